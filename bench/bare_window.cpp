@@ -1,0 +1,48 @@
+// Baseline for the start-up benchmark: the least a Qt Widgets app with the
+// same window and five tabs costs, so the member app can be compared to it.
+#include <QApplication>
+#include <QEvent>
+#include <QMetaObject>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace {
+
+class QuitOnFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            // Queued, so the paint that triggered this finishes first.
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+
+    QTabWidget window;
+    window.setTabPosition(QTabWidget::South);
+    for (const char* title : {"首  页", "投  资", "借  款", "积分商城", "服  务"})
+        window.addTab(new QWidget, QString::fromUtf8(title));
+    window.resize(375, 667);
+
+    QuitOnFirstPaint quitter;
+    if (qEnvironmentVariable("KVT_QUIT_AFTER_FIRST_FRAME") == QLatin1String("1"))
+        window.installEventFilter(&quitter);
+
+    window.show();
+    return app.exec();
+}

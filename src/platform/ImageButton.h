@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QFont>
+#include <QMargins>
+#include <QPixmap>
+
+// A custom button drawn from named-style images: an image and/or a
+// stretched background, each with a highlighted form, and a title.
+class ImageButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit ImageButton(QWidget *parent = nullptr);
+
+    void setImage(const QPixmap &normal, const QPixmap &highlighted = {});
+    void setBackgroundImage(const QPixmap &normal, const QPixmap &highlighted = {});
+    // Moves the image inside the button (positive left pushes it right).
+    void setImageInsets(const QMargins &insets) { m_imageInsets = insets; update(); }
+    QMargins imageInsets() const { return m_imageInsets; }
+    void setTitleColor(const QColor &color) { m_titleColor = color; update(); }
+    QColor titleColor() const { return m_titleColor; }
+    bool isHighlighted() const { return isDown(); }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_image, m_imageHighlighted;
+    QPixmap m_background, m_backgroundHighlighted;
+    QMargins m_imageInsets;
+    QColor m_titleColor = Qt::black;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QSize>
+
+// The phone screen the app is laid out for, in points (one point is one
+// pixel here). Default 375 x 667; KVT_SCREEN_SIZE=WxH or setSize() changes it.
+class MainScreen
+{
+public:
+    static QSize size();
+    static void setSize(const QSize &size);
+    static int width() { return size().width(); }
+    static int height() { return size().height(); }
+};

@@ -1,0 +1,64 @@
+#include "platform/NamedImage.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QSet>
+#include <QSvgRenderer>
+
+namespace {
+QString pathOf(const QString &name)
+{
+    for (const char *ext : {".svg", ".png"}) {
+        const QString path = QStringLiteral(":/images/") + name + QLatin1String(ext);
+        if (QFile::exists(path))
+            return path;
+    }
+    return {};
+}
+} // namespace
+
+bool NamedImage::exists(const QString &name)
+{
+    return !pathOf(name).isEmpty();
+}
+
+QPixmap NamedImage::pixmap(const QString &name)
+{
+    const QString key = QStringLiteral("kvt:") + name;
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    const QString path = pathOf(name);
+    if (path.isEmpty()) {
+        static QSet<QString> reported;
+        if (!reported.contains(name)) {
+            reported.insert(name);
+            qWarning().noquote() << "image not found:" << name;
+        }
+        return {};
+    }
+    if (path.endsWith(QLatin1String(".svg"))) {
+        QSvgRenderer svg(path);
+        // Drawn at twice the point size, shown at point size.
+        const qreal scale = 2.0;
+        pm = QPixmap(svg.defaultSize() * scale);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        svg.render(&p);
+        p.end();
+        pm.setDevicePixelRatio(scale);
+    } else {
+        pm.load(path);
+    }
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
+
+QIcon NamedImage::icon(const QString &name)
+{
+    const QPixmap pm = pixmap(name);
+    return pm.isNull() ? QIcon() : QIcon(pm);
+}

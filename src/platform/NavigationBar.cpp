@@ -1,0 +1,124 @@
+#include "platform/NavigationBar.h"
+
+#include <QLabel>
+#include <QPainter>
+
+NavigationBar::NavigationBar(QWidget *parent)
+    : QWidget(parent)
+    , m_titleLabel(new QLabel(this))
+{
+    setFixedHeight(kHeight);
+    m_titleLabel->setObjectName(QStringLiteral("navigationTitle"));
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    QFont f = font();
+    f.setPixelSize(17);
+    f.setBold(true);
+    m_titleLabel->setFont(f);
+    setTitleColor(m_titleColor);
+}
+
+void NavigationBar::setTitle(const QString &title)
+{
+    m_titleLabel->setText(title);
+}
+
+QString NavigationBar::title() const
+{
+    return m_titleLabel->text();
+}
+
+void NavigationBar::setTitleFont(const QFont &font)
+{
+    m_titleLabel->setFont(font);
+}
+
+void NavigationBar::setTitleColor(const QColor &color)
+{
+    m_titleColor = color;
+    QPalette pal = m_titleLabel->palette();
+    pal.setColor(QPalette::WindowText, color);
+    m_titleLabel->setPalette(pal);
+}
+
+void NavigationBar::setBackgroundImage(const QPixmap &image)
+{
+    m_background = image;
+    update();
+}
+
+void NavigationBar::setShadowImage(const QPixmap &image)
+{
+    m_shadow = !image.isNull();
+    update();
+}
+
+void NavigationBar::setLeftItem(QWidget *item)
+{
+    if (m_left && m_left != item) {
+        m_left->hide();
+        m_left->setParent(nullptr);
+    }
+    m_left = item;
+    if (item) {
+        item->setParent(this);
+        item->show();
+    }
+    layoutItems();
+}
+
+void NavigationBar::setRightItems(const QList<QWidget *> &items)
+{
+    for (const auto &old : std::as_const(m_right))
+        if (old && !items.contains(old.data())) {
+            old->hide();
+            old->setParent(nullptr);
+        }
+    m_right.clear();
+    for (QWidget *item : items) {
+        item->setParent(this);
+        item->show();
+        m_right << item;
+    }
+    layoutItems();
+}
+
+void NavigationBar::layoutItems()
+{
+    const int top = kHeight - kBarHeight;
+    int left = 8;
+    if (m_left) {
+        m_left->adjustSize();
+        const QSize s = m_left->size();
+        m_left->move(left, top + (kBarHeight - s.height()) / 2);
+        left += s.width();
+    }
+    int right = width() - 8;
+    for (const auto &item : std::as_const(m_right)) {
+        if (!item)
+            continue;
+        item->adjustSize();
+        const QSize s = item->size();
+        right -= s.width();
+        item->move(right, top + (kBarHeight - s.height()) / 2);
+        right -= 6;
+    }
+    // Keep the title centred on the bar, clear of the items.
+    const int side = qMax(left, width() - right) + 4;
+    m_titleLabel->setGeometry(side, top, qMax(0, width() - 2 * side), kBarHeight);
+}
+
+void NavigationBar::resizeEvent(QResizeEvent *)
+{
+    layoutItems();
+}
+
+void NavigationBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (m_background.isNull())
+        p.fillRect(rect(), Qt::white);
+    else
+        p.drawPixmap(rect(), m_background);
+    if (m_shadow)
+        p.fillRect(0, height() - 1, width(), 1, QColor(0, 0, 0, 50));
+}

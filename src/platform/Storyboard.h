@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Screen;
+
+// Screens by (storyboard name, identifier). Each screen registers its own
+// pair; an empty identifier names the storyboard's initial screen.
+class Storyboard
+{
+public:
+    using Factory = std::function<Screen *()>;
+
+    static void registerScreen(const QString &storyboard, const QString &identifier, Factory factory);
+    static bool isRegistered(const QString &storyboard, const QString &identifier);
+    // A new screen; a placeholder titled with the pair when none is registered.
+    static Screen *instantiate(const QString &storyboard, const QString &identifier);
+    static Screen *instantiateInitial(const QString &storyboard);
+    // Every registered pair as "Storyboard/identifier", sorted.
+    static QStringList registeredPairs();
+
+    // Registers from a static initialiser: static Storyboard::Registration r("Main", "Main", [] { ... });
+    struct Registration
+    {
+        Registration(const QString &storyboard, const QString &identifier, Factory factory)
+        {
+            registerScreen(storyboard, identifier, std::move(factory));
+        }
+    };
+};

@@ -1,0 +1,102 @@
+#include "platform/Toast.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QQueue>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+struct Entry
+{
+    QString text;
+    Toast::Position position;
+    int duration;
+    std::function<void()> gone;
+};
+
+// Lives as a child of the view, so nothing outlives the view.
+class ToastQueue : public QObject
+{
+public:
+    explicit ToastQueue(QWidget *view)
+        : QObject(view)
+        , m_view(view)
+    {
+        setObjectName(QStringLiteral("kvtToastQueue"));
+    }
+
+    static ToastQueue *of(QWidget *view, bool create)
+    {
+        auto *q = view->findChild<ToastQueue *>(QStringLiteral("kvtToastQueue"), Qt::FindDirectChildrenOnly);
+        if (!q && create)
+            q = new ToastQueue(view);
+        return q;
+    }
+
+    void enqueue(Entry entry)
+    {
+        m_pending.enqueue(std::move(entry));
+        if (!m_label)
+            showNext();
+    }
+
+    QString current() const { return m_label ? m_label->text() : QString(); }
+    int pending() const { return int(m_pending.size()); }
+
+private:
+    void showNext()
+    {
+        if (m_pending.isEmpty())
+            return;
+        Entry e = m_pending.dequeue();
+        auto *label = new QLabel(e.text, m_view);
+        label->setObjectName(QStringLiteral("toast"));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setStyleSheet(QStringLiteral(
+            "background: rgba(0,0,0,204); color: white; border-radius: 10px; padding: 10px; font-size: 15px;"));
+        label->setMaximumWidth(qMax(100, m_view->width() - 40));
+        label->adjustSize();
+        const int x = (m_view->width() - label->width()) / 2;
+        const int y = e.position == Toast::Position::Center ? (m_view->height() - label->height()) / 2
+                                                            : m_view->height() - label->height() - 60;
+        label->move(x, y);
+        label->show();
+        label->raise();
+        m_label = label;
+        QTimer::singleShot(e.duration, this, [this, label, gone = std::move(e.gone)] {
+            label->deleteLater();
+            m_label = nullptr;
+            if (gone)
+                gone();
+            showNext();
+        });
+    }
+
+    QWidget *m_view;
+    QPointer<QLabel> m_label;
+    QQueue<Entry> m_pending;
+};
+} // namespace
+
+void Toast::show(QWidget *view, const QString &text, Position position, int durationMs, std::function<void()> gone)
+{
+    if (!view)
+        return;
+    ToastQueue::of(view, true)->enqueue({text, position, durationMs, std::move(gone)});
+}
+
+QString Toast::currentText(QWidget *view)
+{
+    ToastQueue *q = view ? ToastQueue::of(view, false) : nullptr;
+    return q ? q->current() : QString();
+}
+
+int Toast::pendingCount(QWidget *view)
+{
+    ToastQueue *q = view ? ToastQueue::of(view, false) : nullptr;
+    return q ? q->pending() : 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <memory>
+
+// Deployment values: read from one settings file (built-in default, or the
+// file named by KVT_CONFIG), each overridable from the environment.
+class AppConfig
+{
+public:
+    static const AppConfig &shared();
+    // Re-reads file and environment; tests call it after changing either.
+    static void reload();
+
+    QString serviceBase() const { return m_serviceBase; }
+    // base + "/" + path, the address of one service path.
+    QString urlForPath(const QString &path) const;
+    QString guestToken() const { return m_guestToken; }
+    QString signingKey() const { return m_signingKey; }
+    // Any other value of the file, by "group/key"; empty when absent.
+    QString value(const QString &key) const;
+
+    // Where the documents directory and the user-defaults store live.
+    QString dataDir() const { return m_dataDir; }
+    QString documentsDir() const;
+    // The user-defaults store (QSettings in INI form under dataDir()).
+    std::unique_ptr<QSettings> userDefaults() const;
+
+private:
+    AppConfig();
+    QString m_serviceBase;
+    QString m_guestToken;
+    QString m_signingKey;
+    QString m_dataDir;
+    QString m_configPath;
+};

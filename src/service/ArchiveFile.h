@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// The device's record files: one JSON object per file, written atomically
+// and readable by the owner only (they hold tokens and gesture patterns).
+class ArchiveFile
+{
+public:
+    // The object stored at path; nothing when the file is missing,
+    // unreadable or not a JSON object.
+    static std::optional<QJsonObject> read(const QString &path);
+    // Replaces the file at path with the object. False when it could not.
+    static bool write(const QString &path, const QJsonObject &object);
+};

@@ -1,0 +1,161 @@
+#include "service/JsonMapper.h"
+
+#include <QLocale>
+#include <QMetaProperty>
+#include <QSequentialIterable>
+#include <QVariant>
+#include <cmath>
+
+namespace {
+
+bool isRecord(QMetaType type)
+{
+    return (type.flags() & QMetaType::IsGadget) && type.metaObject();
+}
+
+bool isList(QMetaType type)
+{
+    return type != QMetaType::fromType<QString>() && type != QMetaType::fromType<QByteArray>()
+        && QMetaType::canView(type, QMetaType::fromType<QSequentialIterable>());
+}
+
+// Converts one service value for a slot of the given type. `current` holds
+// the slot's present value (records are filled on top of it).
+bool convert(const QJsonValue &json, QMetaType type, const QVariant &current, QVariant *out)
+{
+    if (type == QMetaType::fromType<QString>()) {
+        QString text;
+        if (!JsonMapper::textFromJson(json, &text))
+            return false;
+        *out = text;
+        return true;
+    }
+    if (isRecord(type)) {
+        if (!json.isObject())
+            return false;
+        QVariant record = current.metaType() == type ? current : QVariant(type);
+        JsonMapper::fill(record.data(), *type.metaObject(), json.toObject());
+        *out = record;
+        return true;
+    }
+    if (isList(type)) {
+        if (!json.isArray())
+            return false;
+        QVariant list(type);
+        QSequentialIterable view;
+        if (!QMetaType::view(type, list.data(), QMetaType::fromType<QSequentialIterable>(), &view))
+            return false;
+        const QMetaType elementType = view.metaContainer().valueMetaType();
+        for (const QJsonValue &element : json.toArray()) {
+            QVariant converted;
+            if (convert(element, elementType, QVariant(), &converted))
+                view.addValue(converted);
+        }
+        *out = list;
+        return true;
+    }
+    if (json.isNull() || json.isUndefined() || json.isObject() || json.isArray())
+        return false;
+    if (type == QMetaType::fromType<bool>() && json.isString())
+        return false; // "abc" would read as true
+    QVariant value = json.toVariant();
+    if (!value.convert(type))
+        return false;
+    *out = value;
+    return true;
+}
+
+QJsonValue toJsonValue(const QVariant &value)
+{
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<QString>())
+        return value.toString();
+    if (isRecord(type))
+        return JsonMapper::toJson(value.constData(), *type.metaObject());
+    if (isList(type)) {
+        QVariant copy = value;
+        QSequentialIterable view;
+        QJsonArray array;
+        if (QMetaType::view(type, copy.data(), QMetaType::fromType<QSequentialIterable>(), &view)) {
+            for (const QVariant &element : view)
+                array.append(toJsonValue(element));
+        }
+        return array;
+    }
+    return QJsonValue::fromVariant(value);
+}
+
+} // namespace
+
+bool JsonMapper::textFromJson(const QJsonValue &value, QString *text)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        *text = value.toString();
+        return true;
+    case QJsonValue::Null:
+        *text = QStringLiteral("");
+        return true;
+    case QJsonValue::Bool:
+        *text = value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        return true;
+    case QJsonValue::Double: {
+        // Whole numbers within 64 bits are kept as integers by the parser:
+        // print their digits exactly (millisecond times are 13 digits).
+        const QVariant number = value.toVariant();
+        if (number.typeId() == QMetaType::LongLong) {
+            *text = QString::number(number.toLongLong());
+            return true;
+        }
+        const double d = value.toDouble();
+        if (d == 0)
+            *text = QStringLiteral("0");
+        else if (std::isfinite(d) && d == std::trunc(d))
+            *text = QString::number(d, 'f', 0);
+        else
+            *text = QString::number(d, 'g', QLocale::FloatingPointShortest);
+        return true;
+    }
+    case QJsonValue::Object:
+    case QJsonValue::Array:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return false;
+}
+
+QString JsonMapper::jsonKey(const QMetaObject &type, const char *property)
+{
+    const QByteArray name = QByteArrayLiteral("jsonKey:") + property;
+    const int index = type.indexOfClassInfo(name.constData());
+    if (index >= 0)
+        return QString::fromUtf8(type.classInfo(index).value());
+    return QString::fromUtf8(property);
+}
+
+void JsonMapper::fill(void *gadget, const QMetaObject &type, const QJsonObject &object)
+{
+    for (int i = 0; i < type.propertyCount(); ++i) {
+        const QMetaProperty property = type.property(i);
+        if (!property.isWritable())
+            continue;
+        const auto it = object.constFind(jsonKey(type, property.name()));
+        if (it == object.constEnd())
+            continue;
+        QVariant converted;
+        if (convert(it.value(), property.metaType(), property.readOnGadget(gadget), &converted))
+            property.writeOnGadget(gadget, converted);
+    }
+}
+
+QJsonObject JsonMapper::toJson(const void *gadget, const QMetaObject &type)
+{
+    QJsonObject object;
+    for (int i = 0; i < type.propertyCount(); ++i) {
+        const QMetaProperty property = type.property(i);
+        if (!property.isReadable())
+            continue;
+        object.insert(jsonKey(type, property.name()), toJsonValue(property.readOnGadget(gadget)));
+    }
+    return object;
+}

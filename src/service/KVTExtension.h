@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// Readers of the answer envelope's two status fields.
+namespace KVTExtension {
+
+// "errorCode" as a signed 64-bit value: missing or null gives 0 (success);
+// a numeric text gives its number. A code that cannot be read at all gives
+// -1, so an unreadable answer is never taken for a success.
+qint64 errorCode(const QJsonObject &envelope);
+
+// "errorMessage"; "呀！网络开小差了~" when the key is missing or null.
+QString errorMessage(const QJsonObject &envelope);
+
+} // namespace KVTExtension

@@ -1,0 +1,16 @@
+#include "service/KVTMD5.h"
+
+#include <QCryptographicHash>
+
+namespace KVTMD5 {
+
+QString md5(const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+} // namespace KVTMD5

@@ -1,0 +1,213 @@
+#include "app/KVTNavigationController.h"
+#include "GuiFixture.h"
+#include "platform/AppWindow.h"
+#include "platform/PlaceholderScreen.h"
+#include "platform/Storyboard.h"
+#include "platform/TabShell.h"
+
+#include <QPointer>
+#include <QTest>
+
+namespace {
+QStringList g_log;
+
+// Writes every lifecycle call to the shared log as "<name>:<call>".
+class RecordingScreen : public Screen
+{
+public:
+    explicit RecordingScreen(const QString &name)
+        : m_name(name)
+    {
+    }
+    int loads = 0;
+    bool gestureEnabledOnAppear = true;
+
+protected:
+    void viewDidLoad() override
+    {
+        ++loads;
+        g_log << m_name + ":load";
+    }
+    void viewWillAppear(bool) override
+    {
+        g_log << m_name + ":willAppear";
+        if (auto *nav = navigationController())
+            gestureEnabledOnAppear = nav->interactivePopGestureRecognizer()->isEnabled();
+    }
+    void viewDidAppear(bool) override { g_log << m_name + ":didAppear"; }
+    void viewWillDisappear(bool) override { g_log << m_name + ":willDisappear"; }
+    void viewDidDisappear(bool) override { g_log << m_name + ":didDisappear"; }
+
+private:
+    QString m_name;
+};
+} // namespace
+
+class TestNavigation : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { g_log.clear(); }
+
+    void lifecycleOnPushAndPop()
+    {
+        AppWindow window;
+        auto *a = new RecordingScreen("a");
+        auto *nav = new KVTNavigationController(a);
+        window.setRootViewController(nav);
+        QVERIFY2(g_log.isEmpty(), "nothing loads before the window is shown");
+        window.makeKeyAndVisible();
+        QCOMPARE(g_log, QStringList({"a:load", "a:willAppear", "a:didAppear"}));
+
+        g_log.clear();
+        auto *b = new RecordingScreen("b");
+        nav->pushViewController(b);
+        QCOMPARE(g_log, QStringList({"a:willDisappear", "b:load", "b:willAppear", "a:didDisappear", "b:didAppear"}));
+        QVERIFY(!b->gestureEnabledOnAppear);
+        QVERIFY(nav->interactivePopGestureRecognizer()->isEnabled());
+
+        g_log.clear();
+        QPointer<Screen> popped = nav->popViewControllerAnimated(true);
+        QCOMPARE(g_log, QStringList({"b:willDisappear", "a:willAppear", "b:didDisappear", "a:didAppear"}));
+        QCOMPARE(a->loads, 1);
+        GuiFixture::settle();
+        QVERIFY2(!popped, "a popped screen is released");
+    }
+
+    void popToRootAndToScreen()
+    {
+        AppWindow window;
+        auto *a = new RecordingScreen("a");
+        auto *nav = new KVTNavigationController(a);
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        auto *b = new RecordingScreen("b");
+        nav->pushViewController(b);
+        nav->pushViewController(new RecordingScreen("c"));
+        nav->pushViewController(new RecordingScreen("d"));
+
+        g_log.clear();
+        nav->popToViewController(b);
+        QCOMPARE(nav->viewControllers(), QList<Screen *>({a, b}));
+        QCOMPARE(g_log, QStringList({"d:willDisappear", "b:willAppear", "d:didDisappear", "b:didAppear"}));
+
+        nav->popToRootViewControllerAnimated();
+        QCOMPARE(nav->viewControllers(), QList<Screen *>({a}));
+        QVERIFY(a->isAppeared());
+    }
+
+    void tabSwitchByTapAndCode()
+    {
+        AppWindow window;
+        auto *shell = new TabShell;
+        auto *first = new RecordingScreen("first");
+        auto *second = new RecordingScreen("second");
+        shell->addChildViewController(first, TabBarItem{"1", {}, {}});
+        shell->addChildViewController(second, TabBarItem{"2", {}, {}});
+        window.setRootViewController(shell);
+        window.makeKeyAndVisible();
+        QCOMPARE(g_log, QStringList({"first:load", "first:willAppear", "first:didAppear"}));
+
+        g_log.clear();
+        GuiFixture::tap(shell->tabBar(), shell->tabBar()->itemRect(1).center());
+        QCOMPARE(shell->selectedIndex(), 1);
+        QCOMPARE(g_log,
+                 QStringList({"first:willDisappear", "second:load", "second:willAppear", "first:didDisappear",
+                              "second:didAppear"}));
+
+        g_log.clear();
+        shell->setSelectedIndex(0);
+        QCOMPARE(g_log, QStringList({"second:willDisappear", "first:willAppear", "second:didDisappear",
+                                     "first:didAppear"}));
+    }
+
+    void presentDismissAndTopMost()
+    {
+        AppWindow window;
+        auto *root = new RecordingScreen("root");
+        window.setRootViewController(root);
+        window.makeKeyAndVisible();
+        g_log.clear();
+
+        auto *modal = new RecordingScreen("modal");
+        root->presentViewController(modal);
+        QCOMPARE(g_log, QStringList({"root:willDisappear", "modal:load", "modal:willAppear", "root:didDisappear",
+                                     "modal:didAppear"}));
+        auto *nav = new KVTNavigationController(new RecordingScreen("inner"));
+        modal->presentViewController(nav);
+        QCOMPARE(window.topPresentedViewController(), nav);
+        QCOMPARE(nav->presentingViewController(), modal);
+        QCOMPARE(nav->viewControllers().first()->window(), &window);
+
+        g_log.clear();
+        // Dismissing from the middle takes everything above along.
+        QPointer<Screen> gone = nav;
+        root->dismissViewControllerAnimated(true);
+        QCOMPARE(g_log, QStringList({"inner:willDisappear", "root:willAppear", "inner:didDisappear",
+                                     "root:didAppear"}));
+        QCOMPARE(window.topPresentedViewController(), root);
+        GuiFixture::settle();
+        QVERIFY(!gone);
+    }
+
+    void rootReplacementDropsEverything()
+    {
+        AppWindow window;
+        auto *root = new RecordingScreen("old");
+        window.setRootViewController(root);
+        window.makeKeyAndVisible();
+        auto *modal = new RecordingScreen("modal");
+        root->presentViewController(modal);
+        QPointer<Screen> oldRoot = root, oldModal = modal;
+
+        g_log.clear();
+        window.setRootViewController(new RecordingScreen("new"));
+        QCOMPARE(g_log, QStringList({"modal:willDisappear", "new:load", "new:willAppear", "modal:didDisappear",
+                                     "new:didAppear"}));
+        GuiFixture::settle();
+        QVERIFY(!oldRoot);
+        QVERIFY(!oldModal);
+        QCOMPARE(window.topPresentedViewController(), window.rootViewController());
+    }
+
+    void swipeBackDecision()
+    {
+        AppWindow window;
+        auto *nav = new KVTNavigationController(new RecordingScreen("a"));
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        SwipeBackGesture *swipe = nav->interactivePopGestureRecognizer();
+        QVERIFY2(!nav->gestureRecognizerShouldBegin(swipe), "never on the first screen");
+        QVERIFY(!swipe->trigger());
+        QVERIFY2(nav->gestureRecognizerShouldBegin(nullptr), "other recognizers always begin");
+
+        nav->pushViewController(new RecordingScreen("b"));
+        QVERIFY(nav->gestureRecognizerShouldBegin(swipe));
+        swipe->setEnabled(false); // as during a transition
+        QVERIFY(!swipe->trigger());
+        swipe->setEnabled(true);
+        QVERIFY(swipe->trigger());
+        QCOMPARE(nav->viewControllers().size(), 1);
+    }
+
+    void unregisteredPairGivesPlaceholder()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("NoSuchBoard/nothing"));
+        Screen *s = Storyboard::instantiate("NoSuchBoard", "nothing");
+        auto *placeholder = qobject_cast<PlaceholderScreen *>(s);
+        QVERIFY(placeholder);
+        QCOMPARE(placeholder->title(), QString("NoSuchBoard/nothing"));
+        // It can be walked like any screen.
+        AppWindow window;
+        auto *nav = new KVTNavigationController(new RecordingScreen("a"));
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        nav->pushViewController(placeholder);
+        QVERIFY(placeholder->isAppeared());
+        QVERIFY(Storyboard::registeredPairs().contains("Main/Main"));
+    }
+};
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"

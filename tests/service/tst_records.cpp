@@ -1,0 +1,485 @@
+#include "service/AppConfig.h"
+#include "service/KVTSetting.h"
+#include "service/KVTUser.h"
+#include "service/KVTUserModel.h"
+#include "service/UserDefaults.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+
+// Owner may read and write; group and others get nothing.
+bool ownerOnly(const QString &path)
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions p = QFile::permissions(path);
+    return (p & others) == 0 && (p & QFileDevice::ReadOwner) && (p & QFileDevice::WriteOwner);
+}
+
+QString docs()
+{
+    return AppConfig::shared().documentsDir();
+}
+
+QString sessionPath()
+{
+    return docs() + QStringLiteral("/KVTUserModelFile");
+}
+
+QJsonObject readJson(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Every file under the data directory with its content.
+QMap<QString, QByteArray> snapshot()
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(AppConfig::shared().dataDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
+}
+
+KVTUser fullMember(const QString &uid)
+{
+    KVTUser user;
+    user.uid = uid;
+    user.userName = QStringLiteral("name");
+    user.realName = QStringLiteral("张三");
+    user.mobile = QStringLiteral("13800000000");
+    user.cardNumber = QStringLiteral("6222000011112222");
+    user.sex = QStringLiteral("1");
+    user.isVerify = QStringLiteral("1");
+    user.userPic = QStringLiteral("http://127.0.0.1/p.png?a=1&b=2");
+    user.creditLevel = QStringLiteral("A");
+    user.totalIntegral = QStringLiteral("1700000000123");
+    user.memberLevel = QStringLiteral("3");
+    return user;
+}
+
+const QByteArray kLockedSettings = R"({"KVTSettingKey":{"user":{"uid":"planted"},"password":"",
+    "gesturePassword":"0125","isOpenGesture":true,"isHiddenLocus":false}})";
+
+// Collects log lines so tests can prove secrets and ids stay out of them.
+QStringList *capturedLog = nullptr;
+void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (capturedLog)
+        capturedLog->append(message);
+}
+
+struct LogCapture
+{
+    QStringList lines;
+    QtMessageHandler previous;
+    LogCapture()
+    {
+        capturedLog = &lines;
+        previous = qInstallMessageHandler(captureMessage);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(previous);
+        capturedLog = nullptr;
+    }
+    bool mentions(const QString &text) const
+    {
+        return std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) { return l.contains(text); });
+    }
+};
+
+void verifyDefaults(const KVTSetting &setting)
+{
+    QVERIFY(!setting.user().uid.isNull());
+    QVERIFY(setting.user().uid.isEmpty());
+    QVERIFY(!setting.password().isNull());
+    QVERIFY(setting.password().isEmpty());
+    QVERIFY(setting.gesturePassword().isNull());
+    QVERIFY(!setting.isOpenGesture());
+    QVERIFY(setting.isHiddenLocus());
+}
+
+} // namespace
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanupTestCase();
+
+    void firstLaunchCreatesSessionFileWithEmptyFields();
+    void sessionRecordRoundTrip();
+    void unreadableSessionFileGivesEmptyFields_data();
+    void unreadableSessionFileGivesEmptyFields();
+    void saveModelRecreatesRemovedFile();
+
+    void idWithoutFileGivesDefaults();
+    void settingsRoundTrip_data();
+    void settingsRoundTrip();
+    void unreadableSettingsFileGivesDefaults_data();
+    void unreadableSettingsFileGivesDefaults();
+    void unsafeIdsNeitherReadNorWrite_data();
+    void unsafeIdsNeitherReadNorWrite();
+    void saveFollowsTheMemberId();
+    void cleanDataForgetsIdentityAndPattern();
+    void initDataKeepsLockSwitchAndMemberDetails();
+    void undefinedKeyIsLoggedAndIgnored();
+
+    void userDefaultsKeepTextAcrossInstances();
+};
+
+void TestRecords::init()
+{
+    KVTUserModel::resetSharedForTesting();
+    QDir(AppConfig::shared().dataDir()).removeRecursively();
+    AppConfig::reload();
+}
+
+void TestRecords::cleanupTestCase()
+{
+    KVTUserModel::resetSharedForTesting();
+}
+
+void TestRecords::firstLaunchCreatesSessionFileWithEmptyFields()
+{
+    QVERIFY(!QFile::exists(sessionPath()));
+    KVTUserModel *model = KVTUserModel::sharedUserModel();
+    QVERIFY(model);
+    QCOMPARE(KVTUserModel::sharedUserModel(), model);
+
+    for (const QString &field : {model->uid(), model->access_token(), model->device_token()}) {
+        QVERIFY(!field.isNull());
+        QVERIFY(field.isEmpty());
+    }
+
+    QVERIFY(QFile::exists(sessionPath()));
+    QVERIFY(ownerOnly(sessionPath()));
+    const QJsonObject record = readJson(sessionPath()).value("KVTUserModelKey").toObject();
+    QCOMPARE(record, (QJsonObject{{"uid", ""}, {"access_token", ""}, {"device_token", ""}}));
+}
+
+void TestRecords::sessionRecordRoundTrip()
+{
+    KVTUserModel *model = KVTUserModel::sharedUserModel();
+    model->setUid(QStringLiteral("m-42"));
+    model->setAccess_token(QStringLiteral("tok+/=en"));
+    model->setDevice_token(QString()); // no device token yet
+    KVTUserModel::saveModel(model);
+
+    KVTUserModel::resetSharedForTesting();
+    model = KVTUserModel::sharedUserModel();
+    QCOMPARE(model->uid(), QStringLiteral("m-42"));
+    QCOMPARE(model->access_token(), QStringLiteral("tok+/=en"));
+    QVERIFY(model->device_token().isNull());
+
+    model->clearData();
+    QVERIFY(model->uid().isEmpty());
+    QCOMPARE(model->access_token(), QStringLiteral("tok+/=en"));
+    model->dataWithInit();
+    QVERIFY(model->access_token().isEmpty());
+    QVERIFY(!model->device_token().isNull());
+}
+
+void TestRecords::unreadableSessionFileGivesEmptyFields_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("directory");
+
+    QTest::newRow("garbage") << QByteArray("\x01\x02not json") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("array root") << QByteArray(R"([{"uid":"x"}])") << false;
+    QTest::newRow("no root key") << QByteArray(R"({"uid":"x"})") << false;
+    QTest::newRow("root key not an object") << QByteArray(R"({"KVTUserModelKey":"x"})") << false;
+    QTest::newRow("fields of wrong kinds") << QByteArray(R"({"KVTUserModelKey":{"uid":5,"access_token":{},"device_token":[1]}})") << false;
+    QTest::newRow("directory in its place") << QByteArray() << true;
+}
+
+void TestRecords::unreadableSessionFileGivesEmptyFields()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, directory);
+    if (directory)
+        QVERIFY(QDir().mkpath(sessionPath()));
+    else
+        writeBytes(sessionPath(), content);
+
+    KVTUserModel *model = KVTUserModel::sharedUserModel();
+    QVERIFY(model);
+    QVERIFY(model->uid().isEmpty());
+    QVERIFY(model->access_token().isEmpty());
+    QVERIFY(model->device_token().isEmpty());
+
+    if (directory)
+        return;
+    // The next save replaces the bad file.
+    model->setUid(QStringLiteral("u1"));
+    KVTUserModel::saveModel(model);
+    QCOMPARE(readJson(sessionPath()).value("KVTUserModelKey").toObject().value("uid").toString(), QStringLiteral("u1"));
+}
+
+void TestRecords::saveModelRecreatesRemovedFile()
+{
+    KVTUserModel *model = KVTUserModel::sharedUserModel();
+    QVERIFY(QFile::remove(sessionPath()));
+
+    const QString token = QStringLiteral("secret-token-1234");
+    LogCapture log;
+    model->setUid(QStringLiteral("u7"));
+    model->setAccess_token(token);
+    KVTUserModel::saveModel(model);
+
+    QVERIFY(ownerOnly(sessionPath()));
+    const QJsonObject record = readJson(sessionPath()).value("KVTUserModelKey").toObject();
+    QCOMPARE(record.value("uid").toString(), QStringLiteral("u7"));
+    QCOMPARE(record.value("access_token").toString(), token);
+    QVERIFY(!log.mentions(token));
+}
+
+void TestRecords::idWithoutFileGivesDefaults()
+{
+    const auto setting = KVTSetting::userSettingWithUid(QStringLiteral("m1"));
+    QVERIFY(setting);
+    verifyDefaults(*setting);
+    QVERIFY(!QFile::exists(docs() + "/m1"));
+}
+
+void TestRecords::settingsRoundTrip_data()
+{
+    QTest::addColumn<bool>("openGesture");
+    QTest::addColumn<bool>("hiddenLocus");
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<QString>("password");
+
+    QTest::newRow("lock on, trace off, pattern") << true << false << "01258" << "";
+    QTest::newRow("lock off, trace on, no pattern") << false << true << QString() << "";
+    QTest::newRow("both on, empty pattern text") << true << true << "" << "";
+    QTest::newRow("both off, no password") << false << false << "876" << QString();
+}
+
+void TestRecords::settingsRoundTrip()
+{
+    QFETCH(bool, openGesture);
+    QFETCH(bool, hiddenLocus);
+    QFETCH(QString, gesture);
+    QFETCH(QString, password);
+
+    auto setting = KVTSetting::userSettingWithUid(QStringLiteral("m_1"));
+    setting->setUser(fullMember(QStringLiteral("m_1")));
+    setting->setIsOpenGesture(openGesture);
+    setting->setIsHiddenLocus(hiddenLocus);
+    setting->setGesturePassword(gesture);
+    setting->setPassword(password);
+    setting->save();
+
+    const QString path = docs() + "/m_1";
+    QVERIFY(ownerOnly(path));
+    const QJsonObject record = readJson(path).value("KVTSettingKey").toObject();
+    QCOMPARE(record.value("user").toObject().value("realName").toString(), QStringLiteral("张三"));
+    QCOMPARE(record.contains("gesturePassword"), !gesture.isNull());
+
+    const auto loaded = KVTSetting::userSettingWithUid(QStringLiteral("m_1"));
+    QCOMPARE(loaded->user(), fullMember(QStringLiteral("m_1")));
+    QCOMPARE(loaded->isOpenGesture(), openGesture);
+    QCOMPARE(loaded->isHiddenLocus(), hiddenLocus);
+    QCOMPARE(loaded->gesturePassword(), gesture);
+    QCOMPARE(loaded->gesturePassword().isNull(), gesture.isNull());
+    QCOMPARE(loaded->password().isNull(), password.isNull());
+}
+
+void TestRecords::unreadableSettingsFileGivesDefaults_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("directory");
+
+    QTest::newRow("garbage") << QByteArray("\xff\xfe{{") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("array root") << QByteArray("[1,2]") << false;
+    QTest::newRow("no root key") << QByteArray(R"({"gesturePassword":"0125","isOpenGesture":true})") << false;
+    QTest::newRow("no member record") << QByteArray(R"({"KVTSettingKey":{"gesturePassword":"0125","isOpenGesture":true}})") << false;
+    QTest::newRow("member record not an object") << QByteArray(R"({"KVTSettingKey":{"user":"x","isOpenGesture":true}})") << false;
+    QTest::newRow("switches and pattern of wrong kinds")
+        << QByteArray(R"({"KVTSettingKey":{"user":{},"gesturePassword":125,"isOpenGesture":"yes","isHiddenLocus":null}})") << false;
+    QTest::newRow("directory in its place") << QByteArray() << true;
+}
+
+void TestRecords::unreadableSettingsFileGivesDefaults()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, directory);
+    const QString path = docs() + "/m2";
+    if (directory)
+        QVERIFY(QDir().mkpath(path));
+    else
+        writeBytes(path, content);
+
+    const auto setting = KVTSetting::userSettingWithUid(QStringLiteral("m2"));
+    QVERIFY(setting);
+    // What the lock screens read: no pattern, lock off, trace on.
+    QVERIFY(setting->gesturePassword().isNull());
+    QVERIFY(!setting->isOpenGesture());
+    QVERIFY(setting->isHiddenLocus());
+}
+
+void TestRecords::unsafeIdsNeitherReadNorWrite_data()
+{
+    QTest::addColumn<QString>("uid");
+
+    QTest::newRow("empty") << QString("");
+    QTest::newRow("parent path") << QString("../x");
+    QTest::newRow("sub path") << QString("a/b");
+    QTest::newRow("dot") << QString(".");
+    QTest::newRow("dot dot") << QString("..");
+    QTest::newRow("session file name") << QString("KVTUserModelFile");
+    QTest::newRow("65 characters") << QString(65, QChar('a'));
+    QTest::newRow("Chinese") << QString("会员一号");
+    QTest::newRow("blank") << QString("a b");
+    QTest::newRow("trailing line break") << QString("abc\n");
+}
+
+void TestRecords::unsafeIdsNeitherReadNorWrite()
+{
+    QFETCH(QString, uid);
+
+    // Plant a locked settings archive wherever the id would point, so a
+    // read through it would show.
+    const QString path = docs() + "/" + uid;
+    if (!QFileInfo(path).isDir())
+        writeBytes(path, kLockedSettings);
+    const auto before = snapshot();
+
+    LogCapture log;
+    auto setting = KVTSetting::userSettingWithUid(uid);
+    verifyDefaults(*setting);
+
+    setting->user().uid = uid;
+    setting->setGesturePassword(QStringLiteral("999"));
+    setting->setIsOpenGesture(true);
+    setting->save();
+
+    QCOMPARE(snapshot(), before);
+    if (uid.size() > 1)
+        QVERIFY(!log.mentions(uid.trimmed()));
+}
+
+void TestRecords::saveFollowsTheMemberId()
+{
+    auto a = KVTSetting::userSettingWithUid(QStringLiteral("A"));
+    a->setUser(fullMember(QStringLiteral("A")));
+    a->setGesturePassword(QStringLiteral("0125"));
+    a->save();
+    QFile fileA(docs() + "/A");
+    QVERIFY(fileA.open(QIODevice::ReadOnly));
+    const QByteArray bytesA = fileA.readAll();
+    fileA.close();
+
+    auto loaded = KVTSetting::userSettingWithUid(QStringLiteral("A"));
+    loaded->user().uid = QStringLiteral("B");
+    loaded->setIsOpenGesture(true);
+    loaded->save();
+
+    QVERIFY(fileA.open(QIODevice::ReadOnly));
+    QCOMPARE(fileA.readAll(), bytesA);
+    const auto b = KVTSetting::userSettingWithUid(QStringLiteral("B"));
+    QCOMPARE(b->user().uid, QStringLiteral("B"));
+    QCOMPARE(b->user().mobile, QStringLiteral("13800000000"));
+    QCOMPARE(b->gesturePassword(), QStringLiteral("0125"));
+    QVERIFY(b->isOpenGesture());
+}
+
+void TestRecords::cleanDataForgetsIdentityAndPattern()
+{
+    KVTSetting setting;
+    setting.setUser(fullMember(QStringLiteral("m3")));
+    setting.setGesturePassword(QStringLiteral("0125"));
+    setting.setIsOpenGesture(true);
+    setting.setIsHiddenLocus(false);
+    setting.save();
+    const auto before = snapshot();
+
+    setting.cleanData();
+
+    KVTUser expected = fullMember(QStringLiteral(""));
+    expected.userName = QStringLiteral("");
+    expected.realName = QStringLiteral("");
+    QCOMPARE(setting.user(), expected);
+    QCOMPARE(setting.user().mobile, QStringLiteral("13800000000"));
+    QCOMPARE(setting.user().isVerify, QStringLiteral("1"));
+    QVERIFY(setting.password().isNull());
+    QVERIFY(setting.gesturePassword().isNull());
+    QVERIFY(setting.isOpenGesture());
+    QVERIFY(!setting.isHiddenLocus());
+    QCOMPARE(snapshot(), before); // only the object in memory changes
+}
+
+void TestRecords::initDataKeepsLockSwitchAndMemberDetails()
+{
+    KVTSetting setting;
+    setting.setUser(fullMember(QStringLiteral("m4")));
+    setting.setGesturePassword(QStringLiteral("0125"));
+    setting.setPassword(QString());
+    setting.setIsOpenGesture(true);
+    setting.setIsHiddenLocus(false);
+
+    setting.initData();
+
+    QVERIFY(setting.user().uid.isEmpty());
+    QCOMPARE(setting.user().mobile, QStringLiteral("13800000000"));
+    QVERIFY(!setting.password().isNull());
+    QVERIFY(setting.gesturePassword().isNull());
+    QVERIFY(setting.isOpenGesture());
+    QVERIFY(setting.isHiddenLocus());
+}
+
+void TestRecords::undefinedKeyIsLoggedAndIgnored()
+{
+    KVTSetting setting;
+    setting.setUser(fullMember(QStringLiteral("m5")));
+    setting.setGesturePassword(QStringLiteral("0125"));
+
+    QTest::ignoreMessage(QtWarningMsg, "GTSetting undefined key gesture");
+    setting.setValueForKey(QStringLiteral("gesture"), QStringLiteral("999"));
+    QCOMPARE(setting.gesturePassword(), QStringLiteral("0125"));
+    QCOMPARE(setting.user(), fullMember(QStringLiteral("m5")));
+    QVERIFY(!setting.isOpenGesture());
+    QVERIFY(setting.isHiddenLocus());
+
+    setting.setValueForKey(QStringLiteral("gesturePassword"), QVariant());
+    QVERIFY(setting.gesturePassword().isNull());
+    setting.setValueForKey(QStringLiteral("isOpenGesture"), true);
+    QVERIFY(setting.isOpenGesture());
+}
+
+void TestRecords::userDefaultsKeepTextAcrossInstances()
+{
+    QVERIFY(UserDefaults::stringForKey(QStringLiteral("version")).isNull());
+    UserDefaults::setString(QStringLiteral("version"), QStringLiteral("1.0.0"));
+    AppConfig::reload();
+    QCOMPARE(UserDefaults::stringForKey(QStringLiteral("version")), QStringLiteral("1.0.0"));
+    UserDefaults::remove(QStringLiteral("version"));
+    QVERIFY(UserDefaults::stringForKey(QStringLiteral("version")).isNull());
+}
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"

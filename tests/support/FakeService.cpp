@@ -1,0 +1,227 @@
+#include "FakeService.h"
+
+#include "service/AppConfig.h"
+
+#include <QDeadlineTimer>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+Q_LOGGING_CATEGORY(lcFake, "kvt.fakeservice")
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+QString decodeComponent(QByteArray bytes)
+{
+    bytes.replace('+', ' ');
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '%' && i + 2 < bytes.size()) {
+            const int hi = hexValue(bytes.at(i + 1));
+            const int lo = hexValue(bytes.at(i + 2));
+            if (hi >= 0 && lo >= 0) {
+                out.append(char(hi * 16 + lo));
+                i += 2;
+                continue;
+            }
+        }
+        out.append(c);
+    }
+    return QString::fromUtf8(out);
+}
+} // namespace
+
+FakeService::Answer FakeService::Answer::envelope(const QJsonValue &data, qint64 errorCode,
+                                                  const QString &errorMessage)
+{
+    QJsonObject object{{QStringLiteral("errorCode"), errorCode}, {QStringLiteral("data"), data}};
+    if (!errorMessage.isNull())
+        object.insert(QStringLiteral("errorMessage"), errorMessage);
+    return json(object);
+}
+
+FakeService::Answer FakeService::Answer::json(const QJsonValue &document, int status)
+{
+    QByteArray body;
+    if (document.isObject())
+        body = QJsonDocument(document.toObject()).toJson(QJsonDocument::Compact);
+    else if (document.isArray())
+        body = QJsonDocument(document.toArray()).toJson(QJsonDocument::Compact);
+    return raw(body, "application/json", status);
+}
+
+FakeService::Answer FakeService::Answer::raw(const QByteArray &body, const QByteArray &contentType, int status)
+{
+    Answer answer;
+    answer.body = body;
+    answer.contentType = contentType;
+    answer.status = status;
+    return answer;
+}
+
+QStringList FakeService::Request::keys() const
+{
+    QStringList out;
+    for (const auto &pair : form)
+        out << pair.first;
+    return out;
+}
+
+FakeService::FakeService(quint16 port, const QString &basePath, QObject *parent)
+    : QObject(parent)
+    , m_server(std::make_unique<QHttpServer>())
+    , m_basePath(basePath)
+{
+    while (m_basePath.endsWith(QLatin1Char('/')))
+        m_basePath.chop(1);
+
+    m_server->setMissingHandler([this](const QHttpServerRequest &req, QHttpServerResponder &&responder) {
+        Request request;
+        const QString urlPath = req.url().path();
+        const QString prefix = m_basePath + QLatin1Char('/');
+        request.path = urlPath.startsWith(prefix) ? urlPath.mid(prefix.size()) : urlPath;
+        switch (req.method()) {
+        case QHttpServerRequest::Method::Post: request.method = "POST"; break;
+        case QHttpServerRequest::Method::Get: request.method = "GET"; break;
+        default: request.method = "OTHER"; break;
+        }
+        request.contentType = req.value("content-type");
+        request.body = req.body();
+        request.form = decodeForm(request.body);
+        for (const auto &pair : request.form)
+            request.formMap.insert(pair.first, pair.second);
+        m_requests.append(request);
+
+        std::optional<Answer> answer;
+        QList<Answer> &queue = m_queues[request.path];
+        if (!queue.isEmpty())
+            answer = queue.takeFirst();
+        else if (m_fallback)
+            answer = m_fallback(request);
+        if (!answer) {
+            qCWarning(lcFake) << "no answer stubbed for" << request.path;
+            answer = Answer::raw("no answer for this path\n", "text/plain", 404);
+        }
+        respond(request, *answer, std::make_shared<QHttpServerResponder>(std::move(responder)));
+        Q_EMIT requestReceived(request.path);
+    });
+
+    m_port = m_server->listen(QHostAddress::LocalHost, port);
+    if (m_port == 0)
+        qCWarning(lcFake) << "cannot listen on 127.0.0.1 port" << port;
+}
+
+FakeService::~FakeService() = default;
+
+void FakeService::respond(const Request &request, const Answer &answer,
+                          std::shared_ptr<QHttpServerResponder> responder)
+{
+    Q_UNUSED(request);
+    auto write = [answer, responder, socket = QPointer<QTcpSocket>(responder->socket())] {
+        // The client may have given up (timeout) and closed the connection.
+        if (!socket || !socket->isOpen())
+            return;
+        const auto status = static_cast<QHttpServerResponder::StatusCode>(answer.status);
+        if (answer.contentType.isEmpty())
+            responder->write(answer.body, QHttpServerResponder::HeaderList{}, status);
+        else
+            responder->write(answer.body, answer.contentType, status);
+    };
+    if (answer.delayMs > 0)
+        QTimer::singleShot(answer.delayMs, this, write);
+    else
+        write();
+}
+
+QString FakeService::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(m_basePath);
+}
+
+void FakeService::useAsServiceBase() const
+{
+    qputenv("KVT_SERVICE_BASE", baseUrl().toUtf8());
+    AppConfig::reload();
+}
+
+void FakeService::enqueue(const QString &path, const Answer &answer)
+{
+    m_queues[path].append(answer);
+}
+
+void FakeService::enqueueEnvelope(const QString &path, const QJsonValue &data, qint64 errorCode)
+{
+    enqueue(path, Answer::envelope(data, errorCode));
+}
+
+QList<FakeService::Request> FakeService::requestsFor(const QString &path) const
+{
+    QList<Request> out;
+    for (const Request &request : m_requests) {
+        if (request.path == path)
+            out << request;
+    }
+    return out;
+}
+
+int FakeService::requestCount(const QString &path) const
+{
+    int count = 0;
+    for (const Request &request : m_requests)
+        count += request.path == path ? 1 : 0;
+    return count;
+}
+
+std::optional<FakeService::Request> FakeService::waitForRequest(const QString &path, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    const int seen = m_seen.value(path);
+    while (requestCount(path) <= seen) {
+        if (deadline.hasExpired())
+            return std::nullopt;
+        QTest::qWait(5);
+    }
+    m_seen[path] = seen + 1;
+    return requestsFor(path).at(seen);
+}
+
+void FakeService::reset()
+{
+    m_queues.clear();
+    m_requests.clear();
+    m_seen.clear();
+}
+
+QList<std::pair<QString, QString>> FakeService::decodeForm(const QByteArray &body)
+{
+    QList<std::pair<QString, QString>> out;
+    for (const QByteArray &sequence : body.split('&')) {
+        if (sequence.isEmpty())
+            continue;
+        const qsizetype eq = sequence.indexOf('=');
+        const QByteArray name = eq < 0 ? sequence : sequence.left(eq);
+        const QByteArray value = eq < 0 ? QByteArray() : sequence.mid(eq + 1);
+        out.append({decodeComponent(name), decodeComponent(value)});
+    }
+    return out;
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class QHttpServer;
+class QHttpServerResponder;
+
+// A real HTTP service on 127.0.0.1 for tests and the sample service.
+// Each service path has a queue of stubbed answers; every request is
+// recorded with its decoded form. Answers with a delay are written from a
+// timer, so the event loop keeps running while they wait.
+class FakeService : public QObject
+{
+    Q_OBJECT
+public:
+    struct Answer
+    {
+        QByteArray body;
+        // Sent as the Content-Type header; empty sends no header at all.
+        QByteArray contentType = "application/json";
+        // One of the statuses QHttpServerResponder::StatusCode names.
+        int status = 200;
+        int delayMs = 0;
+
+        // An envelope {"errorCode", "errorMessage", "data"} as application/json.
+        static Answer envelope(const QJsonValue &data, qint64 errorCode = 0,
+                               const QString &errorMessage = QString());
+        static Answer json(const QJsonValue &document, int status = 200);
+        static Answer raw(const QByteArray &body, const QByteArray &contentType, int status = 200);
+        Answer &after(int ms) { delayMs = ms; return *this; }
+    };
+
+    struct Request
+    {
+        // The service path below the base ("login"), or the whole URL path
+        // when the request was outside the base.
+        QString path;
+        QByteArray method;
+        QByteArray contentType;
+        QByteArray body;
+        // The body decoded as an HTML form, in order.
+        QList<std::pair<QString, QString>> form;
+        QMap<QString, QString> formMap;
+
+        bool has(const QString &key) const { return formMap.contains(key); }
+        QString value(const QString &key) const { return formMap.value(key); }
+        QStringList keys() const;
+    };
+
+    using Fallback = std::function<std::optional<Answer>(const Request &)>;
+
+    // port 0 picks a free port. basePath is the path part of baseUrl().
+    explicit FakeService(quint16 port = 0, const QString &basePath = QStringLiteral("/kvtService/mobile"),
+                         QObject *parent = nullptr);
+    ~FakeService() override;
+
+    bool isListening() const { return m_port != 0; }
+    quint16 port() const { return m_port; }
+    // "http://127.0.0.1:<port><basePath>"
+    QString baseUrl() const;
+    QString urlForPath(const QString &path) const { return baseUrl() + QLatin1Char('/') + path; }
+    // Points the app's configuration (KVT_SERVICE_BASE) at this service.
+    void useAsServiceBase() const;
+
+    void enqueue(const QString &path, const Answer &answer);
+    void enqueueEnvelope(const QString &path, const QJsonValue &data, qint64 errorCode = 0);
+    // Consulted when a path's queue is empty; without one such requests get 404.
+    void setFallback(Fallback fallback) { m_fallback = std::move(fallback); }
+    qsizetype pendingAnswers(const QString &path) const { return m_queues.value(path).size(); }
+
+    const QList<Request> &requests() const { return m_requests; }
+    QList<Request> requestsFor(const QString &path) const;
+    int requestCount(const QString &path) const;
+    // The next request for path that no earlier call returned; waits up to
+    // timeoutMs for it while running the event loop.
+    std::optional<Request> waitForRequest(const QString &path, int timeoutMs = 5000);
+    // Forgets stubs and recorded requests.
+    void reset();
+
+    // Standard application/x-www-form-urlencoded decoding ("+" is a blank).
+    static QList<std::pair<QString, QString>> decodeForm(const QByteArray &body);
+
+Q_SIGNALS:
+    void requestReceived(const QString &path);
+
+private:
+    void respond(const Request &request, const Answer &answer, std::shared_ptr<QHttpServerResponder> responder);
+
+    std::unique_ptr<QHttpServer> m_server;
+    quint16 m_port = 0;
+    QString m_basePath;
+    QHash<QString, QList<Answer>> m_queues;
+    QList<Request> m_requests;
+    QHash<QString, int> m_seen;
+    Fallback m_fallback;
+};
