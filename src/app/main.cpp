@@ -9,9 +9,12 @@ namespace {
 class FirstFrameQuit : public QObject
 {
 public:
-    bool eventFilter(QObject *, QEvent *event) override
+    // Watches the whole app: the window itself is covered by its screens
+    // and gets no paint of its own. The quit is queued, so the rest of the
+    // first frame is painted before it runs.
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_done) {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && !m_done) {
             m_done = true;
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
@@ -34,7 +37,7 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("会员"));
     FirstFrameQuit firstFrame;
     if (qEnvironmentVariable("KVT_QUIT_AFTER_FIRST_FRAME") == QLatin1String("1"))
-        window.installEventFilter(&firstFrame);
+        app.installEventFilter(&firstFrame);
     window.setRootViewController(Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Main")));
     window.makeKeyAndVisible();
     return app.exec();

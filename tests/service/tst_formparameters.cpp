@@ -21,8 +21,7 @@ private Q_SLOTS:
 void TestFormParameters::listEndsAtFirstMissingValue()
 {
     const QString nullText;
-    FormParameters p{{"userId", QString("")}, {"pageIndex", QString("1")}, {"productid", nullText},
-                     {"pageSize", QString("10")}};
+    FormParameters p{{"userId", ""}, {"pageIndex", "1"}, {"productid", nullText}, {"pageSize", "10"}};
     QCOMPARE(p.items(), (Items{{"userId", ""}, {"pageIndex", "1"}}));
     QVERIFY(p.isEnded());
 

@@ -119,7 +119,7 @@ FakeService::FakeService(quint16 port, const QString &basePath, QObject *parent)
         else if (m_fallback)
             answer = m_fallback(request);
         if (!answer) {
-            qCWarning(lcFake) << "no answer stubbed for" << request.path;
+            qCWarning(lcFake) << "no answer for" << request.path;
             answer = Answer::raw("no answer for this path\n", "text/plain", 404);
         }
         respond(request, *answer, std::make_shared<QHttpServerResponder>(std::move(responder)));
