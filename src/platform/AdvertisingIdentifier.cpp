@@ -1,0 +1,36 @@
+#include "platform/AdvertisingIdentifier.h"
+
+#include "service/AppConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QUuid>
+
+Q_LOGGING_CATEGORY(lcAdvertising, "kvt.advertising")
+
+namespace {
+QString filePath()
+{
+    return AppConfig::shared().dataDir() + QStringLiteral("/advertising-identifier");
+}
+} // namespace
+
+QString AdvertisingIdentifier::uuidString()
+{
+    QFile file(filePath());
+    if (file.open(QIODevice::ReadOnly)) {
+        const QUuid stored = QUuid::fromString(QString::fromLatin1(file.read(64).trimmed()));
+        if (!stored.isNull())
+            return stored.toString(QUuid::WithoutBraces).toUpper();
+        qCWarning(lcAdvertising) << "stored identifier unreadable; making a new one";
+    }
+
+    const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    QDir().mkpath(AppConfig::shared().dataDir());
+    QSaveFile out(filePath());
+    if (!out.open(QIODevice::WriteOnly) || out.write(made.toLatin1()) < 0 || !out.commit())
+        qCWarning(lcAdvertising) << "cannot keep the identifier:" << out.errorString();
+    return made;
+}
