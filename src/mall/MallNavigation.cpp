@@ -1,0 +1,22 @@
+#include "mall/MallNavigation.h"
+
+#include "mall/KVTGoodsDetailsViewController.h"
+#include "mall/KVTProductModel.h"
+#include "platform/NavigationContainer.h"
+#include "platform/Storyboard.h"
+
+namespace MallNavigation {
+
+void openProduct(Screen *from, const KVTProductModel &product)
+{
+    NavigationContainer *nav = from ? from->navigationController() : nullptr;
+    if (!nav)
+        return;
+    Screen *screen = Storyboard::instantiate(QStringLiteral("PointMarket"), QStringLiteral("goodsDetails"));
+    if (auto *page = qobject_cast<KVTGoodsDetailsViewController *>(screen))
+        page->setProductModel(product);
+    screen->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(screen, true);
+}
+
+} // namespace MallNavigation
