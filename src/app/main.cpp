@@ -1,5 +1,5 @@
+#include "app/AppDelegate.h"
 #include "platform/AppWindow.h"
-#include "platform/Storyboard.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -28,17 +28,20 @@ private:
 
 int main(int argc, char *argv[])
 {
+    // The web engine, loaded only when a web page is first opened, shares
+    // its graphics context with the rest of the app.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvt-member"));
     QApplication::setOrganizationName(QStringLiteral("kvt"));
     QApplication::setApplicationVersion(QStringLiteral(KVT_APP_VERSION));
 
-    AppWindow window;
-    window.setWindowTitle(QStringLiteral("会员"));
     FirstFrameQuit firstFrame;
     if (qEnvironmentVariable("KVT_QUIT_AFTER_FIRST_FRAME") == QLatin1String("1"))
         app.installEventFilter(&firstFrame);
-    window.setRootViewController(Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Main")));
-    window.makeKeyAndVisible();
+
+    AppDelegate delegate;
+    delegate.didFinishLaunchingWithOptions();
+    delegate.window()->setWindowTitle(QStringLiteral("会员"));
     return app.exec();
 }

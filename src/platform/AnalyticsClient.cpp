@@ -35,6 +35,14 @@ void AnalyticsClient::record(Event event)
     m_events.append(std::move(event));
 }
 
+void AnalyticsClient::start(const QString &appKey, int reportPolicy, const QString &channel, const QString &version)
+{
+    m_startOptions = {appKey, reportPolicy, channel, version};
+    m_started = true;
+    qCDebug(lcAnalytics).noquote() << "started: report policy" << reportPolicy << "channel" << channel
+                                   << "version" << version << (appKey.isEmpty() ? "without a key" : "with a key");
+}
+
 void AnalyticsClient::beginLogPageView(const QString &page)
 {
     record({Event::PageBegin, page});

@@ -3,11 +3,21 @@
 #include <QList>
 #include <QString>
 
-// Usage analytics: page views. The default client keeps what it is told
-// and writes it to the "kvt.analytics" logging category; nothing is sent.
+// Usage analytics: the start at launch and page views. The default client
+// keeps what it is told and writes it to the "kvt.analytics" logging
+// category; nothing is sent.
 class AnalyticsClient
 {
 public:
+    struct StartOptions
+    {
+        QString appKey;
+        int reportPolicy = 0;
+        QString channel;
+        QString version;
+        bool operator==(const StartOptions &) const = default;
+    };
+
     struct Event
     {
         enum Kind { PageBegin, PageEnd } kind;
@@ -20,6 +30,11 @@ public:
     // Replaces the shared client (not owned); nullptr restores the default.
     static void setShared(AnalyticsClient *client);
 
+    // The application key never reaches the log.
+    virtual void start(const QString &appKey, int reportPolicy, const QString &channel, const QString &version);
+    bool isStarted() const { return m_started; }
+    StartOptions startOptions() const { return m_startOptions; }
+
     virtual void beginLogPageView(const QString &page);
     virtual void endLogPageView(const QString &page);
 
@@ -31,4 +46,6 @@ protected:
 
 private:
     QList<Event> m_events;
+    StartOptions m_startOptions;
+    bool m_started = false;
 };

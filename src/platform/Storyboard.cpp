@@ -2,14 +2,52 @@
 
 #include "platform/PlaceholderScreen.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QHash>
+#include <QLibrary>
+#include <QSet>
 
 namespace {
 QHash<QString, Storyboard::Factory> &registry()
 {
     static QHash<QString, Storyboard::Factory> map;
     return map;
+}
+
+// Pair -> base name of the library that registers it.
+QHash<QString, QString> &providers()
+{
+    static QHash<QString, QString> map;
+    return map;
+}
+
+// Libraries are tried once per process, whether or not they loaded.
+bool loadProviderLibrary(const QString &baseName)
+{
+    static QSet<QString> tried;
+    if (tried.contains(baseName))
+        return false;
+    tried.insert(baseName);
+
+    QStringList dirs{QCoreApplication::applicationDirPath()};
+#ifdef KVT_MODULE_DIR
+    dirs << QStringLiteral(KVT_MODULE_DIR);
+#endif
+    dirs.removeDuplicates();
+    QStringList errors;
+    for (const QString &dir : std::as_const(dirs)) {
+        if (dir.isEmpty())
+            continue;
+        QLibrary library(QDir(dir).filePath(baseName));
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        if (library.load())
+            return true;
+        errors << library.errorString();
+    }
+    qWarning().noquote() << "storyboard: could not load" << baseName << "-" << errors.join(QStringLiteral("; "));
+    return false;
 }
 
 QString keyOf(const QString &storyboard, const QString &identifier)
@@ -28,12 +66,21 @@ bool Storyboard::isRegistered(const QString &storyboard, const QString &identifi
     return registry().contains(keyOf(storyboard, identifier));
 }
 
+void Storyboard::registerProvider(const QString &storyboard, const QString &identifier,
+                                  const QString &libraryBaseName)
+{
+    providers().insert(keyOf(storyboard, identifier), libraryBaseName);
+}
+
 Screen *Storyboard::instantiate(const QString &storyboard, const QString &identifier)
 {
-    const auto it = registry().constFind(keyOf(storyboard, identifier));
+    const QString key = keyOf(storyboard, identifier);
+    auto it = registry().constFind(key);
+    if (it == registry().constEnd() && providers().contains(key) && loadProviderLibrary(providers().value(key)))
+        it = registry().constFind(key);
     if (it != registry().constEnd())
         return (*it)();
-    qWarning().noquote() << "storyboard: no screen registered for" << keyOf(storyboard, identifier)
+    qWarning().noquote() << "storyboard: no screen registered for" << key
                          << "- showing a placeholder";
     return new PlaceholderScreen(storyboard, identifier);
 }
@@ -46,6 +93,10 @@ Screen *Storyboard::instantiateInitial(const QString &storyboard)
 QStringList Storyboard::registeredPairs()
 {
     QStringList pairs = registry().keys();
+    for (auto it = providers().constBegin(); it != providers().constEnd(); ++it) {
+        if (!pairs.contains(it.key()))
+            pairs << it.key();
+    }
     pairs.sort();
     return pairs;
 }

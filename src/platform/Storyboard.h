@@ -18,8 +18,16 @@ public:
     // A new screen; a placeholder titled with the pair when none is registered.
     static Screen *instantiate(const QString &storyboard, const QString &identifier);
     static Screen *instantiateInitial(const QString &storyboard);
-    // Every registered pair as "Storyboard/identifier", sorted.
+    // Every registered pair as "Storyboard/identifier", sorted (provided
+    // pairs included).
     static QStringList registeredPairs();
+
+    // A pair whose screen lives in a library loaded on first use (heavy
+    // engines stay out of start-up). instantiate() loads the library once,
+    // searched next to the executable and in the build directory; the
+    // library registers the pair's factory from a static initialiser.
+    static void registerProvider(const QString &storyboard, const QString &identifier,
+                                 const QString &libraryBaseName);
 
     // Registers from a static initialiser: static Storyboard::Registration r("Main", "Main", [] { ... });
     struct Registration
@@ -27,6 +35,14 @@ public:
         Registration(const QString &storyboard, const QString &identifier, Factory factory)
         {
             registerScreen(storyboard, identifier, std::move(factory));
+        }
+    };
+
+    struct ProviderRegistration
+    {
+        ProviderRegistration(const QString &storyboard, const QString &identifier, const QString &libraryBaseName)
+        {
+            registerProvider(storyboard, identifier, libraryBaseName);
         }
     };
 };

@@ -1,3 +1,4 @@
+#include "account/KVTLoginController.h"
 #include "FakeService.h"
 #include "app/KVTNavigationController.h"
 #include "platform/AlertPanel.h"
@@ -379,11 +380,10 @@ void TestSessionManager::sessionEnd()
 
     auto *navigation = qobject_cast<KVTNavigationController *>(m_window->rootViewController());
     QVERIFY(navigation);
-    auto *login = qobject_cast<PlaceholderScreen *>(navigation->topViewController());
+    auto *login = qobject_cast<KVTLoginController *>(navigation->topViewController());
     QVERIFY(login);
-    QCOMPARE(login->storyboard(), QString("Login"));
-    QCOMPARE(login->identifier(), QString("Login"));
-    QCOMPARE(login->property("fromGestureView").toBool(), true);
+    QVERIFY(login->fromGestureView());
+    QVERIFY(!login->fromMall());
     QCOMPARE(m_sessionEnds, 1);
     QCOMPARE(outcome->calls(), 0);
 

@@ -6,7 +6,11 @@
 #include "platform/Storyboard.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
 
 GuiFixture::GuiFixture()
     : m_window(std::make_unique<AppWindow>())
@@ -58,9 +62,42 @@ void GuiFixture::type(QWidget *widget, const QString &text)
     QTest::keyClicks(widget, text);
 }
 
+void GuiFixture::wheel(QWidget *widget, int notches, QPoint at)
+{
+    if (at == QPoint(-1, -1))
+        at = widget->rect().center();
+    const int step = notches > 0 ? 1 : -1;
+    for (int i = 0; i != notches; i += step) {
+        QWheelEvent event(QPointF(at), QPointF(widget->mapToGlobal(at)), QPoint(), QPoint(0, 120 * step),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+}
+
+void GuiFixture::drag(QWidget *widget, QPoint from, QPoint to, int steps)
+{
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(widget, from + (to - from) * i / steps);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+}
+
 bool GuiFixture::waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
+}
+
+bool GuiFixture::waitForInEventLoop(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
 }
 
 void GuiFixture::settle()

@@ -25,7 +25,16 @@ public:
 
     static void tap(QWidget *widget, QPoint at = QPoint(-1, -1));
     static void type(QWidget *widget, const QString &text);
+    // Wheel notches at a point of widget (centre by default): positive turns
+    // towards the top of the content, negative towards its end.
+    static void wheel(QWidget *widget, int notches, QPoint at = QPoint(-1, -1));
+    // Press at from, move in steps to to, release there.
+    static void drag(QWidget *widget, QPoint from, QPoint to, int steps = 5);
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+    // waitFor with a real event loop running meanwhile: the web engine
+    // schedules its work through the loop and crawls under waitFor's
+    // poll-and-sleep. Also how long a wait for nothing to happen lasts.
+    static bool waitForInEventLoop(const std::function<bool()> &condition, int timeoutMs = 5000);
     // Lets deferred deletes and queued calls run.
     static void settle();
 

@@ -27,7 +27,8 @@ int main(int argc, char *argv[])
     }
     if (args.size() < 2) {
         err << "usage: kvt-screens --list\n"
-               "       kvt-screens Storyboard/identifier out.png [--wait MS]\n";
+               "       kvt-screens Storyboard/identifier out.png [--wait MS] [--set NAME=VALUE]...\n"
+               "         --set gives the screen what its opener would (title, or a property such as urlString)\n";
         return 2;
     }
     const QString pair = args.at(0);
@@ -42,6 +43,21 @@ int main(int argc, char *argv[])
 
     AppWindow window;
     Screen *screen = Storyboard::instantiate(pair.left(slash), pair.mid(slash + 1));
+    for (int i = args.indexOf(QStringLiteral("--set")); i >= 0 && i + 1 < args.size();
+         i = args.indexOf(QStringLiteral("--set"), i + 2)) {
+        const QString assignment = args.at(i + 1);
+        const int eq = assignment.indexOf(QLatin1Char('='));
+        if (eq < 1) {
+            err << "not NAME=VALUE: " << assignment << '\n';
+            return 2;
+        }
+        const QString name = assignment.left(eq);
+        const QString value = assignment.mid(eq + 1);
+        if (name == QLatin1String("title"))
+            screen->setTitle(value);
+        else
+            screen->setProperty(name.toUtf8().constData(), value);
+    }
     // Containers stand on their own; any other screen goes into a stack.
     if (!qobject_cast<TabShell *>(screen) && !qobject_cast<NavigationContainer *>(screen))
         screen = new KVTNavigationController(screen);

@@ -1,0 +1,635 @@
+#include "SampleMall.h"
+
+#include "service/JsonMapper.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace {
+
+// The documented demo members: mobile 13800138000 (verified) and
+// 13800138001 (not verified yet), both with the password "demo1234".
+const QStringList kDemoMobiles{QStringLiteral("13800138000"), QStringLiteral("13800138001")};
+const QByteArray kDemoPassword = QByteArrayLiteral("demo1234");
+
+const QByteArray kJson = QByteArrayLiteral("application/json;charset=UTF-8");
+const QStringList kDimensions{QStringLiteral("color"), QStringLiteral("pSize"), QStringLiteral("pattern"),
+                              QStringLiteral("standard")};
+// The form key each dimension is sent under.
+const QStringList kDimensionKeys{QStringLiteral("colour"), QStringLiteral("psize"), QStringLiteral("pattern"),
+                                 QStringLiteral("standard")};
+const QStringList kDimensionTitles{QStringLiteral("颜色"), QStringLiteral("尺寸"), QStringLiteral("图案"),
+                                   QStringLiteral("规格")};
+
+bool isSafeName(const QString &name)
+{
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    return safe.match(name).hasMatch();
+}
+
+QString text(const QJsonValue &value)
+{
+    QString out;
+    JsonMapper::textFromJson(value, &out);
+    return out;
+}
+
+FakeService::Answer envelope(const QJsonValue &data, const QString &message = QString())
+{
+    const QJsonObject object{{QStringLiteral("errorCode"), 0},
+                             {QStringLiteral("errorMessage"), message.isNull() ? QStringLiteral("") : message},
+                             {QStringLiteral("data"), data}};
+    return FakeService::Answer::raw(QJsonDocument(object).toJson(QJsonDocument::Compact), kJson);
+}
+
+FakeService::Answer refusal(const QString &message, int code = 1)
+{
+    const QJsonObject object{{QStringLiteral("errorCode"), code},
+                             {QStringLiteral("errorMessage"), message},
+                             {QStringLiteral("data"), QJsonValue::Null}};
+    return FakeService::Answer::raw(QJsonDocument(object).toJson(QJsonDocument::Compact), kJson);
+}
+
+FakeService::Answer whole(const QJsonObject &object)
+{
+    return FakeService::Answer::raw(QJsonDocument(object).toJson(QJsonDocument::Compact), kJson);
+}
+
+FakeService::Answer notLoggedIn()
+{
+    return refusal(QStringLiteral("请先登录"));
+}
+
+int positive(const QString &value, int fallback)
+{
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return ok && number > 0 ? number : fallback;
+}
+
+// Page pageIndex (from 1) of pageSize elements.
+QJsonArray page(const QJsonArray &all, const FakeService::Request &request, int defaultSize)
+{
+    const int index = positive(request.value(QStringLiteral("pageIndex")), 1);
+    const int size = positive(request.value(QStringLiteral("pageSize")), defaultSize);
+    QJsonArray out;
+    const qint64 first = qint64(index - 1) * size;
+    for (qint64 i = first; i < all.size() && i < first + size; ++i)
+        out.append(all.at(i));
+    return out;
+}
+
+QJsonObject listEntry(const QJsonObject &address)
+{
+    QJsonObject out;
+    for (const char *key : {"status", "mobile", "addrId", "fullAddress", "postCode", "userId", "name"})
+        out.insert(QLatin1String(key), address.value(QLatin1String(key)));
+    return out;
+}
+
+} // namespace
+
+SampleMall::SampleMall(const QDir &fixtures, const QDir &images, const QDir &pages, const QString &variant)
+    : m_fixtures(fixtures)
+    , m_images(images)
+    , m_pages(pages)
+    , m_variant(variant)
+{
+}
+
+std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request &request)
+{
+    QString path = request.path;
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+
+    if (request.method == "GET") {
+        const QStringList parts = path.split(QLatin1Char('/'));
+        if (parts.size() == 2 && parts[0] == QLatin1String("images") && parts[1].endsWith(QLatin1String(".png"))
+            && isSafeName(parts[1].chopped(4)))
+            return file(m_images, parts[1], "image/png");
+        if (parts.size() == 2 && parts[0] == QLatin1String("pages") && parts[1].endsWith(QLatin1String(".html"))
+            && isSafeName(parts[1].chopped(5)))
+            return file(m_pages, parts[1], "text/html;charset=UTF-8");
+        if (parts.size() == 4 && parts[0] == QLatin1String("pages") && parts[1] == QLatin1String("product")
+            && isSafeName(parts[2]))
+            return productPage(parts[2], parts[3]);
+        return std::nullopt;
+    }
+
+    // A variant file is served as it is, whatever the form.
+    if (hasVariantFixture(path))
+        return std::nullopt;
+
+    if (path == QLatin1String("login"))
+        return login(request);
+    if (path == QLatin1String("productInfo"))
+        return productInfo(request);
+    if (path == QLatin1String("productDetailInfo"))
+        return productDetailInfo(request);
+    if (path == QLatin1String("productFavorite"))
+        return productFavorite(request);
+    if (path == QLatin1String("promptlyExchange"))
+        return promptlyExchange(request);
+    if (path == QLatin1String("submitOrder"))
+        return submitOrder(request);
+    if (path == QLatin1String("orderList"))
+        return orderList(request);
+    if (path == QLatin1String("logisticDetails"))
+        return logisticDetails(request);
+    if (path == QLatin1String("productList"))
+        return productList(request);
+    if (path == QLatin1String("productCategoryDetail"))
+        return productCategoryDetail(request);
+    if (path == QLatin1String("productCategoryDetailPic"))
+        return productCategoryDetailPic(request);
+    if (path == QLatin1String("boutiquePage"))
+        return boutiquePage(request);
+    if (path == QLatin1String("specialProduct"))
+        return specialProduct(request);
+    static const QStringList book{QStringLiteral("myaddress"), QStringLiteral("addAddress"),
+                                  QStringLiteral("editAddress"), QStringLiteral("modifyAddress"),
+                                  QStringLiteral("deleteAddr"), QStringLiteral("setDefaultAddr")};
+    if (book.contains(path))
+        return addressBook(request);
+    return std::nullopt;
+}
+
+bool SampleMall::hasVariantFixture(const QString &path) const
+{
+    return !m_variant.isEmpty() && isSafeName(path)
+        && QFile::exists(m_fixtures.filePath(path + QLatin1Char('.') + m_variant + QStringLiteral(".json")));
+}
+
+QJsonObject SampleMall::fixture(const QString &path, const QString &key) const
+{
+    QStringList names;
+    if (!key.isEmpty() && isSafeName(key))
+        names << path + QLatin1Char('.') + key + QStringLiteral(".json");
+    names << path + QStringLiteral(".json");
+    for (const QString &name : names) {
+        QFile file(m_fixtures.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            return QJsonDocument::fromJson(file.readAll()).object();
+    }
+    return {};
+}
+
+SampleMall::Answer SampleMall::file(const QDir &dir, const QString &name, const QByteArray &contentType) const
+{
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return FakeService::Answer::raw("not found\n", "text/plain", 404);
+    return FakeService::Answer::raw(file.readAll(), contentType);
+}
+
+SampleMall::Answer SampleMall::productPage(const QString &productId, const QString &page) const
+{
+    const QJsonObject data = product(productId);
+    if (data.isEmpty() || (page != QLatin1String("depict") && page != QLatin1String("norm")))
+        return FakeService::Answer::raw("not found\n", "text/plain", 404);
+
+    const QString name = text(data.value(QStringLiteral("name"))).toHtmlEscaped();
+    QString body;
+    if (page == QLatin1String("depict")) {
+        body = QStringLiteral("<h3>%1</h3><p>精选好物，积分即可兑换。图片仅供参考，请以收到的实物为准。</p>").arg(name);
+        for (const QJsonValue &picture : data.value(QStringLiteral("picsList")).toArray())
+            body += QStringLiteral("<img src=\"%1\" alt=\"\">")
+                        .arg(text(picture.toObject().value(QStringLiteral("picUrl"))).toHtmlEscaped());
+    } else {
+        body = QStringLiteral("<h3>%1</h3><table>").arg(name);
+        for (qsizetype d = 0; d < kDimensions.size(); ++d) {
+            QStringList values;
+            for (const QJsonValue &variant : data.value(QStringLiteral("details")).toArray()) {
+                const QString desc = text(variant.toObject().value(kDimensions[d]).toObject().value(QStringLiteral("bizdesc")));
+                if (!desc.isEmpty() && !values.contains(desc))
+                    values << desc;
+            }
+            if (!values.isEmpty())
+                body += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>")
+                            .arg(kDimensionTitles[d], values.join(QStringLiteral("、")).toHtmlEscaped());
+        }
+        body += QStringLiteral("<tr><th>商品编号</th><td>%1</td></tr></table>").arg(productId.toHtmlEscaped());
+    }
+    const QString html = QStringLiteral(
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width\">"
+        "<style>body{font-family:sans-serif;color:#353535;margin:12px}img{width:100%;margin-top:8px}"
+        "th{text-align:left;padding:6px 12px 6px 0;color:#888;font-weight:normal}</style></head>"
+        "<body>%1</body></html>").arg(body);
+    return FakeService::Answer::raw(html.toUtf8(), "text/html;charset=UTF-8");
+}
+
+SampleMall::Answer SampleMall::login(const FakeService::Request &request) const
+{
+    const QString mobile = request.value(QStringLiteral("mobile"));
+    const QString expected = QString::fromLatin1(QCryptographicHash::hash(kDemoPassword, QCryptographicHash::Md5).toHex());
+    if (!kDemoMobiles.contains(mobile) || request.value(QStringLiteral("password")) != expected)
+        return refusal(QStringLiteral("用户名或密码错误"));
+    return whole(fixture(QStringLiteral("login"), mobile));
+}
+
+QJsonObject SampleMall::product(const QString &productId) const
+{
+    if (productId.isEmpty() || !isSafeName(productId))
+        return {};
+    QFile file(m_fixtures.filePath(QStringLiteral("productInfo.%1.json").arg(productId)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("data")).toObject();
+}
+
+bool SampleMall::findVariant(const QString &productDetailId, QJsonObject *productOut, QJsonObject *variantOut) const
+{
+    const QStringList files = m_fixtures.entryList({QStringLiteral("productInfo.*.json")}, QDir::Files, QDir::Name);
+    for (const QString &name : files) {
+        const QString id = name.section(QLatin1Char('.'), 1, 1);
+        const QJsonObject data = product(id);
+        for (const QJsonValue &variant : data.value(QStringLiteral("details")).toArray()) {
+            if (text(variant.toObject().value(QStringLiteral("productDetailId"))) == productDetailId) {
+                *productOut = data;
+                *variantOut = variant.toObject();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+SampleMall::Answer SampleMall::productInfo(const FakeService::Request &request) const
+{
+    QJsonObject answer = fixture(QStringLiteral("productInfo"), request.value(QStringLiteral("parentId")));
+    QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    if (data.contains(QStringLiteral("details"))) {
+        QJsonArray details;
+        for (const QJsonValue &value : data.value(QStringLiteral("details")).toArray()) {
+            QJsonObject variant = value.toObject();
+            const QString id = text(variant.value(QStringLiteral("productDetailId")));
+            if (m_favorites.contains(id))
+                variant.insert(QStringLiteral("favorited"), m_favorites.value(id));
+            details.append(variant);
+        }
+        data.insert(QStringLiteral("details"), details);
+        answer.insert(QStringLiteral("data"), data);
+    }
+    return whole(answer);
+}
+
+SampleMall::Answer SampleMall::productDetailInfo(const FakeService::Request &request) const
+{
+    const QJsonObject data = product(request.value(QStringLiteral("parentId")));
+    // An empty option in the form matches any value of that dimension.
+    for (const QJsonValue &value : data.value(QStringLiteral("details")).toArray()) {
+        QJsonObject variant = value.toObject();
+        bool matches = true;
+        for (qsizetype d = 0; d < kDimensions.size() && matches; ++d) {
+            const QString wanted = request.value(kDimensionKeys[d]);
+            const QString own = text(variant.value(kDimensions[d]).toObject().value(QStringLiteral("bizvalue")));
+            matches = wanted.isEmpty() || wanted == own;
+        }
+        if (!matches)
+            continue;
+        const QString id = text(variant.value(QStringLiteral("productDetailId")));
+        if (m_favorites.contains(id))
+            variant.insert(QStringLiteral("favorited"), m_favorites.value(id));
+        variant.insert(QStringLiteral("picsList"), data.value(QStringLiteral("picsList")));
+        return envelope(variant);
+    }
+    return whole(fixture(QStringLiteral("productDetailInfo")));
+}
+
+SampleMall::Answer SampleMall::productFavorite(const FakeService::Request &request)
+{
+    if (request.value(QStringLiteral("userId")).isEmpty())
+        return notLoggedIn();
+    QJsonObject productData, variant;
+    const QString id = request.value(QStringLiteral("productDetailId"));
+    if (!findVariant(id, &productData, &variant))
+        return refusal(QStringLiteral("商品不存在或已下架"));
+    m_favorites.insert(id, request.value(QStringLiteral("status")) == QLatin1String("1") ? QStringLiteral("true")
+                                                                                         : QStringLiteral("false"));
+    return whole(fixture(QStringLiteral("productFavorite")));
+}
+
+SampleMall::Answer SampleMall::promptlyExchange(const FakeService::Request &request)
+{
+    if (request.value(QStringLiteral("userId")).isEmpty())
+        return notLoggedIn();
+    QJsonObject productData, variant;
+    if (!findVariant(request.value(QStringLiteral("productDetailId")), &productData, &variant))
+        return refusal(QStringLiteral("商品不存在或已下架"));
+    if (text(productData.value(QStringLiteral("status"))) != QLatin1String("5"))
+        return refusal(QStringLiteral("该商品暂不支持兑换"));
+    // The limited product: the demo member has used up the allowance.
+    if (productData.contains(QStringLiteral("buyLimit")))
+        return refusal(QStringLiteral("该商品每人限兑%1件，您已达到兑换上限")
+                           .arg(text(productData.value(QStringLiteral("buyLimit")))), 2);
+    const int num = positive(request.value(QStringLiteral("num")), 0);
+    if (num == 0)
+        return refusal(QStringLiteral("请选择兑换数量"));
+    if (num > text(variant.value(QStringLiteral("leftNum"))).toInt())
+        return refusal(QStringLiteral("库存不足"));
+
+    loadBook();
+    QJsonObject answer = fixture(QStringLiteral("promptlyExchange"));
+    QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    QJsonObject defaultAddress;
+    for (const QJsonObject &address : std::as_const(m_book)) {
+        if (address.value(QStringLiteral("status")).toString() == QLatin1String("1"))
+            defaultAddress = listEntry(address);
+    }
+    data.insert(QStringLiteral("defaultAddress"), defaultAddress);
+    answer.insert(QStringLiteral("data"), data);
+    return whole(answer);
+}
+
+SampleMall::Answer SampleMall::submitOrder(const FakeService::Request &request)
+{
+    if (request.value(QStringLiteral("userId")).isEmpty())
+        return notLoggedIn();
+    QJsonObject productData, variant;
+    if (!findVariant(request.value(QStringLiteral("productDetailId")), &productData, &variant))
+        return refusal(QStringLiteral("商品不存在或已下架"));
+    loadBook();
+    if (bookIndex(request.value(QStringLiteral("addrId"))) < 0)
+        return refusal(QStringLiteral("收货地址不存在，请重新选择"));
+    const QString giftId = request.value(QStringLiteral("giftId"));
+    if (!giftId.isEmpty()) {
+        bool known = false;
+        const QJsonArray gifts =
+            fixture(QStringLiteral("promptlyExchange")).value(QStringLiteral("data")).toObject().value(QStringLiteral("giftList")).toArray();
+        for (const QJsonValue &gift : gifts)
+            known = known || text(gift.toObject().value(QStringLiteral("giftId"))) == giftId;
+        if (!known)
+            return refusal(QStringLiteral("抵用券不可用"));
+    }
+    const int num = positive(request.value(QStringLiteral("num")), 1);
+
+    QStringList options;
+    for (const QString &dimension : kDimensions) {
+        const QString desc = text(variant.value(dimension).toObject().value(QStringLiteral("bizdesc")));
+        if (!desc.isEmpty())
+            options << desc;
+    }
+    const QString score = text(variant.value(QStringLiteral("points")));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString orderno = QStringLiteral("KVT%1%2").arg(now.toString(QStringLiteral("yyyyMMdd"))).arg(m_nextOrder, 4, 10, QLatin1Char('0'));
+    const QJsonArray pictures = productData.value(QStringLiteral("picsList")).toArray();
+    const QJsonObject order{
+        {QStringLiteral("orderId"), QStringLiteral("n%1").arg(m_nextOrder)},
+        {QStringLiteral("orderno"), orderno},
+        {QStringLiteral("orderTime"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+        {QStringLiteral("picUrl"), pictures.isEmpty() ? QString() : text(pictures.first().toObject().value(QStringLiteral("picUrl")))},
+        {QStringLiteral("score"), score},
+        {QStringLiteral("totalScore"), QString::number(score.toLongLong() * num)},
+        {QStringLiteral("mergeName"), (text(productData.value(QStringLiteral("name"))) + QLatin1Char(' ') + options.join(QLatin1Char(' '))).trimmed()},
+        {QStringLiteral("num"), QString::number(num)},
+        {QStringLiteral("productDetailId"), text(variant.value(QStringLiteral("productDetailId")))},
+        {QStringLiteral("color"), options.join(QLatin1Char(' '))},
+        {QStringLiteral("productId"), text(productData.value(QStringLiteral("productId")))},
+        {QStringLiteral("isDelivered"), QStringLiteral("0")},
+    };
+    ++m_nextOrder;
+    m_placedOrders.prepend(order);
+    return envelope(QJsonObject{{QStringLiteral("orderno"), orderno}});
+}
+
+QJsonArray SampleMall::orders() const
+{
+    QJsonArray all = m_placedOrders;
+    for (const QJsonValue &order : fixture(QStringLiteral("orderList")).value(QStringLiteral("data")).toArray())
+        all.append(order);
+    return all;
+}
+
+SampleMall::Answer SampleMall::orderList(const FakeService::Request &request) const
+{
+    if (request.value(QStringLiteral("userId")).isEmpty())
+        return notLoggedIn();
+    return envelope(page(orders(), request, 50));
+}
+
+SampleMall::Answer SampleMall::logisticDetails(const FakeService::Request &request) const
+{
+    const QString orderId = request.value(QStringLiteral("orderId"));
+    for (const QJsonValue &value : orders()) {
+        const QJsonObject order = value.toObject();
+        if (text(order.value(QStringLiteral("orderId"))) != orderId)
+            continue;
+        QJsonObject answer = fixture(QStringLiteral("logisticDetails"));
+        QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+        data.insert(QStringLiteral("productid"), order.value(QStringLiteral("productId")));
+        answer.insert(QStringLiteral("data"), data);
+        return whole(answer);
+    }
+    return refusal(QStringLiteral("订单不存在"));
+}
+
+QStringList SampleMall::productsOfCategory(const QString &categoryId) const
+{
+    QStringList ids;
+    const QJsonArray tops = fixture(QStringLiteral("productCategoryDetail")).value(QStringLiteral("data")).toArray();
+    for (const QJsonValue &top : tops) {
+        const bool wholeTop = text(top.toObject().value(QStringLiteral("productcategoryid"))) == categoryId;
+        for (const QJsonValue &second : top.toObject().value(QStringLiteral("secondlevelcategory")).toArray()) {
+            if (!wholeTop && text(second.toObject().value(QStringLiteral("productcategoryid"))) != categoryId)
+                continue;
+            for (const QJsonValue &product : second.toObject().value(QStringLiteral("products")).toArray()) {
+                const QString id = text(product.toObject().value(QStringLiteral("productid")));
+                if (!ids.contains(id))
+                    ids << id;
+            }
+        }
+    }
+    return ids;
+}
+
+SampleMall::Answer SampleMall::productList(const FakeService::Request &request) const
+{
+    const QString categoryId = request.value(QStringLiteral("id"));
+    const QString name = request.value(QStringLiteral("productName")).trimmed();
+    const bool byCategory = !categoryId.isEmpty() && categoryId != QLatin1String("0");
+    const QStringList inCategory = byCategory ? productsOfCategory(categoryId) : QStringList();
+    QJsonArray found;
+    for (const QJsonValue &value : fixture(QStringLiteral("productList")).value(QStringLiteral("data")).toArray()) {
+        const QJsonObject product = value.toObject();
+        if (byCategory && !inCategory.contains(text(product.value(QStringLiteral("productid")))))
+            continue;
+        if (!name.isEmpty() && !text(product.value(QStringLiteral("name"))).contains(name, Qt::CaseInsensitive)
+            && !text(product.value(QStringLiteral("title"))).contains(name, Qt::CaseInsensitive))
+            continue;
+        found.append(product);
+    }
+    return envelope(page(found, request, 20));
+}
+
+SampleMall::Answer SampleMall::productCategoryDetail(const FakeService::Request &request) const
+{
+    const QJsonObject answer = fixture(QStringLiteral("productCategoryDetail"));
+    const QString id = request.value(QStringLiteral("id"));
+    if (id.isEmpty() || id == QLatin1String("0"))
+        return whole(answer);
+    QJsonArray picked;
+    for (const QJsonValue &top : answer.value(QStringLiteral("data")).toArray()) {
+        if (text(top.toObject().value(QStringLiteral("productcategoryid"))) == id)
+            picked.append(top);
+    }
+    return envelope(picked);
+}
+
+SampleMall::Answer SampleMall::productCategoryDetailPic(const FakeService::Request &request) const
+{
+    const QString id = request.value(QStringLiteral("id"));
+    const QStringList ids = productsOfCategory(id);
+    QJsonArray products;
+    for (const QJsonValue &value : fixture(QStringLiteral("productList")).value(QStringLiteral("data")).toArray()) {
+        if (ids.contains(text(value.toObject().value(QStringLiteral("productid")))))
+            products.append(value);
+    }
+    QJsonArray pictures;
+    const QJsonArray tops = fixture(QStringLiteral("productCategoryDetail")).value(QStringLiteral("data")).toArray();
+    for (const QJsonValue &top : tops) {
+        QJsonArray candidates{top};
+        for (const QJsonValue &second : top.toObject().value(QStringLiteral("secondlevelcategory")).toArray())
+            candidates.append(second);
+        for (const QJsonValue &category : candidates) {
+            const QJsonObject object = category.toObject();
+            if (pictures.isEmpty() && text(object.value(QStringLiteral("productcategoryid"))) == id
+                && object.value(QStringLiteral("categorypic")).isObject())
+                pictures.append(object.value(QStringLiteral("categorypic")));
+        }
+    }
+    if (products.isEmpty() && pictures.isEmpty())
+        return whole(fixture(QStringLiteral("productCategoryDetailPic")));
+    return envelope(QJsonObject{{QStringLiteral("products"), products}, {QStringLiteral("categorypic"), pictures}});
+}
+
+SampleMall::Answer SampleMall::boutiquePage(const FakeService::Request &request) const
+{
+    const QJsonObject data = fixture(QStringLiteral("boutiquePage")).value(QStringLiteral("data")).toObject();
+    const bool first = positive(request.value(QStringLiteral("pageIndex")), 1) == 1;
+    const QJsonArray hot = page(data.value(QStringLiteral("hotList")).toArray(), request, 10);
+    // Pictures come with the first page only: later pages append theirs.
+    return envelope(QJsonObject{{QStringLiteral("rollImageList"), first ? data.value(QStringLiteral("rollImageList")) : QJsonArray()},
+                                {QStringLiteral("hotList"), hot}},
+                    hot.isEmpty() ? QStringLiteral("没有更多商品了") : QString());
+}
+
+SampleMall::Answer SampleMall::specialProduct(const FakeService::Request &request) const
+{
+    QJsonObject answer = fixture(QStringLiteral("specialProduct"), request.value(QStringLiteral("type")));
+    answer.insert(QStringLiteral("data"), page(answer.value(QStringLiteral("data")).toArray(), request, 20));
+    return whole(answer);
+}
+
+void SampleMall::loadBook()
+{
+    if (m_bookLoaded)
+        return;
+    m_bookLoaded = true;
+    for (const QJsonValue &address : fixture(QStringLiteral("myaddress")).value(QStringLiteral("data")).toArray())
+        m_book.append(address.toObject());
+}
+
+QJsonArray SampleMall::bookList() const
+{
+    QJsonArray list;
+    for (const QJsonObject &address : m_book)
+        list.append(listEntry(address));
+    return list;
+}
+
+qsizetype SampleMall::bookIndex(const QString &addrId) const
+{
+    for (qsizetype i = 0; i < m_book.size(); ++i) {
+        if (!addrId.isEmpty() && m_book.at(i).value(QStringLiteral("addrId")).toString() == addrId)
+            return i;
+    }
+    return -1;
+}
+
+bool SampleMall::region(const QString &provinceId, const QString &cityId, QString *provinceName, QString *cityName) const
+{
+    for (const QJsonValue &value : fixture(QStringLiteral("getSSQ")).value(QStringLiteral("data")).toArray()) {
+        const QJsonObject province = value.toObject();
+        if (text(province.value(QStringLiteral("provinceId"))) != provinceId)
+            continue;
+        for (const QJsonValue &city : province.value(QStringLiteral("list")).toArray()) {
+            if (text(city.toObject().value(QStringLiteral("cityId"))) == cityId) {
+                *provinceName = text(province.value(QStringLiteral("name")));
+                *cityName = text(city.toObject().value(QStringLiteral("name")));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+SampleMall::Answer SampleMall::addressBook(const FakeService::Request &request)
+{
+    const QString path = request.path.section(QLatin1Char('/'), -1);
+    const QString userId = request.value(QStringLiteral("userId"));
+    if (userId.isEmpty())
+        return notLoggedIn();
+    loadBook();
+
+    if (path == QLatin1String("myaddress"))
+        return envelope(bookList());
+
+    if (path == QLatin1String("addAddress") || path == QLatin1String("modifyAddress")) {
+        const bool adding = path == QLatin1String("addAddress");
+        const qsizetype index = adding ? -1 : bookIndex(request.value(QStringLiteral("addrId")));
+        if (!adding && index < 0)
+            return refusal(QStringLiteral("地址不存在"));
+        QString provinceName, cityName;
+        if (!region(request.value(QStringLiteral("province")), request.value(QStringLiteral("city")), &provinceName, &cityName))
+            return refusal(QStringLiteral("请选择所在省市"));
+        const QString name = request.value(QStringLiteral("shr")).trimmed();
+        const QString street = request.value(QStringLiteral("address")).trimmed();
+        if (name.isEmpty() || street.isEmpty() || request.value(QStringLiteral("phone")).size() != 11)
+            return refusal(QStringLiteral("收货信息不完整"));
+
+        QJsonObject address = adding ? QJsonObject() : m_book.at(index);
+        if (adding) {
+            bool hasDefault = false;
+            for (const QJsonObject &other : std::as_const(m_book))
+                hasDefault = hasDefault || other.value(QStringLiteral("status")).toString() == QLatin1String("1");
+            address.insert(QStringLiteral("addrId"), QStringLiteral("s%1").arg(m_nextAddress++));
+            address.insert(QStringLiteral("status"), hasDefault ? QStringLiteral("0") : QStringLiteral("1"));
+            address.insert(QStringLiteral("countyId"), QStringLiteral(""));
+            address.insert(QStringLiteral("countyName"), QStringLiteral(""));
+        }
+        address.insert(QStringLiteral("userId"), userId);
+        address.insert(QStringLiteral("name"), name);
+        address.insert(QStringLiteral("mobile"), request.value(QStringLiteral("phone")));
+        address.insert(QStringLiteral("postCode"), request.value(QStringLiteral("postCode")));
+        address.insert(QStringLiteral("provinceId"), request.value(QStringLiteral("province")));
+        address.insert(QStringLiteral("provinceName"), provinceName);
+        address.insert(QStringLiteral("cityId"), request.value(QStringLiteral("city")));
+        address.insert(QStringLiteral("cityName"), cityName);
+        address.insert(QStringLiteral("address"), street);
+        address.insert(QStringLiteral("fullAddress"), provinceName + cityName + street);
+        if (adding)
+            m_book.append(address);
+        else
+            m_book[index] = address;
+        return whole(fixture(path));
+    }
+
+    const qsizetype index = bookIndex(request.value(QStringLiteral("addrId")));
+    if (index < 0)
+        return refusal(QStringLiteral("地址不存在"));
+    if (path == QLatin1String("editAddress"))
+        return envelope(m_book.at(index));
+    if (path == QLatin1String("deleteAddr")) {
+        m_book.removeAt(index);
+        return envelope(bookList());
+    }
+    // setDefaultAddr
+    for (qsizetype i = 0; i < m_book.size(); ++i)
+        m_book[i].insert(QStringLiteral("status"), i == index ? QStringLiteral("1") : QStringLiteral("0"));
+    return whole(fixture(path));
+}

@@ -1,0 +1,6 @@
+#include "member/KVTBanner.h"
+
+bool KVTBanner::opensProduct() const
+{
+    return !tProductId.isEmpty();
+}

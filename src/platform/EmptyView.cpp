@@ -1,0 +1,92 @@
+#include "platform/EmptyView.h"
+
+#include "platform/NamedImage.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QPainter>
+
+EmptyView::EmptyView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("emptyView"));
+    hide();
+}
+
+void EmptyView::overlay(QAbstractScrollArea *list)
+{
+    if (m_list)
+        m_list->viewport()->removeEventFilter(this);
+    m_list = list;
+    m_viewport = list ? list->viewport() : nullptr;
+    if (!list)
+        return;
+    // A child of the viewport: mouse and wheel events it leaves unhandled go
+    // on to the viewport, where the list's pull gestures are watched.
+    setParent(list->viewport());
+    setGeometry(list->viewport()->rect());
+    list->viewport()->installEventFilter(this);
+}
+
+void EmptyView::setPicture(const QString &imageName, const QRect &rect)
+{
+    m_picture = imageName.isEmpty() ? QPixmap() : NamedImage::pixmap(imageName);
+    m_pictureRect = rect;
+    update();
+}
+
+void EmptyView::setText(const QString &text, const QRect &rect, const QColor &color, int pixelSize)
+{
+    m_text = text;
+    m_textRect = rect;
+    m_textColor = color;
+    m_pixelSize = pixelSize;
+    update();
+}
+
+QRect EmptyView::pictureRect() const
+{
+    if (!m_pictureRect.isEmpty() || m_picture.isNull())
+        return m_pictureRect;
+    const QSize size = m_picture.deviceIndependentSize().toSize();
+    return QRect(QPoint((width() - size.width()) / 2, height() / 4), size);
+}
+
+QRect EmptyView::textRect() const
+{
+    if (!m_textRect.isEmpty())
+        return m_textRect;
+    const QRect picture = pictureRect();
+    const int top = picture.isEmpty() ? height() / 3 : picture.bottom() + 1 + 12;
+    return QRect(0, top, width(), m_pixelSize + 8);
+}
+
+bool EmptyView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == m_viewport && m_list)
+        setGeometry(m_list->viewport()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void EmptyView::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // Scrolling the list moves the viewport's children; this one stays put.
+    if (m_list && parentWidget() == m_list->viewport() && pos() != QPoint(0, 0))
+        move(0, 0);
+}
+
+void EmptyView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_picture.isNull())
+        p.drawPixmap(pictureRect(), m_picture);
+    if (!m_text.isEmpty()) {
+        QFont font = p.font();
+        font.setPixelSize(m_pixelSize);
+        p.setFont(font);
+        p.setPen(m_textColor);
+        p.drawText(textRect(), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    }
+}

@@ -1,0 +1,105 @@
+#include "platform/PaintedRowDelegate.h"
+
+#include "platform/NamedImage.h"
+#include "platform/RemoteImageLoader.h"
+
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+// Movement below this between press and release is still a tap.
+constexpr int kTapSlop = 8;
+} // namespace
+
+PaintedRowDelegate::PaintedRowDelegate(QAbstractItemView *view)
+    : QAbstractItemDelegate(view)
+    , m_view(view)
+{
+    if (view)
+        view->setItemDelegate(this);
+}
+
+void PaintedRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setClipRect(option.rect, Qt::IntersectClip);
+    paintRow(painter, option.rect, index);
+    painter->restore();
+}
+
+QSize PaintedRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    int width = option.rect.width();
+    if (width <= 0 && m_view)
+        width = m_view->viewport()->width();
+    // No width of its own: a list view gives every row the viewport's
+    // width, and a wider hint would only bring a horizontal scroll bar.
+    return QSize(0, rowHeight(index, width));
+}
+
+QList<PaintedRowDelegate::HitRegion> PaintedRowDelegate::hitRegions(const QRect &, const QModelIndex &) const
+{
+    return {};
+}
+
+PaintedRowDelegate::HitRegion PaintedRowDelegate::regionAt(const QRect &rect, const QModelIndex &index,
+                                                           const QPoint &point) const
+{
+    const QList<HitRegion> regions = hitRegions(rect, index);
+    // Later regions are drawn on top, so they win.
+    for (auto it = regions.crbegin(); it != regions.crend(); ++it) {
+        if (it->rect.contains(point))
+            return *it;
+    }
+    return {};
+}
+
+bool PaintedRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::LeftButton) {
+            m_pressedIndex = index;
+            m_pressPos = e->position().toPoint();
+        }
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    auto *e = static_cast<QMouseEvent *>(event);
+    const QPoint at = e->position().toPoint();
+    const bool tap = e->button() == Qt::LeftButton && m_pressedIndex.isValid() && m_pressedIndex == index
+        && (at - m_pressPos).manhattanLength() < kTapSlop;
+    const QPoint pressPos = m_pressPos;
+    m_pressedIndex = QPersistentModelIndex();
+    if (!tap)
+        return false;
+
+    const HitRegion pressed = regionAt(option.rect, index, pressPos);
+    const HitRegion released = regionAt(option.rect, index, at);
+    if (pressed.rect.isValid() && pressed.rect == released.rect) {
+        Q_EMIT regionTapped(index, released.value);
+        return true;
+    }
+    Q_EMIT rowTapped(index);
+    return false;
+}
+
+void PaintedRowDelegate::drawRemoteImage(QPainter *painter, const QRect &rect, const QString &url,
+                                         const QString &placeholderName) const
+{
+    QPointer<QAbstractItemView> view = m_view;
+    QPixmap pixmap = RemoteImageLoader::shared()->pixmapIfCached(url, const_cast<PaintedRowDelegate *>(this), [view] {
+        if (view)
+            view->viewport()->update();
+    });
+    if (pixmap.isNull() && !placeholderName.isEmpty())
+        pixmap = NamedImage::pixmap(placeholderName);
+    if (!pixmap.isNull())
+        painter->drawPixmap(rect, pixmap);
+}

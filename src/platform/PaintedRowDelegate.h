@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QList>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QRect>
+#include <QVariant>
+
+class QAbstractItemView;
+
+// The base of list rows drawn by painting instead of one widget per row.
+// A row may have tappable parts (hit regions), each carrying a value such
+// as the record or an action name, so buttons inside a painted row work:
+// a tap on one reports regionTapped, a tap elsewhere on the row rowTapped.
+// A press that moved away is no tap.
+class PaintedRowDelegate : public QAbstractItemDelegate
+{
+    Q_OBJECT
+public:
+    struct HitRegion
+    {
+        QRect rect;
+        QVariant value;
+    };
+
+    // Becomes the view's delegate and a child of it.
+    explicit PaintedRowDelegate(QAbstractItemView *view);
+
+    QAbstractItemView *view() const { return m_view; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+    // The region of the row at rect that holds point, if any.
+    HitRegion regionAt(const QRect &rect, const QModelIndex &index, const QPoint &point) const;
+
+    // Draws a remote picture, or the named placeholder until it has arrived;
+    // the row is painted again when it arrives.
+    void drawRemoteImage(QPainter *painter, const QRect &rect, const QString &url,
+                         const QString &placeholderName = QString()) const;
+
+Q_SIGNALS:
+    void regionTapped(const QModelIndex &index, const QVariant &value);
+    void rowTapped(const QModelIndex &index);
+
+protected:
+    // rect is the row's rectangle in the view; hit regions use the same one.
+    virtual void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const = 0;
+    virtual int rowHeight(const QModelIndex &index, int width) const = 0;
+    virtual QList<HitRegion> hitRegions(const QRect &rect, const QModelIndex &index) const;
+
+private:
+    QPointer<QAbstractItemView> m_view;
+    QPersistentModelIndex m_pressedIndex;
+    QPoint m_pressPos;
+};

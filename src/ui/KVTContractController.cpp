@@ -1,0 +1,31 @@
+#include "ui/KVTContractController.h"
+
+#include "platform/Storyboard.h"
+#include "ui/KVTContractTextView.h"
+
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+const Storyboard::Registration registration(QStringLiteral("Login"), QStringLiteral("Contract"),
+                                            [] { return new KVTContractController; });
+}
+
+KVTContractController::KVTContractController(QObject *parent)
+    : KVTBaseViewController(parent)
+{
+}
+
+void KVTContractController::viewDidLoad()
+{
+    KVTBaseViewController::viewDidLoad();
+    auto *layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_textView = new KVTContractTextView(view());
+    m_textView->setObjectName(QStringLiteral("textView"));
+    layout->addWidget(m_textView);
+
+    m_textView->setHtml(m_content);
+    m_textView->moveCursor(QTextCursor::Start);
+    m_textView->verticalScrollBar()->setValue(0);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/KVTBaseViewController.h"
+
+#include <QTextBrowser>
+
+// The document page ("Login"/"Contract"): the opener sets the title and the
+// document as HTML; the page shows it from the top.
+class KVTContractController : public KVTBaseViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString content READ content WRITE setContent)
+public:
+    explicit KVTContractController(QObject *parent = nullptr);
+    QString pageName() const override { return QStringLiteral("KVTContractController"); }
+
+    QString content() const { return m_content; }
+    void setContent(const QString &content) { m_content = content; }
+    QTextBrowser *textView() const { return m_textView; }
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    QString m_content;
+    QPointer<QTextBrowser> m_textView;
+};

@@ -1,0 +1,172 @@
+#include "web/KVTWebView.h"
+
+#include "platform/ImageButton.h"
+#include "platform/NamedImage.h"
+#include "platform/NavigationContainer.h"
+#include "platform/Storyboard.h"
+#include "ui/KVTScriptBridge.h"
+#include "web/KVTScriptHandler.h"
+#include "web/KVTWebPage.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QOpenGLContext>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineHistory>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+// Exported by Qt GUI (the setter behind Qt::AA_ShareOpenGLContexts), not in its public headers.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
+
+namespace {
+Q_LOGGING_CATEGORY(lcWeb, "kvt.web")
+
+// The engine draws through a context shared with the application's, which
+// Qt only makes at start-up when asked before the application object exists.
+// The app does not ask (that would load the GL stack at every launch), so
+// the first web page makes it here, before the engine starts.
+void ensureSharedGlContext()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *context = new QOpenGLContext(qApp);
+    if (!context->create())
+        qCInfo(lcWeb) << "no OpenGL here; the web engine draws in software";
+    qt_gl_set_global_share_context(context);
+}
+
+const Storyboard::Registration registration(QStringLiteral("Home"), QStringLiteral("Web"), [] {
+    ensureSharedGlContext();
+    return new KVTWebView;
+});
+
+constexpr int kCloseButtonTag = 1000;
+
+QString readResource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcWeb) << "missing resource" << path;
+        return QString();
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// The channel client and the js2ios shim, wrapped in one function so the
+// page's globals only gain window.webkit.messageHandlers.js2ios.
+QWebEngineScript bridgeScript()
+{
+    static const QString source = QStringLiteral("(function () {\n%1\n%2\n})();")
+                                      .arg(readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")),
+                                           readResource(QStringLiteral(":/kvtweb/js2ios.js")));
+    QWebEngineScript script;
+    script.setName(QStringLiteral("js2ios"));
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    // Frames inside the page have no channel; only the page itself may send.
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+} // namespace
+
+KVTWebView::KVTWebView(QObject *parent)
+    : KVTBaseViewController(parent)
+{
+}
+
+KVTWebView::~KVTWebView() = default;
+
+QWebEngineView *KVTWebView::webView() const
+{
+    return m_webView;
+}
+
+void KVTWebView::viewDidLoad()
+{
+    KVTBaseViewController::viewDidLoad();
+
+    auto *layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_webView = new QWebEngineView(view());
+    m_webView->setObjectName(QStringLiteral("webView"));
+    m_webView->setPage(new KVTWebPage(QWebEngineProfile::defaultProfile(), m_webView));
+    layout->addWidget(m_webView);
+    connect(m_webView.data(), &QWebEngineView::loadFinished, this, [this] { pageLoaded(); });
+
+    // The bridge script must be in place before the first document starts.
+    setUpBridge();
+
+    const QUrl url(m_urlString);
+    if (KVTScriptBridge::isWebAddress(url))
+        m_webView->load(url);
+    else
+        qCWarning(lcWeb) << "not opened (only http and https):" << m_urlString.left(200);
+
+    setUpBarButtons();
+}
+
+void KVTWebView::setUpBridge()
+{
+    QWebEnginePage *page = m_webView->page();
+    m_bridge = new KVTScriptBridge(this, this);
+    auto *channel = new QWebChannel(page);
+    channel->registerObject(QStringLiteral("js2ios"), new KVTScriptHandler(page, m_bridge, channel));
+    page->setWebChannel(channel);
+    page->scripts().insert(bridgeScript());
+}
+
+void KVTWebView::setUpBarButtons()
+{
+    auto *container = new QWidget;
+    container->setFixedSize(74, 24);
+
+    auto *back = new ImageButton(container);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setBackgroundImage(NamedImage::pixmap(QStringLiteral("login@2_11")));
+    back->setGeometry(0, 0, 24, 24);
+    connect(back, &ImageButton::clicked, this, [this] { backTapped(); });
+
+    m_closeButton = new ImageButton(container);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setProperty("tag", kCloseButtonTag);
+    m_closeButton->setText(QStringLiteral("关闭"));
+    QFont font = m_closeButton->font();
+    font.setPixelSize(15);
+    m_closeButton->setFont(font);
+    m_closeButton->setTitleColor(Qt::black);
+    m_closeButton->setGeometry(24, 0, 50, 24);
+    m_closeButton->hide();
+    connect(m_closeButton.data(), &ImageButton::clicked, this, [this] { closeTapped(); });
+
+    setLeftBarItem(container);
+}
+
+void KVTWebView::backTapped()
+{
+    if (m_webView && m_webView->history()->canGoBack()) {
+        m_webView->back();
+        return;
+    }
+    if (NavigationContainer *nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}
+
+void KVTWebView::closeTapped()
+{
+    if (NavigationContainer *nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}
+
+void KVTWebView::pageLoaded()
+{
+    if (m_closeButton && m_webView)
+        m_closeButton->setVisible(m_webView->history()->canGoBack());
+}

@@ -1,0 +1,234 @@
+#include "FakeService.h"
+#include "GuiFixture.h"
+#include "platform/NamedImage.h"
+#include "platform/RemoteImageLoader.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <memory>
+
+namespace {
+QByteArray pngOf(const QColor &color, QSize size = QSize(8, 6))
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+FakeService::Answer png(const QColor &color, int delayMs = 0)
+{
+    return FakeService::Answer::raw(pngOf(color), "image/png").after(delayMs);
+}
+
+QColor centreOf(const QPixmap &pixmap)
+{
+    const QImage image = pixmap.toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+// What one waiter got.
+struct Got
+{
+    int calls = 0;
+    QPixmap pixmap;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(FakeService::Answer)
+
+class TestRemoteImageLoader : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_service.reset();
+        RemoteImageLoader::shared()->clearMemoryCache();
+        RemoteImageLoader::shared()->clearDiskCache();
+    }
+
+    void oneDownloadServesEveryWaiterStillThere()
+    {
+        m_service.enqueue("pic/a.png", png(Qt::red, 150));
+        const QString url = m_service.urlForPath("pic/a.png");
+        auto first = std::make_shared<Got>();
+        auto second = std::make_shared<Got>();
+        auto gone = std::make_shared<Got>();
+        QObject keep;
+        auto goneContext = std::make_unique<QObject>();
+        auto record = [](std::shared_ptr<Got> got) {
+            return [got](const QPixmap &pixmap) {
+                ++got->calls;
+                got->pixmap = pixmap;
+            };
+        };
+        RemoteImageLoader::shared()->load(url, &keep, record(first));
+        RemoteImageLoader::shared()->load(url, goneContext.get(), record(gone));
+        RemoteImageLoader::shared()->load(url, nullptr, record(second));
+        goneContext.reset();
+
+        QVERIFY(GuiFixture::waitFor([&] { return first->calls && second->calls; }));
+        QTest::qWait(50);
+        QCOMPARE(m_service.requestCount("pic/a.png"), 1);
+        QCOMPARE(m_service.requestsFor("pic/a.png").first().method, QByteArray("GET"));
+        QCOMPARE(first->calls, 1);
+        QCOMPARE(second->calls, 1);
+        QCOMPARE(gone->calls, 0);
+        QCOMPARE(centreOf(first->pixmap), QColor(Qt::red));
+        QCOMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+    }
+
+    void keptPicturesNeedNoRequest_data()
+    {
+        QTest::addColumn<bool>("dropMemory");
+        QTest::newRow("from memory") << false;
+        QTest::newRow("from disk") << true;
+    }
+
+    void keptPicturesNeedNoRequest()
+    {
+        QFETCH(bool, dropMemory);
+        m_service.enqueue("pic/b.png", png(Qt::blue));
+        const QString url = m_service.urlForPath("pic/b.png");
+        Got got;
+        QObject context;
+        RemoteImageLoader::shared()->load(url, &context, [&](const QPixmap &p) { got.pixmap = p; ++got.calls; });
+        QVERIFY(GuiFixture::waitFor([&] { return got.calls == 1; }));
+
+        if (dropMemory)
+            RemoteImageLoader::shared()->clearMemoryCache();
+        Got again;
+        RemoteImageLoader::shared()->load(url, &context, [&](const QPixmap &p) { again.pixmap = p; ++again.calls; });
+        QCOMPARE(again.calls, 1); // handed over before load() returned
+        QCOMPARE(centreOf(again.pixmap), QColor(Qt::blue));
+        QTest::qWait(50);
+        QCOMPARE(m_service.requestCount("pic/b.png"), 1);
+    }
+
+    void failedLoadKeepsThePlaceholder_data()
+    {
+        QTest::addColumn<FakeService::Answer>("answer");
+        QTest::newRow("404") << FakeService::Answer::raw("missing", "text/plain", 404);
+        QTest::newRow("500") << FakeService::Answer::raw(pngOf(Qt::green), "image/png", 500);
+        QTest::newRow("not a picture") << FakeService::Answer::raw("<html>hello</html>", "image/png");
+        QTest::newRow("empty body") << FakeService::Answer::raw(QByteArray(), "image/png");
+    }
+
+    void failedLoadKeepsThePlaceholder()
+    {
+        QFETCH(FakeService::Answer, answer);
+        m_service.enqueue("pic/c.png", answer);
+        m_service.enqueue("pic/c.png", png(Qt::green));
+        const QString url = m_service.urlForPath("pic/c.png");
+        const QString placeholder = QStringLiteral("login@2_11");
+        QVERIFY(NamedImage::exists(placeholder));
+
+        QLabel label;
+        RemoteImageLoader::setImage(&label, url, placeholder);
+        const QImage placeholderImage = NamedImage::pixmap(placeholder).toImage();
+        QCOMPARE(label.pixmap().toImage(), placeholderImage);
+        QVERIFY(m_service.waitForRequest("pic/c.png"));
+        QTRY_COMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+        QCOMPARE(label.pixmap().toImage(), placeholderImage);
+
+        // A failure is not remembered as a picture: the next load asks again.
+        RemoteImageLoader::setImage(&label, url, placeholder);
+        QTRY_COMPARE(centreOf(label.pixmap()), QColor(Qt::green));
+        QCOMPARE(m_service.requestCount("pic/c.png"), 2);
+    }
+
+    void onlyWebAddressesAreLoaded_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("file") << "file:///etc/passwd";
+        QTest::newRow("ftp") << "ftp://127.0.0.1/pic.png";
+        QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo=";
+        QTest::newRow("script") << "javascript:alert(1)";
+        QTest::newRow("relative") << "pic/a.png";
+        QTest::newRow("empty") << "";
+        QTest::newRow("null") << QString();
+    }
+
+    void onlyWebAddressesAreLoaded()
+    {
+        QFETCH(QString, url);
+        Got got;
+        QObject context;
+        RemoteImageLoader::shared()->load(url, &context, [&](const QPixmap &p) { got.pixmap = p; ++got.calls; });
+        QCOMPARE(got.calls, 1);
+        QVERIFY(got.pixmap.isNull());
+        bool readyCalled = false;
+        QVERIFY(RemoteImageLoader::shared()->pixmapIfCached(url, &context, [&] { readyCalled = true; }).isNull());
+        QCOMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+        QTest::qWait(30);
+        QVERIFY(!readyCalled);
+        QVERIFY(m_service.requests().isEmpty());
+    }
+
+    void laterAddressOnALabelWins()
+    {
+        m_service.enqueue("pic/slow.png", png(Qt::red, 250));
+        m_service.enqueue("pic/fast.png", png(Qt::blue));
+        QLabel label;
+        RemoteImageLoader::setImage(&label, m_service.urlForPath("pic/slow.png"), QStringLiteral("login@2_11"));
+        RemoteImageLoader::setImage(&label, m_service.urlForPath("pic/fast.png"), QStringLiteral("login@2_11"));
+        QTRY_COMPARE(centreOf(label.pixmap()), QColor(Qt::blue));
+        QTRY_COMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+        QTest::qWait(30);
+        QCOMPARE(centreOf(label.pixmap()), QColor(Qt::blue));
+    }
+
+    void labelGoneBeforeTheAnswer()
+    {
+        m_service.enqueue("pic/d.png", png(Qt::red, 100));
+        auto label = std::make_unique<QLabel>();
+        RemoteImageLoader::setImage(label.get(), m_service.urlForPath("pic/d.png"));
+        label.reset();
+        QTRY_COMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+        QCOMPARE(m_service.requestCount("pic/d.png"), 1);
+    }
+
+    void paintingAsksOnceAndHearsOnce()
+    {
+        m_service.enqueue("pic/e.png", png(Qt::yellow, 100));
+        const QString url = m_service.urlForPath("pic/e.png");
+        QObject painter;
+        int ready = 0;
+        // Every repaint asks again while the picture is on its way.
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(RemoteImageLoader::shared()->pixmapIfCached(url, &painter, [&] { ++ready; }).isNull());
+        QTRY_COMPARE(ready, 1);
+        QCOMPARE(m_service.requestCount("pic/e.png"), 1);
+        const QPixmap now = RemoteImageLoader::shared()->pixmapIfCached(url, &painter, [&] { ++ready; });
+        QCOMPARE(centreOf(now), QColor(Qt::yellow));
+        QCOMPARE(ready, 1);
+    }
+
+    void paintingDoesNotHammerAFailingAddress()
+    {
+        m_service.enqueue("pic/f.png", FakeService::Answer::raw("no", "text/plain", 404));
+        const QString url = m_service.urlForPath("pic/f.png");
+        QObject painter;
+        int ready = 0;
+        RemoteImageLoader::shared()->pixmapIfCached(url, &painter, [&] { ++ready; });
+        QVERIFY(m_service.waitForRequest("pic/f.png"));
+        QTRY_COMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(RemoteImageLoader::shared()->pixmapIfCached(url, &painter, [&] { ++ready; }).isNull());
+        QTest::qWait(50);
+        QCOMPARE(m_service.requestCount("pic/f.png"), 1);
+        QCOMPARE(ready, 0);
+    }
+
+private:
+    FakeService m_service;
+};
+
+QTEST_MAIN(TestRemoteImageLoader)
+#include "tst_remoteimageloader.moc"

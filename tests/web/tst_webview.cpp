@@ -1,0 +1,289 @@
+// The web page screen as the app gets it: from the storyboard, which loads
+// the kvtweb module on first use. This program does not link the engine;
+// it reaches the screen's widgets through Qt's object model only.
+#include "app/KVTTabBarController.h"
+#include "FakeService.h"
+#include "GuiFixture.h"
+#include "platform/AppWindow.h"
+#include "platform/ImageButton.h"
+#include "platform/NavigationContainer.h"
+#include "platform/PlaceholderScreen.h"
+#include "platform/Storyboard.h"
+#include "service/AppConfig.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QMutex logMutex;
+QStringList logLines;
+QtMessageHandler previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    {
+        QMutexLocker lock(&logMutex);
+        logLines << QString::fromLatin1(context.category ? context.category : "") + ": " + message;
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+bool logged(const QString &text)
+{
+    QMutexLocker lock(&logMutex);
+    for (const QString &line : std::as_const(logLines))
+        if (line.contains(text))
+            return true;
+    return false;
+}
+
+QString pairOf(Screen *screen)
+{
+    auto *placeholder = qobject_cast<PlaceholderScreen *>(screen);
+    return placeholder ? placeholder->storyboard() + "/" + placeholder->identifier() : QString();
+}
+
+constexpr int kEngineTimeout = 30000;
+} // namespace
+
+class TestWebView : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeService> m_service;
+    QHash<QString, QByteArray> m_pages;
+
+    QString pageUrl(const QString &path, const QString &host = QStringLiteral("127.0.0.1")) const
+    {
+        return QString("http://%1:%2%3").arg(host).arg(m_service->port()).arg(path);
+    }
+
+    struct Opened
+    {
+        GuiFixture fixture;
+        NavigationContainer *nav = nullptr;
+        Screen *screen = nullptr;
+        QWidget *webView = nullptr;
+        int depth = 0;
+
+        ImageButton *button(const char *name) const
+        {
+            return screen->leftBarItem() ? screen->leftBarItem()->findChild<ImageButton *>(name) : nullptr;
+        }
+    };
+
+    // Opens the web page screen the way every opener does.
+    std::unique_ptr<Opened> open(const QString &url, const QString &title = QStringLiteral("活动"))
+    {
+        auto opened = std::make_unique<Opened>();
+        opened->nav = qobject_cast<NavigationContainer *>(opened->fixture.shell()->selectedViewController());
+        opened->screen = Storyboard::instantiate(QStringLiteral("Home"), QStringLiteral("Web"));
+        opened->screen->setTitle(title);
+        opened->screen->setProperty("urlString", url);
+        opened->screen->setHidesBottomBarWhenPushed(true);
+        opened->nav->pushViewController(opened->screen, true);
+        GuiFixture::settle();
+        opened->depth = opened->nav->viewControllers().size();
+        opened->webView = opened->screen->view()->findChild<QWidget *>(QStringLiteral("webView"));
+        return opened;
+    }
+
+    static bool waitForLoads(QSignalSpy &spy, int count)
+    {
+        return GuiFixture::waitForInEventLoop([&] { return spy.size() >= count; }, kEngineTimeout);
+    }
+
+    // Lets the engine run for a while when the point is that nothing happens.
+    static void runEngineFor(int ms)
+    {
+        GuiFixture::waitForInEventLoop([] { return false; }, ms);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        previousHandler = qInstallMessageHandler(recordMessage);
+        QVERIFY(m_dir.isValid());
+        m_service = std::make_unique<FakeService>();
+        QVERIFY(m_service->isListening());
+        m_service->setFallback([this](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
+            if (!m_pages.contains(request.path))
+                return std::nullopt;
+            return FakeService::Answer::raw(m_pages.value(request.path), "text/html; charset=utf-8");
+        });
+
+        // Only pages of the test service's own origin may use the bridge.
+        const QString config = m_dir.filePath("kvt.ini");
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QString("[web]\nbridgeOrigins=http://127.0.0.1:%1\n").arg(m_service->port()).toUtf8());
+        file.close();
+        qputenv("KVT_CONFIG", config.toUtf8());
+        AppConfig::reload();
+
+        Storyboard::registerScreen("PointMarket", "goodsDetails",
+                                   [] { return new PlaceholderScreen("PointMarket", "goodsDetails"); });
+
+        const QByteArray head = "<!doctype html><meta charset=utf-8>"
+                                "<meta name=viewport content='width=device-width'>";
+        const QByteArray fullPageLink = "style='display:block;height:95vh;font-size:24px'";
+        m_pages["/product.html"] = head + "<p>商品</p><script>"
+                                          "window.webkit.messageHandlers.js2ios.postMessage('1,123');</script>";
+        m_pages["/first.html"] = head + "<a id=next href='/second.html' " + fullPageLink + ">下一页</a>";
+        m_pages["/second.html"] = head + "<p>第二页</p>";
+        m_pages["/mail.html"] = head + "<a href='mailto:someone@example.com' " + fullPageLink + ">写信</a>";
+        m_pages["/framed.html"] = head + "<iframe src='" + pageUrl("/product.html", "localhost").toUtf8()
+                                  + "' onload=\"window.webkit.messageHandlers.js2ios.postMessage('1,parent')\">"
+                                    "</iframe>";
+        m_pages["/activity.html"]
+            = head + "<style>body{font-family:sans-serif;margin:0}h1{background:#e8380d;color:#fff;"
+                     "margin:0;padding:24px 16px;font-size:22px}p{padding:0 16px;line-height:1.6}"
+                     "a{display:block;margin:16px;padding:12px;background:#f5f5f5;color:#e8380d;"
+                     "text-align:center;text-decoration:none;border-radius:6px}</style>"
+                     "<h1>积分狂欢节</h1><p>活动期间兑换指定商品，积分立减 20%。</p>"
+                     "<a href='#' onclick=\"window.webkit.messageHandlers.js2ios.postMessage('1,123')\">"
+                     "立即兑换</a><a href='#' onclick=\"window.webkit.messageHandlers.js2ios.postMessage('2')\">"
+                     "邀请好友</a>";
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(previousHandler);
+    }
+
+    void comesFromTheModule()
+    {
+        auto opened = open(pageUrl("/second.html"));
+        QCOMPARE(opened->screen->metaObject()->className(), "KVTWebView");
+        QVERIFY(opened->webView);
+        QVERIFY(opened->screen->hidesBottomBarWhenPushed());
+    }
+
+    void pageMessageOpensTheProduct()
+    {
+        auto opened = open(pageUrl("/product.html"));
+        QVERIFY(GuiFixture::waitForInEventLoop([&] { return opened->nav->viewControllers().size() == opened->depth + 1; },
+                                    kEngineTimeout));
+        Screen *top = opened->nav->topViewController();
+        QCOMPARE(pairOf(top), QString("PointMarket/goodsDetails"));
+        QCOMPARE(top->property("productid").toString(), QString("123"));
+    }
+
+    void messageFromAnotherOriginIsIgnored()
+    {
+        // Same server, but "localhost" is not a listed origin.
+        auto opened = open(pageUrl("/product.html", "localhost"));
+        QVERIFY(GuiFixture::waitForInEventLoop([] { return logged("js2ios: message from \"http://localhost:"); },
+                                    kEngineTimeout));
+        GuiFixture::settle();
+        QCOMPARE(opened->nav->viewControllers().size(), opened->depth);
+    }
+
+    void framesInsideThePageCannotSend()
+    {
+        // The frame (another origin) tries first; the page sends once the frame has loaded.
+        auto opened = open(pageUrl("/framed.html"));
+        QVERIFY(GuiFixture::waitForInEventLoop([&] { return opened->nav->viewControllers().size() > opened->depth; },
+                                    kEngineTimeout));
+        GuiFixture::settle();
+        runEngineFor(200);
+        QCOMPARE(opened->nav->viewControllers().size(), opened->depth + 1);
+        QCOMPARE(opened->nav->topViewController()->property("productid").toString(), QString("parent"));
+    }
+
+    void backGoesBackInThePageThenPops()
+    {
+        auto opened = open(pageUrl("/first.html"));
+        QSignalSpy loads(opened->webView, SIGNAL(loadFinished(bool)));
+        QVERIFY(waitForLoads(loads, 1));
+        ImageButton *back = opened->button("backButton");
+        ImageButton *close = opened->button("closeButton");
+        QVERIFY(back && close);
+        QCOMPARE(close->property("tag").toInt(), 1000);
+        QVERIFY(!close->isVisible());
+
+        // Follow the link as a member would, by tapping it.
+        QWidget *input = opened->webView->focusProxy() ? opened->webView->focusProxy() : opened->webView;
+        QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+        QVERIFY(waitForLoads(loads, 2));
+        QCOMPARE(opened->webView->property("url").toUrl().path(), QString("/second.html"));
+        QVERIFY(close->isVisible());
+
+        GuiFixture::tap(back);
+        QVERIFY(waitForLoads(loads, 3));
+        QCOMPARE(opened->webView->property("url").toUrl().path(), QString("/first.html"));
+        QCOMPARE(opened->nav->topViewController(), opened->screen);
+        QVERIFY(!close->isVisible());
+
+        GuiFixture::tap(back);
+        QVERIFY(GuiFixture::waitForInEventLoop([&] { return opened->nav->viewControllers().size() == opened->depth - 1; }));
+    }
+
+    void closePopsFromAnyPage()
+    {
+        auto opened = open(pageUrl("/first.html"));
+        QSignalSpy loads(opened->webView, SIGNAL(loadFinished(bool)));
+        QVERIFY(waitForLoads(loads, 1));
+        QWidget *input = opened->webView->focusProxy() ? opened->webView->focusProxy() : opened->webView;
+        QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+        QVERIFY(waitForLoads(loads, 2));
+        ImageButton *close = opened->button("closeButton");
+        QVERIFY(close->isVisible());
+        GuiFixture::tap(close);
+        QVERIFY(GuiFixture::waitForInEventLoop([&] { return opened->nav->viewControllers().size() == opened->depth - 1; }));
+    }
+
+    void linksToOtherSchemesAreNotFollowed()
+    {
+        auto opened = open(pageUrl("/mail.html"));
+        QSignalSpy loads(opened->webView, SIGNAL(loadFinished(bool)));
+        QVERIFY(waitForLoads(loads, 1));
+        QWidget *input = opened->webView->focusProxy() ? opened->webView->focusProxy() : opened->webView;
+        QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+        QVERIFY(GuiFixture::waitForInEventLoop([] { return logged("not opened (only http and https): \"mailto:"); },
+                                               kEngineTimeout));
+        QCOMPARE(opened->webView->property("url").toUrl().path(), QString("/mail.html"));
+    }
+
+    void onlyWebAddressesAreOpened_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("file") << QUrl::fromLocalFile(QDir::current().absoluteFilePath("page.html")).toString();
+        QTest::newRow("data") << "data:text/html,<script>window.webkit.messageHandlers.js2ios.postMessage('1,1')"
+                                 "</script>";
+        QTest::newRow("javascript") << "javascript:alert(1)";
+        QTest::newRow("no scheme") << "127.0.0.1/first.html";
+        QTest::newRow("empty") << "";
+    }
+
+    void onlyWebAddressesAreOpened()
+    {
+        QFETCH(QString, address);
+        const int before = m_service->requests().size();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not opened \\(only http and https\\)"));
+        auto opened = open(address);
+        runEngineFor(300);
+        QVERIFY(opened->webView->property("url").toUrl().isEmpty());
+        QCOMPARE(opened->nav->viewControllers().size(), opened->depth);
+        QCOMPARE(m_service->requests().size(), before);
+    }
+
+    void screenshot()
+    {
+        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
+        QVERIFY(QDir().mkpath(dir));
+        auto opened = open(pageUrl("/activity.html"), "积分狂欢节");
+        QSignalSpy loads(opened->webView, SIGNAL(loadFinished(bool)));
+        QVERIFY(waitForLoads(loads, 1));
+        runEngineFor(300);
+        QVERIFY(opened->fixture.window()->grab().save(dir + "/web-page.png"));
+    }
+};
+
+QTEST_MAIN(TestWebView)
+#include "tst_webview.moc"
