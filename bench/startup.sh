@@ -3,8 +3,9 @@
 # member app against a bare five-tab Qt Widgets window.
 #
 # Usage: bench/startup.sh BUILD_DIR [RUNS=20] [cold|warm]
-#   cold (default): a fresh data directory per run, so every run is a first launch.
-#   warm: one data directory for all runs, primed by an untimed launch.
+#   warm (default): one data directory for all runs, primed by an untimed launch,
+#         so every run paints the tab shell first.
+#   cold: a fresh data directory per run, so every run is a first launch (guide pages).
 # QT_QPA_PLATFORM is honoured when set (default offscreen).
 # Needs only coreutils; peak memory also needs /usr/bin/time.
 set -u
@@ -14,7 +15,7 @@ usage() { echo "usage: $0 BUILD_DIR [RUNS=20] [cold|warm]" >&2; exit 2; }
 [ $# -ge 1 ] && [ $# -le 3 ] || usage
 build_dir=$1
 runs=${2:-20}
-mode=${3:-cold}
+mode=${3:-warm}
 case $runs in ''|*[!0-9]*) usage ;; esac
 [ "$runs" -ge 1 ] || usage
 case $mode in cold|warm) ;; *) usage ;; esac

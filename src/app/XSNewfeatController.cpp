@@ -3,9 +3,9 @@
 #include "app/XSNewfeatView.h"
 #include "platform/MainScreen.h"
 #include "platform/NamedImage.h"
+#include "platform/NamedImageView.h"
 #include "platform/PagingScrollArea.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 XSNewfeatController::XSNewfeatController(QObject *parent)
@@ -30,11 +30,10 @@ void XSNewfeatController::viewDidLoad()
         page->setIndexPath(i, kPageCount);
     }
     // The line runs across the pages and scrolls with them.
-    auto *line = new QLabel(content);
+    auto *line = new NamedImageView(content);
     line->setObjectName(QStringLiteral("guideLine"));
-    const QPixmap linePixmap = NamedImage::pixmap(QStringLiteral("guideLine"));
-    line->setPixmap(linePixmap);
-    line->setGeometry(QRect(QPoint(-20, 0), linePixmap.deviceIndependentSize().toSize()));
+    line->setImageName(QStringLiteral("guideLine"));
+    line->setGeometry(QRect(QPoint(-20, 0), NamedImage::pointSize(QStringLiteral("guideLine"))));
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->raise();
     m_collection->setWidget(content);

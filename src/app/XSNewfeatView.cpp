@@ -2,18 +2,16 @@
 
 #include "app/KVTTabBarController.h"
 #include "platform/MainScreen.h"
-#include "platform/NamedImage.h"
+#include "platform/NamedImageView.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 XSNewfeatView::XSNewfeatView(QWidget *parent)
     : QWidget(parent)
 {
     resize(MainScreen::size());
-    guideImgView = new QLabel(this);
+    guideImgView = new NamedImageView(this);
     guideImgView->setObjectName(QStringLiteral("guideImgView"));
-    guideImgView->setScaledContents(true);
     guideImgView->setGeometry(rect());
     startBtn = new QPushButton(QStringLiteral("立即体验"), this);
     startBtn->setObjectName(QStringLiteral("startBtn"));
@@ -34,7 +32,7 @@ QString XSNewfeatView::imageNameForPage(int page)
 void XSNewfeatView::setIndexPath(int index, int count)
 {
     m_imageName = imageNameForPage(index + 1);
-    guideImgView->setPixmap(NamedImage::pixmap(m_imageName));
+    guideImgView->setImageName(m_imageName);
     startBtn->setHidden(index + 1 != count);
 }
 

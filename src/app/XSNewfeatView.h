@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
+class NamedImageView;
 class QPushButton;
 
 // One guide page: its picture and, on the last page, the start button.
@@ -13,7 +13,7 @@ class XSNewfeatView : public QWidget
 public:
     explicit XSNewfeatView(QWidget *parent = nullptr);
 
-    QPointer<QLabel> guideImgView;
+    QPointer<NamedImageView> guideImgView;
     QPointer<QPushButton> startBtn;
 
     void setIndexPath(int index, int count);

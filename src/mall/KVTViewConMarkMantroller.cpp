@@ -13,15 +13,14 @@
 #include "service/KVTUserModel.h"
 #include "ui/STAlertView.h"
 
-#include <QEvent>
 #include <QJsonArray>
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtNumeric>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -151,13 +150,48 @@ private:
     QPointer<KVTViewConMarkMantroller> m_page;
 };
 
+namespace {
+// The page's list; keeps the footer's button on the footer row whenever
+// rows are laid out, scrolled or resized.
+class KVTViewConMarkList : public QListView
+{
+public:
+    using QListView::QListView;
+    std::function<void()> onGeometryChange;
+
+protected:
+    void updateGeometries() override
+    {
+        QListView::updateGeometries();
+        if (onGeometryChange)
+            onGeometryChange();
+    }
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QListView::scrollContentsBy(dx, dy);
+        if (onGeometryChange)
+            onGeometryChange();
+    }
+};
+} // namespace
+
 KVTViewConMarkMantroller::KVTViewConMarkMantroller(QObject *parent)
     : KVTBaseViewController(parent)
 {
     setTitle(QStringLiteral("确认订单"));
 }
 
-KVTViewConMarkMantroller::~KVTViewConMarkMantroller() = default;
+KVTViewConMarkMantroller::~KVTViewConMarkMantroller()
+{
+    // The base deletes the view later; the list must not call back into a page that is gone.
+    if (m_tableView)
+        static_cast<KVTViewConMarkList *>(m_tableView.data())->onGeometryChange = nullptr;
+}
+
+QListView *KVTViewConMarkMantroller::tableView() const
+{
+    return m_tableView;
+}
 
 QWidget *KVTViewConMarkMantroller::loadView()
 {
@@ -168,7 +202,8 @@ QWidget *KVTViewConMarkMantroller::loadView()
     auto *layout = new QVBoxLayout(v);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    m_tableView = new QListView(v);
+    auto *list = new KVTViewConMarkList(v);
+    m_tableView = list;
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -196,11 +231,7 @@ QWidget *KVTViewConMarkMantroller::loadView()
     m_submitButton->setTitleColor(Qt::white);
     m_submitButton->setFont(systemFont(16));
     connect(m_submitButton, &QAbstractButton::clicked, this, &KVTViewConMarkMantroller::submitProduct);
-    connect(m_tableView->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &KVTViewConMarkMantroller::placeSubmitButton);
-    connect(m_tableView->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-            &KVTViewConMarkMantroller::placeSubmitButton);
-    m_tableView->viewport()->installEventFilter(this);
+    list->onGeometryChange = [this] { placeSubmitButton(); };
     return v;
 }
 
@@ -451,15 +482,6 @@ void KVTViewConMarkMantroller::placeSubmitButton()
     rounded.addRoundedRect(QRectF(0, 0, m_submitButton->width(), m_submitButton->height()), 3, 3);
     m_submitButton->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
     m_submitButton->setVisible(footer.isValid());
-}
-
-bool KVTViewConMarkMantroller::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_tableView && watched == m_tableView->viewport() && event->type() == QEvent::Resize) {
-        m_tableView->doItemsLayout();
-        placeSubmitButton();
-    }
-    return KVTBaseViewController::eventFilter(watched, event);
 }
 
 void KVTViewConMarkMantroller::updateSubmitButton()

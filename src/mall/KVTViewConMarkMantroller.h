@@ -80,7 +80,7 @@ public:
     // The options line: one part per row title, in order.
     static QString optionsText(const QStringList &titles, const KVTSecondProductModel &variant);
 
-    QListView *tableView() const { return m_tableView; }
+    QListView *tableView() const;
     ImageButton *submitButton() const { return m_submitButton; }
     // Where the row at (section, row) is drawn, in the list's viewport.
     QRect rectForRow(int section, int row) const;
@@ -94,7 +94,6 @@ protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct RowRef
@@ -132,7 +131,7 @@ private:
     bool m_successAlertUp = false;
 
     QList<RowRef> m_rows;
-    QListView *m_tableView = nullptr;
+    QPointer<QListView> m_tableView;
     RowListModel *m_model = nullptr;
     QPointer<ImageButton> m_submitButton;
 };

@@ -78,7 +78,9 @@ void AppWindow::installView(Screen *screen)
 
 void AppWindow::raiseOverlays()
 {
-    for (QObject *child : children())
+    // A copy: raising reorders the live list.
+    const QObjectList list = children();
+    for (QObject *child : list)
         if (auto *w = qobject_cast<QWidget *>(child); w && w->property("kvtOverlay").toBool())
             w->raise();
 }

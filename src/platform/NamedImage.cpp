@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSet>
@@ -25,6 +26,16 @@ bool NamedImage::exists(const QString &name)
     return !pathOf(name).isEmpty();
 }
 
+QSize NamedImage::pointSize(const QString &name)
+{
+    const QString path = pathOf(name);
+    if (path.isEmpty())
+        return {};
+    if (path.endsWith(QLatin1String(".svg")))
+        return QSvgRenderer(path).defaultSize();
+    return QImageReader(path).size();
+}
+
 QPixmap NamedImage::pixmap(const QString &name)
 {
     const QString key = QStringLiteral("kvt:") + name;
@@ -42,8 +53,8 @@ QPixmap NamedImage::pixmap(const QString &name)
     }
     if (path.endsWith(QLatin1String(".svg"))) {
         QSvgRenderer svg(path);
-        // Drawn at twice the point size, shown at point size.
-        const qreal scale = 2.0;
+        // Drawn at the screen's pixel ratio, shown at point size.
+        const qreal scale = qMax<qreal>(1.0, qApp ? qApp->devicePixelRatio() : 1.0);
         pm = QPixmap(svg.defaultSize() * scale);
         pm.fill(Qt::transparent);
         QPainter p(&pm);

@@ -12,4 +12,6 @@ public:
     static QPixmap pixmap(const QString &name);
     static QIcon icon(const QString &name);
     static bool exists(const QString &name);
+    // The image's size in points, without drawing it.
+    static QSize pointSize(const QString &name);
 };

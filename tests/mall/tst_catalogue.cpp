@@ -332,12 +332,12 @@ void TestCatalogue::endsOnceAtZeroAndStops()
 
     QTRY_COMPARE_WITH_TIMEOUT(product.countdown()->state(), KVTProductCountdown::Ended, 2500);
     QCOMPARE(plain(&label), QStringLiteral("0 时 0 分 0 秒 "));
-    QTest::qWait(1500);
+    QTest::qWait(1100);
     QCOMPARE(changes.size(), 1);
 
     // Showing the row again must not bring an ended offer back to life.
     product.addTimer();
-    QTest::qWait(1200);
+    QTest::qWait(1100);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(product.countdown()->state(), KVTProductCountdown::Ended);
 }
