@@ -30,7 +30,6 @@ int main(int argc, char *argv[])
 {
     // The web engine, loaded only when a web page is first opened, shares
     // its graphics context with the rest of the app.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvt-member"));
     QApplication::setOrganizationName(QStringLiteral("kvt"));

@@ -1,5 +1,7 @@
 #include "mall/KVTPointMarketController.h"
 
+#include "mall/MallNavigation.h"
+
 #include "account/LoginGate.h"
 #include "mall/KVTGoodsDetailsViewController.h"
 #include "mall/KVTModelView.h"
@@ -308,12 +310,7 @@ void KVTPointMarketController::pushPair(const QString &storyboard, const QString
 
 void KVTPointMarketController::openProduct(const KVTProductModel &product)
 {
-    Screen *screen = Storyboard::instantiate(QStringLiteral("PointMarket"), QStringLiteral("goodsDetails"));
-    if (auto *details = qobject_cast<KVTGoodsDetailsViewController *>(screen))
-        details->setProductModel(product);
-    else
-        screen->setProperty("productid", product.productid);
-    push(screen);
+    MallNavigation::openProduct(this, product);
 }
 
 void KVTPointMarketController::NavMeClick()

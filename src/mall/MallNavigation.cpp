@@ -15,6 +15,8 @@ void openProduct(Screen *from, const KVTProductModel &product)
     Screen *screen = Storyboard::instantiate(QStringLiteral("PointMarket"), QStringLiteral("goodsDetails"));
     if (auto *page = qobject_cast<KVTGoodsDetailsViewController *>(screen))
         page->setProductModel(product);
+    else
+        screen->setProperty("productid", product.productid); // a stand-in still learns which product
     screen->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(screen, true);
 }

@@ -143,8 +143,16 @@ void JsonMapper::fill(void *gadget, const QMetaObject &type, const QJsonObject &
         if (it == object.constEnd())
             continue;
         QVariant converted;
-        if (convert(it.value(), property.metaType(), property.readOnGadget(gadget), &converted))
-            property.writeOnGadget(gadget, converted);
+        if (!convert(it.value(), property.metaType(), property.readOnGadget(gadget), &converted))
+            continue;
+        // A MEMBER property skips a write of a value equal to the current
+        // one, and a null text equals the empty text: the empty text would
+        // stay null, which parameter lists read as missing. Going through
+        // another value first makes the empty text land.
+        if (converted.metaType().id() == QMetaType::QString && converted.toString().isEmpty()
+            && property.readOnGadget(gadget).toString().isNull())
+            property.writeOnGadget(gadget, QStringLiteral(" "));
+        property.writeOnGadget(gadget, converted);
     }
 }
 

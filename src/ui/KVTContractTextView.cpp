@@ -13,6 +13,7 @@ KVTContractTextView::KVTContractTextView(QWidget *parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setReadOnly(true);
+    setFrameShape(QFrame::NoFrame);
 }
 
 QVariant KVTContractTextView::loadResource(int type, const QUrl &name)

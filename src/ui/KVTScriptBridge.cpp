@@ -51,7 +51,8 @@ KVTScriptBridge::Message KVTScriptBridge::parse(const QString &text)
 KVTScriptBridge::Outcome KVTScriptBridge::handleMessage(const QString &text, const QUrl &pageUrl)
 {
     if (!isAllowedOrigin(pageUrl)) {
-        qCWarning(lcBridge).nospace() << "js2ios: message from " << pageUrl.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toDisplayString()
+        const QUrl shown = pageUrl.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+        qCWarning(lcBridge).nospace() << "js2ios: message from " << shown.toDisplayString().left(200)
                                       << " ignored (origin not allowed)";
         return Outcome::RefusedOrigin;
     }

@@ -29,9 +29,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcWeb, "kvt.web")
 
 // The engine draws through a context shared with the application's, which
-// Qt only makes at start-up when asked before the application object exists.
-// The app does not ask (that would load the GL stack at every launch), so
-// the first web page makes it here, before the engine starts.
+// Qt makes at start-up only when asked for before the application object
+// exists (a GL context at every launch). A program that did not ask gets it
+// here, with the first web page, before the engine starts.
 void ensureSharedGlContext()
 {
     if (QOpenGLContext::globalShareContext())

@@ -419,11 +419,15 @@ private Q_SLOTS:
 
     void chooserTapAndBackReportToThePage()
     {
-        m_service.enqueueEnvelope("myaddress", QJsonArray{QJsonObject{{"addrId", "b9"},
-                                                                      {"name", "王五"},
-                                                                      {"mobile", "13700000000"},
-                                                                      {"fullAddress", "北京市朝阳区1号"},
-                                                                      {"status", "0"}}});
+        // The chooser may load more than once; the book answers the same each time.
+        const QJsonArray book{QJsonObject{{"addrId", "b9"},
+                                          {"name", "王五"},
+                                          {"mobile", "13700000000"},
+                                          {"fullAddress", "北京市朝阳区1号"},
+                                          {"status", "0"}}};
+        m_service.setFallback([book](const FakeService::Request &request) {
+            return FakeService::Answer::envelope(request.path == "myaddress" ? book : QJsonArray());
+        });
         GuiFixture f;
         KVTViewConMarkMantroller *page = open(f, answerWith(QJsonValue::Undefined, {}));
         QVERIFY(!page->submitButton()->isEnabled());

@@ -110,6 +110,15 @@ void TestJsonMapper::serviceValuesBecomeText()
     record.v = QStringLiteral("keep");
     JsonMapper::fill(record, parse(json));
     QCOMPARE(record.v, expected);
+
+    // A fresh record (null text) gets the same; the empty text stays a
+    // value, never null, since parameter lists end at a null one.
+    TextRecord fresh;
+    JsonMapper::fill(fresh, parse(json));
+    if (expected == QLatin1String("keep"))
+        QVERIFY(fresh.v.isNull());
+    else
+        QCOMPARE(fresh.v.isNull(), false);
 }
 
 void TestJsonMapper::renamedKeysReadAndWriteTheServiceKey()

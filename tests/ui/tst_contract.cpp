@@ -69,8 +69,8 @@ class TestContract : public QObject
 private Q_SLOTS:
     void modelFromAnswerData()
     {
-        const auto data = QJsonDocument::fromJson(R"({"pact_title":"会员服务协议","pact_cont":"<p>第一条</p>","extra":1})")
-                              .object();
+        const auto data
+            = QJsonDocument::fromJson(R"({"pact_title":"会员服务协议","pact_cont":"<p>第一条</p>","extra":1})").object();
         const auto model = JsonMapper::fromJson<KVTContractModel>(data);
         QCOMPARE(model.pact_title, QString("会员服务协议"));
         QCOMPARE(model.pact_cont, QString("<p>第一条</p>"));

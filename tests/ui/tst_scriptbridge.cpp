@@ -216,7 +216,8 @@ private Q_SLOTS:
         Host host;
         KVTScriptBridge bridge(host.screen);
         for (const char *message : {"1,123", "2"}) {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("js2ios: message from \"https://evil.net/x\" ignored"));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("js2ios: message from \"https://evil.net/x\" ignored"));
             QCOMPARE(bridge.handleMessage(message, QUrl("https://evil.net/x?token=secret")), Outcome::RefusedOrigin);
         }
         GuiFixture::settle();

@@ -167,8 +167,8 @@ private Q_SLOTS:
     void pageMessageOpensTheProduct()
     {
         auto opened = open(pageUrl("/product.html"));
-        QVERIFY(GuiFixture::waitForInEventLoop([&] { return opened->nav->viewControllers().size() == opened->depth + 1; },
-                                    kEngineTimeout));
+        QVERIFY(GuiFixture::waitForInEventLoop(
+            [&] { return opened->nav->viewControllers().size() == opened->depth + 1; }, kEngineTimeout));
         Screen *top = opened->nav->topViewController();
         QCOMPARE(pairOf(top), QString("PointMarket/goodsDetails"));
         QCOMPARE(top->property("productid").toString(), QString("123"));
@@ -179,7 +179,7 @@ private Q_SLOTS:
         // Same server, but "localhost" is not a listed origin.
         auto opened = open(pageUrl("/product.html", "localhost"));
         QVERIFY(GuiFixture::waitForInEventLoop([] { return logged("js2ios: message from \"http://localhost:"); },
-                                    kEngineTimeout));
+                                               kEngineTimeout));
         GuiFixture::settle();
         QCOMPARE(opened->nav->viewControllers().size(), opened->depth);
     }
@@ -188,8 +188,8 @@ private Q_SLOTS:
     {
         // The frame (another origin) tries first; the page sends once the frame has loaded.
         auto opened = open(pageUrl("/framed.html"));
-        QVERIFY(GuiFixture::waitForInEventLoop([&] { return opened->nav->viewControllers().size() > opened->depth; },
-                                    kEngineTimeout));
+        QVERIFY(GuiFixture::waitForInEventLoop(
+            [&] { return opened->nav->viewControllers().size() > opened->depth; }, kEngineTimeout));
         GuiFixture::settle();
         runEngineFor(200);
         QCOMPARE(opened->nav->viewControllers().size(), opened->depth + 1);
@@ -221,7 +221,8 @@ private Q_SLOTS:
         QVERIFY(!close->isVisible());
 
         GuiFixture::tap(back);
-        QVERIFY(GuiFixture::waitForInEventLoop([&] { return opened->nav->viewControllers().size() == opened->depth - 1; }));
+        QVERIFY(GuiFixture::waitForInEventLoop(
+            [&] { return opened->nav->viewControllers().size() == opened->depth - 1; }));
     }
 
     void closePopsFromAnyPage()
@@ -235,7 +236,8 @@ private Q_SLOTS:
         ImageButton *close = opened->button("closeButton");
         QVERIFY(close->isVisible());
         GuiFixture::tap(close);
-        QVERIFY(GuiFixture::waitForInEventLoop([&] { return opened->nav->viewControllers().size() == opened->depth - 1; }));
+        QVERIFY(GuiFixture::waitForInEventLoop(
+            [&] { return opened->nav->viewControllers().size() == opened->depth - 1; }));
     }
 
     void linksToOtherSchemesAreNotFollowed()
