@@ -103,8 +103,11 @@ private Q_SLOTS:
         auto *shell = new TabShell;
         auto *first = new RecordingScreen("first");
         auto *second = new RecordingScreen("second");
-        shell->addChildViewController(first, TabBarItem{"1", {}, {}});
-        shell->addChildViewController(second, TabBarItem{"2", {}, {}});
+        TabBarItem item;
+        item.title = "1";
+        shell->addChildViewController(first, item);
+        item.title = "2";
+        shell->addChildViewController(second, item);
         window.setRootViewController(shell);
         window.makeKeyAndVisible();
         QCOMPARE(g_log, QStringList({"first:load", "first:willAppear", "first:didAppear"}));
