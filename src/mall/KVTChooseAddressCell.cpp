@@ -11,13 +11,6 @@ constexpr int kMargin = 15;
 constexpr int kTextLeft = 52;
 constexpr int kIcon = 22;
 
-QFont font(int pixelSize)
-{
-    QFont f;
-    f.setPixelSize(pixelSize);
-    return f;
-}
-
 int wrappedHeight(const QString &text, const QFont &f, int width)
 {
     if (text.isEmpty())

@@ -32,13 +32,12 @@ KVTChooseAddressController::KVTChooseAddressController(QObject *parent)
 
 KVTChooseAddressControllerDelegate *KVTChooseAddressController::delegate() const
 {
-    return m_delegateObject ? m_delegate : nullptr;
+    return m_delegate.get();
 }
 
 void KVTChooseAddressController::setDelegate(KVTChooseAddressControllerDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegate.set(delegate);
 }
 
 void KVTChooseAddressController::setAddress(const std::optional<KVTAddressModel> &address)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WeakDelegate.h"
 #include "mall/KVTAddressModel.h"
 #include "mall/KVTChooseAddressControllerDelegate.h"
 #include "ui/KVTBaseViewController.h"
@@ -58,8 +59,7 @@ private:
     void report(qint64 index);
 
     std::optional<KVTAddressModel> m_address;
-    KVTChooseAddressControllerDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
+    WeakDelegate<KVTChooseAddressControllerDelegate> m_delegate;
     QList<KVTAddressModel> m_addressArray;
     int m_numberFirst = 0;
     bool m_answered = false;

@@ -5,12 +5,6 @@
 #include <QPainter>
 
 namespace {
-QFont font(int pixelSize)
-{
-    QFont f;
-    f.setPixelSize(pixelSize);
-    return f;
-}
 } // namespace
 
 KVTLogisticDetailCell::KVTLogisticDetailCell(QAbstractItemView *view)

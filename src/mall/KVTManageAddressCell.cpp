@@ -13,14 +13,6 @@ constexpr int kAddressTop = 42;
 const QString kIsDefault = QStringLiteral("isDefault");
 const QString kDelete = QStringLiteral("delete");
 
-QFont font(int pixelSize, bool bold = false)
-{
-    QFont f;
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
-}
-
 int wrappedHeight(const QString &text, const QFont &f, int width)
 {
     if (text.isEmpty())
@@ -42,13 +34,12 @@ KVTManageAddressCell::KVTManageAddressCell(QAbstractItemView *view)
 
 KVTManageAddressCellDelagate *KVTManageAddressCell::delegate() const
 {
-    return m_delegateObject ? m_delegate : nullptr;
+    return m_delegate.get();
 }
 
 void KVTManageAddressCell::setDelegate(KVTManageAddressCellDelagate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegate.set(delegate);
 }
 
 void KVTManageAddressCell::buttonTapped(const QModelIndex &index, const QVariant &value)

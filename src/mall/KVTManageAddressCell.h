@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WeakDelegate.h"
 #include "mall/KVTAddressModel.h"
 #include "mall/KVTManageAddressCellDelagate.h"
 #include "platform/PaintedRowDelegate.h"
@@ -33,6 +34,5 @@ protected:
 private:
     void buttonTapped(const QModelIndex &index, const QVariant &value);
 
-    KVTManageAddressCellDelagate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
+    WeakDelegate<KVTManageAddressCellDelagate> m_delegate;
 };

@@ -10,13 +10,6 @@ const QColor kOrange(255, 138, 15);
 const QColor kText(53, 53, 53);
 const QColor kGrey(153, 153, 153);
 
-QFont font(int pixelSize, bool bold = false)
-{
-    QFont f;
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
-}
 } // namespace
 
 KVTMineOrderCell::State KVTMineOrderCell::stateFor(const QString &isDelivered)

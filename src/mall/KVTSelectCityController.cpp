@@ -22,13 +22,12 @@ KVTSelectCityController::KVTSelectCityController(QObject *parent)
 
 KVTSelectCityControllerDelegate *KVTSelectCityController::delegate() const
 {
-    return m_delegateObject ? m_delegate : nullptr;
+    return m_delegate.get();
 }
 
 void KVTSelectCityController::setDelegate(KVTSelectCityControllerDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegate.set(delegate);
 }
 
 void KVTSelectCityController::setProvince(const QString &province)
@@ -87,7 +86,7 @@ void KVTSelectCityController::didSelectRow(int row)
     if (!nav)
         return;
     // Back to the screen that asked, past the province list.
-    auto *asking = qobject_cast<Screen *>(m_delegateObject.data());
+    auto *asking = qobject_cast<Screen *>(m_delegate.object());
     if (asking && nav->viewControllers().contains(asking))
         nav->popToViewController(asking, true);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WeakDelegate.h"
 #include "mall/KVTCityModel.h"
 #include "mall/KVTSelectCityControllerDelegate.h"
 #include "ui/KVTBaseViewController.h"
@@ -42,7 +43,6 @@ private:
 
     QString m_province;
     QList<KVTCityModel> m_cityDataSource;
-    KVTSelectCityControllerDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
+    WeakDelegate<KVTSelectCityControllerDelegate> m_delegate;
     RowListModel *m_model = nullptr;
 };

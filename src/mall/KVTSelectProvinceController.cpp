@@ -22,13 +22,12 @@ KVTSelectProvinceController::KVTSelectProvinceController(QObject *parent)
 
 KVTSelectProvinceControllerDelegate *KVTSelectProvinceController::delegate() const
 {
-    return m_delegateObject ? m_delegate : nullptr;
+    return m_delegate.get();
 }
 
 void KVTSelectProvinceController::setDelegate(KVTSelectProvinceControllerDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegate.set(delegate);
 }
 
 void KVTSelectProvinceController::setProvinceDataSource(const QList<KVTProvinceModel> &provinces)
@@ -70,7 +69,7 @@ void KVTSelectProvinceController::didSelectRow(int row)
     if (auto *cities = qobject_cast<KVTSelectCityController *>(next)) {
         cities->setProvince(province.name);
         cities->setCityDataSource(province.list);
-        cities->setDelegate(dynamic_cast<KVTSelectCityControllerDelegate *>(m_delegateObject.data()));
+        cities->setDelegate(dynamic_cast<KVTSelectCityControllerDelegate *>(m_delegate.object()));
     }
     if (NavigationContainer *nav = navigationController())
         nav->pushViewController(next, true);

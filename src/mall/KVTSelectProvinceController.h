@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WeakDelegate.h"
 #include "mall/KVTProvinceModel.h"
 #include "mall/KVTSelectProvinceControllerDelegate.h"
 #include "ui/KVTBaseViewController.h"
@@ -34,7 +35,6 @@ protected:
 
 private:
     QList<KVTProvinceModel> m_provinceDataSource;
-    KVTSelectProvinceControllerDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
+    WeakDelegate<KVTSelectProvinceControllerDelegate> m_delegate;
     RowListModel *m_model = nullptr;
 };

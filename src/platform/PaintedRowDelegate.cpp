@@ -103,3 +103,11 @@ void PaintedRowDelegate::drawRemoteImage(QPainter *painter, const QRect &rect, c
     if (!pixmap.isNull())
         painter->drawPixmap(rect, pixmap);
 }
+
+QFont PaintedRowDelegate::font(int pixelSize, bool bold)
+{
+    QFont f;
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}

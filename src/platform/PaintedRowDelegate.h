@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemDelegate>
+#include <QFont>
 #include <QAbstractItemView>
 #include <QList>
 #include <QPersistentModelIndex>
@@ -48,6 +49,9 @@ Q_SIGNALS:
     void rowTapped(const QModelIndex &index);
 
 protected:
+    // The system font at a pixel size, as rows draw their texts.
+    static QFont font(int pixelSize, bool bold = false);
+
     // rect is the row's rectangle in the view; hit regions use the same one.
     virtual void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const = 0;
     virtual int rowHeight(const QModelIndex &index, int width) const = 0;
