@@ -1,7 +1,7 @@
 #include "ui/KVTScriptBridge.h"
 
 #include "app/KVTNavigationController.h"
-#include "mall/KVTGoodsDetailsViewController.h"
+#include "mall/MallNavigation.h"
 #include "mall/KVTProductModel.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
@@ -80,13 +80,7 @@ KVTScriptBridge::Outcome KVTScriptBridge::openProduct(const QString &productId)
         qCWarning(lcBridge) << "js2ios: no navigation stack to open the product on";
         return Outcome::Ignored;
     }
-    Screen *detail = Storyboard::instantiate(QStringLiteral("PointMarket"), QStringLiteral("goodsDetails"));
-    detail->setHidesBottomBarWhenPushed(true);
-    if (auto *details = qobject_cast<KVTGoodsDetailsViewController *>(detail))
-        details->setProductModel(KVTProductModel::reference(productId));
-    else
-        detail->setProperty("productid", productId);
-    nav->pushViewController(detail, true);
+    MallNavigation::openProduct(m_screen, KVTProductModel::reference(productId));
     return Outcome::OpenedProduct;
 }
 
