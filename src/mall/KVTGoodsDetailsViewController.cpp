@@ -14,8 +14,10 @@
 #include "service/KVTExtension.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
+#include "ui/KVTContractTextView.h"
 #include "ui/STAlertView.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -24,10 +26,13 @@
 #include <QListView>
 #include <QLoggingCategory>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcGoodsDetails, "kvt.mall.goodsdetails")
@@ -37,7 +42,7 @@ const Storyboard::Registration registration(QStringLiteral("PointMarket"), QStri
                                             [] { return new KVTGoodsDetailsViewController; });
 
 constexpr int kDescriptionTab = 3000;
-constexpr int kSpecificationTab = 3001;
+constexpr int kParametersTab = 3001;
 constexpr int kTabBarHeight = 40;
 const QString kColor = QStringLiteral("颜色");
 const QString kSize = QStringLiteral("尺寸");
@@ -51,19 +56,51 @@ QString text(const QString &value)
     return value.isNull() ? QStringLiteral("") : value;
 }
 
+// The description and parameters pages: the page's HTML fetched over
+// http(s) and shown as rich text, with no script, no bridge and nothing
+// else fetched. A web module may install a real web view instead.
+QNetworkAccessManager *pageFetcher()
+{
+    static QPointer<QNetworkAccessManager> fetcher;
+    if (!fetcher)
+        fetcher = new QNetworkAccessManager(QCoreApplication::instance());
+    return fetcher;
+}
+
+void fetchPageInto(QWidget *view, const QUrl &url)
+{
+    auto *text = qobject_cast<KVTContractTextView *>(view);
+    if (!text)
+        return;
+    text->setProperty("kvtPageUrl", url);
+    text->clear();
+    if (url.isEmpty())
+        return;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(30000);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply *reply = pageFetcher()->get(request);
+    QPointer<KVTContractTextView> target(text);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, target, url] {
+        reply->deleteLater();
+        // A page that changed its address meanwhile keeps the newer one.
+        if (!target || target->property("kvtPageUrl").toUrl() != url || reply->error() != QNetworkReply::NoError)
+            return;
+        constexpr qint64 kMaxPage = 2 * 1024 * 1024;
+        target->setHtml(QString::fromUtf8(reply->read(kMaxPage)));
+        target->moveCursor(QTextCursor::Start);
+    });
+}
+
 KVTGoodsDetailsViewController::WebContentMaker &webContentMaker()
 {
     static KVTGoodsDetailsViewController::WebContentMaker maker{
         [](QWidget *parent) -> QWidget * {
-            auto *view = new QPlainTextEdit(parent);
-            view->setReadOnly(true);
+            auto *view = new KVTContractTextView(parent);
             view->setFrameShape(QFrame::NoFrame);
             return view;
         },
-        [](QWidget *view, const QUrl &url) {
-            if (auto *text = qobject_cast<QPlainTextEdit *>(view))
-                text->setPlainText(url.toString());
-        }};
+        fetchPageInto};
     return maker;
 }
 
@@ -197,7 +234,7 @@ QWidget *KVTGoodsDetailsViewController::loadView()
     contentLayout->addStretch(1);
     m_baseTableView->setWidget(content);
 
-    // Second page: the description and specification.
+    // Second page: the description and the parameters.
     m_standView = new QWidget;
     m_standView->setObjectName(QStringLiteral("standView"));
     m_standView->setAutoFillBackground(true);
@@ -289,7 +326,7 @@ void KVTGoodsDetailsViewController::buildTabHeader()
 
     const struct { int tag; QString title; int x; } tabs[] = {
         {kDescriptionTab, QStringLiteral("商品描述"), width / 4 - 45},
-        {kSpecificationTab, QStringLiteral("规格参数"), width * 3 / 4 - 45},
+        {kParametersTab, QStringLiteral("规格参数"), width * 3 / 4 - 45},
     };
     for (const auto &tab : tabs) {
         auto *label = new QLabel(tab.title, m_tabHeader);
@@ -328,7 +365,7 @@ QLabel *KVTGoodsDetailsViewController::tabLabel(int tag) const
 void KVTGoodsDetailsViewController::markTab(int tag)
 {
     m_markedTab = tag;
-    for (int t : {kDescriptionTab, kSpecificationTab}) {
+    for (int t : {kDescriptionTab, kParametersTab}) {
         const bool marked = t == tag;
         if (QLabel *label = tabLabel(t))
             label->setStyleSheet(marked ? QStringLiteral("color: rgb(28,181,242);")
@@ -341,7 +378,7 @@ void KVTGoodsDetailsViewController::markTab(int tag)
 void KVTGoodsDetailsViewController::selectTab(int tag)
 {
     markTab(tag);
-    loadWebPage(tag == kSpecificationTab ? m_detailsModel.ProductNormURL : m_detailsModel.productDepictURL);
+    loadWebPage(tag == kParametersTab ? m_detailsModel.ProductNormURL : m_detailsModel.productDepictURL);
 }
 
 void KVTGoodsDetailsViewController::placeTabHeader(int page)

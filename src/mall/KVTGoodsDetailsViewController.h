@@ -29,7 +29,7 @@ class QStandardItemModel;
 // One product of the points mall ("PointMarket"/"goodsDetails"): pictures,
 // name, points and stock, a row of option buttons per option dimension,
 // the quantity, the favourite switch and the exchange button. Pulling the
-// list on past its end turns to the description and specification pages.
+// list on past its end turns to the description and parameters pages.
 class KVTGoodsDetailsViewController : public KVTBaseViewController
 {
     Q_OBJECT

@@ -28,7 +28,7 @@ public:
     QList<KVTSecondProductModel> listArray;
     // Picture dictionaries, each with a "picUrl".
     QJsonArray picsList;
-    QString ProductNormURL;   // specification page
+    QString ProductNormURL;   // parameters page
     QString productDepictURL; // description page
 
     void fill(const QJsonObject &object);

@@ -3,6 +3,7 @@
 #include "mall/KVTGoodsDetailsViewController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "ui/KVTContractTextView.h"
 #include "platform/AppWindow.h"
 #include "platform/ImageButton.h"
 #include "platform/NavigationContainer.h"
@@ -561,7 +562,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("depict");
         QTest::addColumn<QUrl>("loaded");
         QTest::newRow("description") << 3000 << "http://example.test/depict" << QUrl("http://example.test/depict");
-        QTest::newRow("specification") << 3001 << "http://example.test/depict" << QUrl("http://example.test/norm");
+        QTest::newRow("parameters") << 3001 << "http://example.test/depict" << QUrl("http://example.test/norm");
         QTest::newRow("no local files") << 3000 << "file:///etc/passwd" << QUrl();
         QTest::newRow("no scripts") << 3000 << "javascript:alert(1)" << QUrl();
     }
@@ -585,6 +586,25 @@ private Q_SLOTS:
         page->pageFlip()->flipTo(0, false);
         GuiFixture::settle();
         QCOMPARE(page->tabHeader()->parentWidget()->parentWidget(), page->baseTableView()->widget());
+    }
+
+    void descriptionPageShowsThePageAsText()
+    {
+        // Markup is shown, its script is not run and nothing else is fetched.
+        m_service.enqueue("depict", FakeService::Answer::raw(
+                                        "<html><body><p>好物推荐</p><script>document.write('x')</script>"
+                                        "<img src='http://127.0.0.1:1/pic.png'></body></html>",
+                                        "text/html"));
+        GuiFixture f;
+        QJsonObject data = product(kTwoColours);
+        data.insert("productDepictURL", m_service.urlForPath("depict"));
+        auto *page = open(f, data, variant("d1", "100", "5", {}));
+        QVERIFY(page);
+        QVERIFY(m_service.waitForRequest("depict"));
+        auto *text = page->standView()->findChild<KVTContractTextView *>("standWebView");
+        QVERIFY(text);
+        QVERIFY(GuiFixture::waitFor([&] { return text->toPlainText().contains("好物推荐"); }));
+        QVERIFY(!text->toPlainText().contains("document.write"));
     }
 
     void pullingPastTheEndTurnsToTheSecondPage()
