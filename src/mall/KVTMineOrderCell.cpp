@@ -75,7 +75,7 @@ QRect KVTMineOrderCell::cardRect(const QRect &rect, const QModelIndex &index) co
 
 QRect KVTMineOrderCell::productRect(const QRect &card) const
 {
-    return QRect(card.x(), card.y() + 36, card.width(), 92);
+    return QRect(card.x(), card.y() + kHeadHeight, card.width(), 92);
 }
 
 QRect KVTMineOrderCell::logisticsButtonRect(const QRect &card) const
@@ -107,11 +107,16 @@ void KVTMineOrderCell::paintRow(QPainter *p, const QRect &rect, const QModelInde
     // Order number and time.
     p->setFont(font(narrow ? 11 : 13));
     p->setPen(kText);
-    const QRect head(card.x() + pad, card.y(), card.width() - 2 * pad, 36);
-    p->drawText(head, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("订单号 %1").arg(m.orderno));
+    // Order number over the order time, each on its own line.
+    const QRect head(card.x() + pad, card.y() + 6, card.width() - 2 * pad, kHeadHeight - 12);
+    const QRect numberLine(head.x(), head.y(), head.width(), head.height() / 2);
+    const QRect timeLine(head.x(), head.y() + head.height() / 2, head.width(), head.height() / 2);
+    p->drawText(numberLine, Qt::AlignLeft | Qt::AlignVCenter,
+                p->fontMetrics().elidedText(QStringLiteral("订单号 %1").arg(m.orderno), Qt::ElideRight, head.width()));
     p->setPen(kGrey);
-    p->drawText(head, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("下单时间 %1").arg(m.orderTime));
-    p->fillRect(card.x(), card.y() + 36, card.width(), 1, QColor(234, 234, 234));
+    p->drawText(timeLine, Qt::AlignLeft | Qt::AlignVCenter,
+                p->fontMetrics().elidedText(QStringLiteral("下单时间 %1").arg(m.orderTime), Qt::ElideRight, head.width()));
+    p->fillRect(card.x(), card.y() + kHeadHeight, card.width(), 1, QColor(234, 234, 234));
 
     // Product: picture, name, options, points of one piece.
     const QRect product = productRect(card);

@@ -21,7 +21,8 @@ class KVTMineOrderCell : public PaintedRowDelegate
 {
     Q_OBJECT
 public:
-    static constexpr int kRowHeight = 180;
+    static constexpr int kRowHeight = 190;
+    static constexpr int kHeadHeight = 46;
     static constexpr int kSectionGap = 10;
 
     struct State

@@ -58,8 +58,12 @@ private:
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setStyleSheet(QStringLiteral(
             "background: rgba(0,0,0,204); color: white; border-radius: 10px; padding: 10px; font-size: 15px;"));
-        label->setMaximumWidth(qMax(100, m_view->width() - 40));
-        label->adjustSize();
+        // One line when it fits, wrapped within the view otherwise.
+        const int maxWidth = qMax(100, m_view->width() - 40);
+        label->ensurePolished();
+        const int oneLine = label->fontMetrics().horizontalAdvance(e.text) + 2 * 10 + 4;
+        label->setFixedWidth(qMin(oneLine, maxWidth));
+        label->setFixedHeight(label->heightForWidth(label->width()));
         const int x = (m_view->width() - label->width()) / 2;
         const int y = e.position == Toast::Position::Center ? (m_view->height() - label->height()) / 2
                                                             : m_view->height() - label->height() - 60;
