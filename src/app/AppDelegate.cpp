@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QSettings>
 #include <QSysInfo>
+#include <QTimer>
 #include <QVersionNumber>
 #include <algorithm>
 #include <cmath>
@@ -289,6 +290,13 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 }
 
 void AppDelegate::checkVersion()
+{
+    // Sent once control is back in the event loop, so the first frame does
+    // not wait for the network stack to start; the answer is async anyway.
+    QTimer::singleShot(0, this, &AppDelegate::postVersionCheck);
+}
+
+void AppDelegate::postVersionCheck()
 {
     FormParameters parameters;
     parameters.set(QStringLiteral("version"), shortVersion());

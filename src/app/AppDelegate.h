@@ -64,6 +64,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void postVersionCheck();
     bool lockApplies() const;
     static Screen *makeGestureScreen(const char *fromWhere);
     void openUpdateUrl() const;

@@ -39,6 +39,9 @@ AppConfig::AppConfig()
     m_guestToken = envOr("KVT_GUEST_TOKEN", file.value("service/guestToken").toString());
     m_signingKey = envOr("KVT_SIGNING_KEY", file.value("service/signingKey").toString());
     m_dataDir = envOr("KVT_DATA_DIR", QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // Read once: launch asks for a dozen values.
+    for (const QString &key : file.allKeys())
+        m_values.insert(key, file.value(key).toString());
 }
 
 QString AppConfig::urlForPath(const QString &path) const
@@ -48,8 +51,7 @@ QString AppConfig::urlForPath(const QString &path) const
 
 QString AppConfig::value(const QString &key) const
 {
-    QSettings file(m_configPath, QSettings::IniFormat);
-    return file.value(key).toString();
+    return m_values.value(key);
 }
 
 QString AppConfig::documentsDir() const

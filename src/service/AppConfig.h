@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSettings>
 #include <QString>
 #include <memory>
@@ -34,4 +35,5 @@ private:
     QString m_signingKey;
     QString m_dataDir;
     QString m_configPath;
+    QHash<QString, QString> m_values;
 };
