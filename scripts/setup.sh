@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build
   qt6-base-dev qt6-svg-dev qt6-webengine-dev qt6-webchannel-dev qt6-httpserver-dev qt6-websockets-dev
-  libgl-dev libglx-dev libvulkan-dev fonts-noto-cjk)
+  qt6-qpa-plugins libqt6webenginecore6-bin libgl-dev libglx-dev libvulkan-dev fonts-noto-cjk)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -14,4 +14,4 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$sudo apt-get install -y -qq "${missing[@]}" >/dev/null
