@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QMutex>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +97,25 @@ class TestWebView : public QObject
     static bool waitForLoads(QSignalSpy &spy, int count)
     {
         return GuiFixture::waitForInEventLoop([&] { return spy.size() >= count; }, kEngineTimeout);
+    }
+
+    // Taps the page's link as a member would. A loaded page may not be laid
+    // out yet on a busy machine, so the tap is repeated until `done`.
+    static bool tapLinkUntil(QWidget *webView, const std::function<bool()> &done)
+    {
+        QWidget *input = webView->focusProxy() ? webView->focusProxy() : webView;
+        QElapsedTimer sinceTap;
+        return GuiFixture::waitForInEventLoop(
+            [&] {
+                if (done())
+                    return true;
+                if (!sinceTap.isValid() || sinceTap.elapsed() > 500) {
+                    QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+                    sinceTap.restart();
+                }
+                return false;
+            },
+            kEngineTimeout);
     }
 
     // Lets the engine run for a while when the point is that nothing happens.
@@ -208,9 +228,7 @@ private Q_SLOTS:
         QVERIFY(!close->isVisible());
 
         // Follow the link as a member would, by tapping it.
-        QWidget *input = opened->webView->focusProxy() ? opened->webView->focusProxy() : opened->webView;
-        QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
-        QVERIFY(waitForLoads(loads, 2));
+        QVERIFY(tapLinkUntil(opened->webView, [&] { return loads.size() >= 2; }));
         QCOMPARE(opened->webView->property("url").toUrl().path(), QString("/second.html"));
         QVERIFY(close->isVisible());
 
@@ -230,9 +248,7 @@ private Q_SLOTS:
         auto opened = open(pageUrl("/first.html"));
         QSignalSpy loads(opened->webView, SIGNAL(loadFinished(bool)));
         QVERIFY(waitForLoads(loads, 1));
-        QWidget *input = opened->webView->focusProxy() ? opened->webView->focusProxy() : opened->webView;
-        QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
-        QVERIFY(waitForLoads(loads, 2));
+        QVERIFY(tapLinkUntil(opened->webView, [&] { return loads.size() >= 2; }));
         ImageButton *close = opened->button("closeButton");
         QVERIFY(close->isVisible());
         GuiFixture::tap(close);
@@ -245,10 +261,8 @@ private Q_SLOTS:
         auto opened = open(pageUrl("/mail.html"));
         QSignalSpy loads(opened->webView, SIGNAL(loadFinished(bool)));
         QVERIFY(waitForLoads(loads, 1));
-        QWidget *input = opened->webView->focusProxy() ? opened->webView->focusProxy() : opened->webView;
-        QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
-        QVERIFY(GuiFixture::waitForInEventLoop([] { return logged("not opened (only http and https): \"mailto:"); },
-                                               kEngineTimeout));
+        QVERIFY(tapLinkUntil(opened->webView,
+                             [] { return logged("not opened (only http and https): \"mailto:"); }));
         QCOMPARE(opened->webView->property("url").toUrl().path(), QString("/mail.html"));
     }
 
