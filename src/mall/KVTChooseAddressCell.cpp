@@ -11,13 +11,6 @@ constexpr int kMargin = 15;
 constexpr int kTextLeft = 52;
 constexpr int kIcon = 22;
 
-int wrappedHeight(const QString &text, const QFont &f, int width)
-{
-    if (text.isEmpty())
-        return QFontMetrics(f).height();
-    return QFontMetrics(f).boundingRect(QRect(0, 0, qMax(width, 1), 100000), Qt::TextWordWrap, text).height();
-}
-
 KVTAddressModel modelAt(const QModelIndex &index)
 {
     return index.data(RowListModel::RowRole).value<KVTAddressModel>();

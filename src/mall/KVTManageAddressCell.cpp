@@ -13,13 +13,6 @@ constexpr int kAddressTop = 42;
 const QString kIsDefault = QStringLiteral("isDefault");
 const QString kDelete = QStringLiteral("delete");
 
-int wrappedHeight(const QString &text, const QFont &f, int width)
-{
-    if (text.isEmpty())
-        return QFontMetrics(f).height();
-    return QFontMetrics(f).boundingRect(QRect(0, 0, qMax(width, 1), 100000), Qt::TextWordWrap, text).height();
-}
-
 KVTAddressModel modelAt(const QModelIndex &index)
 {
     return index.data(RowListModel::RowRole).value<KVTAddressModel>();

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace {
@@ -110,4 +111,12 @@ QFont PaintedRowDelegate::font(int pixelSize, bool bold)
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
+}
+
+int PaintedRowDelegate::wrappedHeight(const QString &text, const QFont &font, int width)
+{
+    const QFontMetrics metrics(font);
+    if (text.isEmpty())
+        return metrics.height();
+    return metrics.boundingRect(QRect(0, 0, qMax(width, 1), 100000), Qt::TextWordWrap, text).height();
 }

@@ -51,6 +51,8 @@ Q_SIGNALS:
 protected:
     // The system font at a pixel size, as rows draw their texts.
     static QFont font(int pixelSize, bool bold = false);
+    // Height of the text wrapped at width (one line's height when empty).
+    static int wrappedHeight(const QString &text, const QFont &font, int width);
 
     // rect is the row's rectangle in the view; hit regions use the same one.
     virtual void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const = 0;

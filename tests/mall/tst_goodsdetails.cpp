@@ -15,7 +15,6 @@
 #include "service/KVTUserModel.h"
 #include "ui/STAlertView.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -640,13 +639,9 @@ private Q_SLOTS:
         QImage picture(375, 300, QImage::Format_RGB32);
         picture.fill(QColor(90, 140, 200));
         QPainter(&picture).fillRect(120, 80, 135, 140, QColor(250, 250, 250));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        m_service.setFallback([png](const FakeService::Request &r) -> std::optional<FakeService::Answer> {
+        m_service.setFallback([picture](const FakeService::Request &r) -> std::optional<FakeService::Answer> {
             if (r.path.endsWith(".png"))
-                return FakeService::Answer::raw(png, "image/png");
+                return FakeService::Answer::png(picture);
             return std::nullopt;
         });
         auto clearFallback = qScopeGuard([this] { m_service.setFallback({}); });

@@ -12,7 +12,6 @@
 #include "platform/Toast.h"
 #include "service/KVTUserModel.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -46,11 +45,7 @@ std::optional<FakeService::Answer> servePicture(const FakeService::Request &requ
         p.setBrush(QColor::fromHsv((hue + 180) % 360, 120, 240));
         p.drawEllipse(95, 80, 50, 50);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return FakeService::Answer::raw(bytes, "image/png");
+    return FakeService::Answer::png(image);
 }
 
 QJsonObject product(const QString &id, const QString &pic1, const QString &pic2, const QString &name = QString())

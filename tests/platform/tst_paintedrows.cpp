@@ -5,7 +5,6 @@
 #include "platform/RemoteImageLoader.h"
 #include "platform/RowListModel.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QListView>
 #include <QPainter>
@@ -42,16 +41,6 @@ protected:
     }
 };
 
-QByteArray pngOf(const QColor &color)
-{
-    QImage image(QSize(10, 10), QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 struct List
 {
@@ -150,7 +139,7 @@ private Q_SLOTS:
 
     void manyRowsOnePictureOneRequest()
     {
-        m_service.enqueue("pic/order.png", FakeService::Answer::raw(pngOf(Qt::red), "image/png").after(100));
+        m_service.enqueue("pic/order.png", FakeService::Answer::png(QColor(Qt::red)).after(100));
         List list(2000, m_service.urlForPath("pic/order.png"));
         const QPoint probe = OrderRows::pictureRect(list.row(0)).center();
         const QColor placeholder = list.view.viewport()->grab().toImage().pixelColor(probe);

@@ -3,22 +3,11 @@
 #include "platform/PictureCarousel.h"
 #include "platform/RemoteImageLoader.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-QByteArray pngOf(const QColor &color)
-{
-    QImage image(QSize(20, 10), QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QColor colourAt(QWidget *widget, QPoint at)
 {
@@ -139,7 +128,7 @@ private Q_SLOTS:
 
     void picturesArriveAndPlaceholderStaysForFailures()
     {
-        m_service.enqueue("pic/red.png", FakeService::Answer::raw(pngOf(Qt::red), "image/png"));
+        m_service.enqueue("pic/red.png", FakeService::Answer::png(QColor(Qt::red), QSize(20, 10)));
         m_service.enqueue("pic/gone.png", FakeService::Answer::raw("no", "text/plain", 404));
         PictureCarousel carousel;
         carousel.resize(200, 100);
@@ -159,8 +148,8 @@ private Q_SLOTS:
 
     void picturesOfAReplacedListStayOut()
     {
-        m_service.enqueue("pic/old.png", FakeService::Answer::raw(pngOf(Qt::red), "image/png").after(250));
-        m_service.enqueue("pic/new.png", FakeService::Answer::raw(pngOf(Qt::blue), "image/png"));
+        m_service.enqueue("pic/old.png", FakeService::Answer::png(QColor(Qt::red), QSize(20, 10)).after(250));
+        m_service.enqueue("pic/new.png", FakeService::Answer::png(QColor(Qt::blue), QSize(20, 10)));
         PictureCarousel carousel;
         carousel.resize(200, 100);
         carousel.setAutoScroll(false);

@@ -3,27 +3,15 @@
 #include "platform/NamedImage.h"
 #include "platform/RemoteImageLoader.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <memory>
 
 namespace {
-QByteArray pngOf(const QColor &color, QSize size = QSize(8, 6))
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 FakeService::Answer png(const QColor &color, int delayMs = 0)
 {
-    return FakeService::Answer::raw(pngOf(color), "image/png").after(delayMs);
+    return FakeService::Answer::png(color, QSize(8, 6)).after(delayMs);
 }
 
 QColor centreOf(const QPixmap &pixmap)
@@ -115,7 +103,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<FakeService::Answer>("answer");
         QTest::newRow("404") << FakeService::Answer::raw("missing", "text/plain", 404);
-        QTest::newRow("500") << FakeService::Answer::raw(pngOf(Qt::green), "image/png", 500);
+        QTest::newRow("500") << FakeService::Answer::png(QColor(Qt::green), QSize(8, 6), 500);
         QTest::newRow("not a picture") << FakeService::Answer::raw("<html>hello</html>", "image/png");
         QTest::newRow("empty body") << FakeService::Answer::raw(QByteArray(), "image/png");
     }

@@ -1,5 +1,7 @@
 #include "FakeService.h"
 
+#include <QBuffer>
+
 #include "service/AppConfig.h"
 
 #include <QDeadlineTimer>
@@ -68,6 +70,22 @@ FakeService::Answer FakeService::Answer::json(const QJsonValue &document, int st
     else if (document.isArray())
         body = QJsonDocument(document.toArray()).toJson(QJsonDocument::Compact);
     return raw(body, "application/json", status);
+}
+
+FakeService::Answer FakeService::Answer::png(const QImage &image, int status)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return raw(bytes, "image/png", status);
+}
+
+FakeService::Answer FakeService::Answer::png(const QColor &color, QSize size, int status)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    return png(image, status);
 }
 
 FakeService::Answer FakeService::Answer::raw(const QByteArray &body, const QByteArray &contentType, int status)

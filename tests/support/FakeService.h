@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSize>
 #include <QHash>
 #include <QJsonValue>
 #include <QList>
@@ -37,6 +40,10 @@ public:
                                const QString &errorMessage = QString());
         static Answer json(const QJsonValue &document, int status = 200);
         static Answer raw(const QByteArray &body, const QByteArray &contentType, int status = 200);
+        // The image as PNG bytes, "image/png".
+        static Answer png(const QImage &image, int status = 200);
+        // A plain picture of one colour.
+        static Answer png(const QColor &color, QSize size = QSize(10, 10), int status = 200);
         Answer &after(int ms) { delayMs = ms; return *this; }
     };
 
