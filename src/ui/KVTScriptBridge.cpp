@@ -1,8 +1,8 @@
 #include "ui/KVTScriptBridge.h"
 
 #include "app/KVTNavigationController.h"
-#include "mall/MallNavigation.h"
-#include "mall/KVTProductModel.h"
+#include "mall/product/MallNavigation.h"
+#include "mall/facade/KVTProductModel.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"

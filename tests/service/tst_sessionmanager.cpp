@@ -1,4 +1,4 @@
-#include "account/KVTLoginController.h"
+#include "account/login/KVTLoginController.h"
 #include "FakeService.h"
 #include "app/KVTNavigationController.h"
 #include "platform/AlertPanel.h"

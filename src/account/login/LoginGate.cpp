@@ -1,0 +1,23 @@
+#include "account/login/LoginGate.h"
+
+#include "app/KVTNavigationController.h"
+#include "platform/Storyboard.h"
+#include "service/KVTUserModel.h"
+
+bool LoginGate::isLoggedIn()
+{
+    return !KVTUserModel::sharedUserModel()->uid().isEmpty();
+}
+
+bool LoginGate::passes(Screen *from)
+{
+    if (isLoggedIn())
+        return true;
+    if (!from)
+        return false;
+    Screen *login = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Login"));
+    login->setProperty("fromMall", true);
+    login->setHidesBottomBarWhenPushed(true);
+    from->presentViewController(new KVTNavigationController(login), true);
+    return false;
+}

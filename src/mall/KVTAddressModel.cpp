@@ -1,8 +1,0 @@
-#include "mall/KVTAddressModel.h"
-
-#include "service/JsonMapper.h"
-
-QList<KVTAddressModel> KVTAddressModel::listFromData(const QJsonValue &data)
-{
-    return JsonMapper::listFromJson<KVTAddressModel>(data.toArray());
-}

@@ -1,8 +1,0 @@
-#include "mall/KVTCanConvertModel.h"
-
-#include "service/JsonMapper.h"
-
-KVTCanConvertModel KVTCanConvertModel::fromJson(const QJsonObject &object)
-{
-    return JsonMapper::fromJson<KVTCanConvertModel>(object);
-}

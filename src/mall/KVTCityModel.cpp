@@ -1,1 +1,0 @@
-#include "mall/KVTCityModel.h"

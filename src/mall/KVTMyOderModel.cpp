@@ -1,8 +1,0 @@
-#include "mall/KVTMyOderModel.h"
-
-#include "service/JsonMapper.h"
-
-KVTMyOderModel KVTMyOderModel::fromJson(const QJsonObject &object)
-{
-    return JsonMapper::fromJson<KVTMyOderModel>(object);
-}

@@ -1,8 +1,0 @@
-#include "mall/KVTProvinceModel.h"
-
-#include "service/JsonMapper.h"
-
-QList<KVTProvinceModel> KVTProvinceModel::listFromData(const QJsonValue &data)
-{
-    return JsonMapper::listFromJson<KVTProvinceModel>(data.toArray());
-}

@@ -1,0 +1,78 @@
+#include "mall/address/KVTSelectProvinceController.h"
+
+#include "mall/address/KVTAdressCell.h"
+#include "mall/address/KVTSelectCityController.h"
+#include "platform/NavigationContainer.h"
+#include "platform/RowListModel.h"
+#include "platform/Storyboard.h"
+
+#include <QListView>
+#include <QVBoxLayout>
+
+namespace {
+Storyboard::Registration registration(QStringLiteral("ManageAddress"), QStringLiteral("SelectProvince"),
+                                      [] { return new KVTSelectProvinceController; });
+} // namespace
+
+KVTSelectProvinceController::KVTSelectProvinceController(QObject *parent)
+    : KVTBaseViewController(parent)
+{
+    setTitle(QStringLiteral("选择省份"));
+}
+
+KVTSelectProvinceControllerDelegate *KVTSelectProvinceController::delegate() const
+{
+    return m_delegate.get();
+}
+
+void KVTSelectProvinceController::setDelegate(KVTSelectProvinceControllerDelegate *delegate)
+{
+    m_delegate.set(delegate);
+}
+
+void KVTSelectProvinceController::setProvinceDataSource(const QList<KVTProvinceModel> &provinces)
+{
+    m_provinceDataSource = provinces;
+    if (m_model)
+        m_model->setRows(RowListModel::wrap(m_provinceDataSource));
+}
+
+void KVTSelectProvinceController::viewDidLoad()
+{
+    KVTBaseViewController::viewDidLoad();
+    QWidget *v = view();
+    auto *layout = new QVBoxLayout(v);
+    layout->setContentsMargins(0, 0, 0, 0);
+    mainTableView = new QListView(v);
+    mainTableView->setObjectName(QStringLiteral("mainTableView"));
+    mainTableView->setFrameShape(QFrame::NoFrame);
+    mainTableView->setSelectionMode(QAbstractItemView::NoSelection);
+    mainTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    mainTableView->setStyleSheet(QStringLiteral("QListView { background: #f0f0f0; }"));
+    layout->addWidget(mainTableView);
+    m_model = new RowListModel(this);
+    m_model->setRows(RowListModel::wrap(m_provinceDataSource));
+    mainTableView->setModel(m_model);
+    auto *cell = new KVTAdressCell(mainTableView);
+    connect(cell, &PaintedRowDelegate::rowTapped, this, [this](const QModelIndex &index) { didSelectRow(index.row()); });
+}
+
+void KVTSelectProvinceController::didSelectRow(int row)
+{
+    if (row < 0 || row >= m_provinceDataSource.size())
+        return;
+    const KVTProvinceModel province = m_provinceDataSource.at(row);
+    if (KVTSelectProvinceControllerDelegate *target = delegate())
+        target->KVTSelectProvinceControllerDidChooseProvince(province);
+
+    Screen *next = Storyboard::instantiate(QStringLiteral("ManageAddress"), QStringLiteral("SelectCity"));
+    if (auto *cities = qobject_cast<KVTSelectCityController *>(next)) {
+        cities->setProvince(province.name);
+        cities->setCityDataSource(province.list);
+        cities->setDelegate(dynamic_cast<KVTSelectCityControllerDelegate *>(m_delegate.object()));
+    }
+    if (NavigationContainer *nav = navigationController())
+        nav->pushViewController(next, true);
+    else
+        next->deleteLater();
+}

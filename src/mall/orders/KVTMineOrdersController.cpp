@@ -1,0 +1,138 @@
+#include "mall/orders/KVTMineOrdersController.h"
+
+#include "app/KVTTabBarController.h"
+#include "mall/orders/KVTLogisticsDetailController.h"
+#include "mall/facade/KVTProductModel.h"
+#include "mall/product/MallNavigation.h"
+#include "platform/EmptyView.h"
+#include "platform/LoadMoreFooter.h"
+#include "platform/MainScreen.h"
+#include "platform/NavigationContainer.h"
+#include "platform/PagedListController.h"
+#include "platform/PullToRefreshHeader.h"
+#include "platform/RowListModel.h"
+#include "platform/Storyboard.h"
+#include "service/AppConfig.h"
+#include "service/KVTUserModel.h"
+#include "service/KVTsessionMangger.h"
+
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+Storyboard::Registration registration(QStringLiteral("Mine"), QStringLiteral("orders"),
+                                      [] { return new KVTMineOrdersController; });
+} // namespace
+
+KVTMineOrdersController::KVTMineOrdersController(QObject *parent)
+    : KVTBaseViewController(parent)
+{
+    setTitle(QStringLiteral("我的订单"));
+}
+
+RowListModel *KVTMineOrdersController::dataArray() const
+{
+    return m_list ? m_list->model() : nullptr;
+}
+
+void KVTMineOrdersController::viewDidLoad()
+{
+    KVTBaseViewController::viewDidLoad();
+    auto *layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tableView = new QListView(view());
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setFrameShape(QFrame::NoFrame);
+    m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_tableView->setUniformItemSizes(false);
+    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_tableView->setStyleSheet(QStringLiteral("QListView { background: #f1f2f6; }"));
+    layout->addWidget(m_tableView);
+    new KVTMineOrderCell(m_tableView, this, this);
+
+    m_noOrderView = new EmptyView(view());
+    m_noOrderView->setObjectName(QStringLiteral("noOrderView"));
+    m_noOrderView->setPicture(QStringLiteral("mall_orders_empty"));
+    m_noOrderView->setText(QStringLiteral("您还没有订单哦~"));
+    // Laid over the list, so a pull-down still reloads an empty list.
+    m_noOrderView->overlay(m_tableView);
+    auto *toMall = new QPushButton(QStringLiteral("去逛逛"), m_noOrderView);
+    toMall->setObjectName(QStringLiteral("toAddOrder"));
+    toMall->setStyleSheet(QStringLiteral("QPushButton { background: #ff782f; color: white; border: none;"
+                                         " border-radius: 16px; font-size: 15px; padding: 6px 24px; }"));
+    toMall->adjustSize();
+    toMall->move((MainScreen::width() - toMall->width()) / 2, 300);
+    connect(toMall, &QPushButton::clicked, this, &KVTMineOrdersController::toAddOrder);
+
+    m_list = new PagedListController(nullptr, this);
+    m_tableView->setModel(m_list->model());
+    m_list->setRowParser([](const QJsonArray &items) {
+        QVariantList rows;
+        for (const QJsonValue &item : items)
+            rows << QVariant::fromValue(KVTMyOderModel::fromJson(item.toObject()));
+        return rows;
+    });
+    QPointer<KVTMineOrdersController> self(this);
+    m_list->setSender([self](int pageIndex, const PagedListController::Completion &done) {
+        if (!self)
+            return;
+        self->showProgressOverlay();
+        FormParameters form;
+        form.add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid())
+            .add(QStringLiteral("pageIndex"), QString::number(pageIndex))
+            .add(QStringLiteral("pageSize"), QString::number(kPageSize));
+        KVTsessionMangger::sharedManger()->POST(AppConfig::shared().urlForPath(QStringLiteral("orderList")), form,
+                                               done.answered, done.failed, self);
+    });
+    m_header = new PullToRefreshHeader(m_tableView);
+    m_footer = new LoadMoreFooter(m_tableView);
+    m_list->setHeader(m_header);
+    m_list->setFooter(m_footer);
+    m_list->setEmptyView(m_noOrderView);
+    connect(m_list, &PagedListController::busyChanged, this, [this](bool busy) {
+        if (!busy)
+            hideProgressOverlay();
+    });
+    connect(m_list, &PagedListController::refused, this,
+            [this](int, const QString &message) { makeToastTip(message); });
+    connect(m_list, &PagedListController::failed, this,
+            [this](int, const RequestError &) { makeToastTip(QStringLiteral("呀！网络开小差了~")); });
+}
+
+void KVTMineOrdersController::viewWillAppear(bool animated)
+{
+    KVTBaseViewController::viewWillAppear(animated);
+    getHeaderOrderListData();
+}
+
+void KVTMineOrdersController::getHeaderOrderListData()
+{
+    m_list->refresh();
+}
+
+void KVTMineOrdersController::getFooterOrderListData()
+{
+    m_list->loadMore();
+}
+
+void KVTMineOrdersController::toAddOrder()
+{
+    KVTTabBarController::backToMall(window());
+}
+
+void KVTMineOrdersController::btnClickCheckLogisticsDetail(const KVTMyOderModel &model)
+{
+    auto *logistics = qobject_cast<KVTLogisticsDetailController *>(
+        Storyboard::instantiate(QStringLiteral("Mine"), QStringLiteral("Wuliu")));
+    if (!logistics)
+        return;
+    logistics->setModel(model);
+    logistics->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(logistics, true);
+}
+
+void KVTMineOrdersController::btnProductDetailClick(const KVTMyOderModel &model)
+{
+    MallNavigation::openProduct(this, KVTProductModel::reference(model.productId));
+}

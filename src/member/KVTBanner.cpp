@@ -1,6 +1,0 @@
-#include "member/KVTBanner.h"
-
-bool KVTBanner::opensProduct() const
-{
-    return !tProductId.isEmpty();
-}

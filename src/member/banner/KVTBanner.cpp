@@ -1,0 +1,6 @@
+#include "member/banner/KVTBanner.h"
+
+bool KVTBanner::opensProduct() const
+{
+    return !tProductId.isEmpty();
+}

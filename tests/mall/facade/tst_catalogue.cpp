@@ -1,0 +1,454 @@
+#include "mall/lists/KVTCanConvertModel.h"
+#include "mall/product/KVTIndexPathButton.h"
+#include "mall/facade/KVTModuleProductModel.h"
+#include "mall/facade/KVTProCategoryModel.h"
+#include "mall/product/KVTProductDetailsModel.h"
+#include "mall/facade/KVTProductModel.h"
+#include "mall/facade/KVTRollImageModel.h"
+#include "mall/product/KVTSecondProductModel.h"
+#include "platform/StyledLabel.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QJsonObject parse(const QByteArray &json)
+{
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(json, &error).object();
+    if (error.error != QJsonParseError::NoError)
+        qFatal("bad fixture: %s", json.constData());
+    return object;
+}
+
+// Every property of a gadget as text; options as "desc|value" (a null part
+// as "-"), objects as compact JSON.
+template <class T>
+QVariantMap fields(const T &record)
+{
+    QVariantMap out;
+    const QMetaObject &meta = T::staticMetaObject;
+    for (int i = 0; i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        const QVariant value = property.readOnGadget(&record);
+        if (value.metaType() == QMetaType::fromType<KVTProductOption>()) {
+            const auto option = value.value<KVTProductOption>();
+            auto part = [](const QString &s) { return s.isNull() ? QStringLiteral("-") : s; };
+            out.insert(property.name(), part(option.bizdesc) + QLatin1Char('|') + part(option.bizvalue));
+        } else if (value.metaType() == QMetaType::fromType<QJsonObject>()) {
+            out.insert(property.name(), QString::fromUtf8(QJsonDocument(value.toJsonObject()).toJson(QJsonDocument::Compact)));
+        } else {
+            out.insert(property.name(), value.toString());
+        }
+    }
+    return out;
+}
+
+QVariantMap fill(const QString &type, const QJsonObject &object)
+{
+    if (type == "product") {
+        const KVTProductModel product = KVTProductModel::fromJson(object);
+        QVariantMap out = fields(product);
+        out.insert("currentTime", product.currentTime);
+        return out;
+    }
+    if (type == "variant")
+        return fields(KVTSecondProductModel::fromJson(object));
+    if (type == "header") {
+        const KVTProductDetailsModel header = KVTProductDetailsModel::fromJson(object);
+        QVariantMap out = fields(header);
+        out.insert("listArray", QString::number(header.listArray.size()));
+        out.insert("picsList", QString::number(header.picsList.size()));
+        return out;
+    }
+    if (type == "category") {
+        const KVTProCategoryModel category = KVTProCategoryModel::fromJson(object);
+        QVariantMap out = fields(category);
+        out.insert("productsArray", QString::number(category.productsArray.size()));
+        out.insert("isSelected", category.isSelected ? "yes" : "no");
+        return out;
+    }
+    if (type == "module")
+        return fields(KVTModuleProductModel::fromJson(object));
+    if (type == "roll")
+        return fields(KVTRollImageModel::fromJson(object));
+    if (type == "convertible")
+        return fields(KVTCanConvertModel::fromJson(object));
+    qFatal("unknown record type");
+}
+
+QString plain(const StyledLabel *label)
+{
+    return label->text();
+}
+
+// A running offer whose end is `leftMs` after the service time.
+KVTProductModel offer(qint64 leftMs, qint64 now = 1700000000000)
+{
+    KVTProductModel product;
+    product.productid = QStringLiteral("p");
+    product.currentTime = QString::number(now);
+    product.endTime = QString::number(now + leftMs);
+    return product;
+}
+
+} // namespace
+
+class TestCatalogue : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keyFilter_data();
+    void keyFilter();
+    void refillReplacesOptionsWhole();
+    void clearDataKeepsTheFavourite();
+    void headerPictureAddresses();
+    void categoryProductsByKind();
+    void indexPathButtonTravelsInAVariant();
+
+    void countdownText_data();
+    void countdownText();
+    void firstTextComesWithTheFirstTick();
+    void endsOnceAtZeroAndStops_data();
+    void endsOnceAtZeroAndStops();
+    void secondStartChangesNothing();
+    void stopThenStartBeginsAfresh();
+    void pauseAndResumeKeepTheTrueTimeLeft();
+    void oneLabelShowsOneCountdown();
+    void copiesShareTheCountdown();
+    void droppingTheLastCopyInsideATickIsSafe();
+};
+
+void TestCatalogue::keyFilter_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QVariantMap>("expected");
+
+    QTest::newRow("product: renamed keys, exact times, unknown dropped")
+        << "product"
+        << QByteArray(R"({"score":1200,"productid":"1001","endtime":1700000090061,"leftnum":5,
+                          "pic1url":"http://p/1.png","starttime":"2016-05-03 09:30:00","name":"耳机",
+                          "pic2url":null,"title":"新品","endTime":"wrong","currentTime":1,"foo":"bar"})")
+        << QVariantMap{{"score", "1200"}, {"productid", "1001"}, {"endTime", "1700000090061"}, {"leftNum", "5"},
+                       {"pic1url", "http://p/1.png"}, {"startTime", "2016-05-03 09:30:00"}, {"name", "耳机"},
+                       {"pic2url", ""}, {"title", "新品"}, {"currentTime", ""}};
+    QTest::newRow("product: null name, object where text belongs")
+        << "product" << QByteArray(R"({"name":null,"title":{"a":1},"score":[1]})")
+        << QVariantMap{{"name", ""}, {"title", ""}, {"score", ""}, {"productid", ""}};
+    QTest::newRow("variant: options, numbers as text")
+        << "variant"
+        << QByteArray(R"({"points":150,"productDetailId":88,"leftNum":0,"favorited":"true",
+                          "color":{"bizdesc":"红色","bizvalue":3},"pSize":{"bizdesc":"M","bizvalue":"m"},
+                          "standard":{"bizvalue":""},"pattern":{},"discountPoints":{"bizdesc":"9折","bizvalue":"9"},
+                          "psize":{"bizdesc":"wrong"},"colour":{"bizdesc":"wrong"}})")
+        << QVariantMap{{"points", "150"}, {"productDetailId", "88"}, {"leftNum", "0"}, {"favorited", "true"},
+                       {"color", "红色|3"}, {"pSize", "M|m"}, {"standard", "-|"}, {"pattern", "-|-"},
+                       {"discountPoints", "9折|9"}};
+    QTest::newRow("variant: null option and null texts")
+        << "variant" << QByteArray(R"({"color":null,"pSize":{"bizdesc":null,"bizvalue":null},"points":null})")
+        << QVariantMap{{"color", "-|-"}, {"pSize", "|"}, {"points", ""}};
+    QTest::newRow("variant: option of the wrong kind is not taken")
+        << "variant" << QByteArray(R"({"color":"红色","pattern":["a"]})")
+        << QVariantMap{{"color", "-|-"}, {"pattern", "-|-"}};
+    QTest::newRow("header: own keys only, lists are the page's")
+        << "header"
+        << QByteArray(R"({"name":"杯子","productId":1003,"status":5,"ProductNormURL":"http://n","productDepictURL":"http://d",
+                          "picsList":[{"picUrl":"x"}],"listArray":[{}],"details":[{}],"productNormURL":"wrong"})")
+        << QVariantMap{{"name", "杯子"}, {"productId", "1003"}, {"status", "5"}, {"ProductNormURL", "http://n"},
+                       {"productDepictURL", "http://d"}, {"picsList", "0"}, {"listArray", "0"}};
+    QTest::newRow("category: null picture and name")
+        << "category"
+        << QByteArray(R"({"productcategoryid":101,"name":null,"displayOrder":2,"categorypic":null,
+                          "products":[{}],"productsArray":[{}],"isSelected":true})")
+        << QVariantMap{{"productcategoryid", "101"}, {"name", ""}, {"displayOrder", "2"}, {"categorypic", "{}"},
+                       {"productsArray", "0"}, {"isSelected", "no"}};
+    QTest::newRow("category: picture record kept")
+        << "category" << QByteArray(R"({"categorypic":{"imageUrl":"http://c.png","n":1}})")
+        << QVariantMap{{"categorypic", R"({"imageUrl":"http://c.png","n":1})"}};
+    QTest::newRow("module product")
+        << "module"
+        << QByteArray(R"({"productid":1001,"pic1url":"a","pic2url":null,"productcategoryid":"101","name":"n","score":9})")
+        << QVariantMap{{"productid", "1001"}, {"pic1url", "a"}, {"pic2url", ""}, {"productcategoryid", "101"}, {"name", "n"}};
+    QTest::newRow("carousel picture")
+        << "roll"
+        << QByteArray(R"({"linkUrl":"http://l","isLink":1,"title":null,"imageUrl":"http://i","tProductId":1004,"x":0})")
+        << QVariantMap{{"linkUrl", "http://l"}, {"isLink", "1"}, {"title", ""}, {"imageUrl", "http://i"}, {"tProductId", "1004"}};
+    QTest::newRow("exchangeable goods")
+        << "convertible" << QByteArray(R"({"name":"n","pic2url":"p","score":1500,"productid":7,"leftnum":1})")
+        << QVariantMap{{"name", "n"}, {"pic2url", "p"}, {"score", "1500"}, {"productid", "7"}};
+}
+
+void TestCatalogue::keyFilter()
+{
+    QFETCH(QString, type);
+    QFETCH(QByteArray, json);
+    QFETCH(QVariantMap, expected);
+
+    const QVariantMap actual = fill(type, parse(json));
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        QVERIFY2(actual.contains(it.key()), qPrintable(it.key()));
+        QCOMPARE(actual.value(it.key()).toString(), it.value().toString());
+    }
+}
+
+void TestCatalogue::refillReplacesOptionsWhole()
+{
+    KVTSecondProductModel variant = KVTSecondProductModel::fromJson(parse(R"({
+        "points":"100","productDetailId":"d1","favorited":"true",
+        "color":{"bizdesc":"红色","bizvalue":"r"},"pSize":{"bizdesc":"M","bizvalue":"m"}})"));
+
+    // The next answer's options stand on their own; keys it lacks stay.
+    variant.fill(parse(R"({"points":"120","color":{"bizvalue":"b"},"pSize":null})"));
+
+    QCOMPARE(variant.points, QStringLiteral("120"));
+    QCOMPARE(variant.productDetailId, QStringLiteral("d1"));
+    QCOMPARE(variant.favorited, QStringLiteral("true"));
+    QVERIFY(!variant.color.hasBizdesc());
+    QCOMPARE(variant.color.bizvalue, QStringLiteral("b"));
+    QVERIFY(variant.pSize.isEmpty());
+}
+
+void TestCatalogue::clearDataKeepsTheFavourite()
+{
+    KVTSecondProductModel variant = KVTSecondProductModel::fromJson(parse(R"({
+        "points":"100","productDetailId":"d1","leftNum":"3","favorited":"true",
+        "color":{"bizdesc":"红色","bizvalue":"r"},"standard":{"bizdesc":"大","bizvalue":"l"},
+        "pattern":{"bizdesc":"条纹","bizvalue":"s"},"pSize":{"bizdesc":"M","bizvalue":"m"},
+        "discountPoints":{"bizdesc":"9折","bizvalue":"9"}})"));
+    variant.clearData();
+
+    KVTSecondProductModel expected;
+    expected.points = expected.productDetailId = expected.leftNum = QStringLiteral("");
+    expected.favorited = QStringLiteral("true");
+    QCOMPARE(variant, expected);
+    QVERIFY(!variant.points.isNull());
+}
+
+void TestCatalogue::headerPictureAddresses()
+{
+    KVTProductDetailsModel header;
+    header.picsList = parse(R"({"l":[{"picUrl":"http://a"},{"other":1},"x",{"picUrl":null},{"picUrl":"http://b"}]})")
+                          .value("l")
+                          .toArray();
+    QCOMPARE(header.picUrls(), (QStringList{"http://a", "", "http://b"}));
+}
+
+void TestCatalogue::categoryProductsByKind()
+{
+    KVTProCategoryModel block;
+    block.setProducts(QList<KVTModuleProductModel>{KVTModuleProductModel::fromJson(parse(R"({"productid":"1"})")),
+                                                   KVTModuleProductModel::fromJson(parse(R"({"productid":"2"})"))});
+    QCOMPARE(block.productsAs<KVTModuleProductModel>().size(), 2);
+    QCOMPARE(block.productsAs<KVTModuleProductModel>().at(1).productid, QStringLiteral("2"));
+    QVERIFY(block.productsAs<KVTProductModel>().isEmpty());
+
+    // The browser nests second-level categories with their goods.
+    KVTProCategoryModel second = KVTProCategoryModel::fromJson(parse(R"({"productcategoryid":"101"})"));
+    second.setProducts(QList<KVTProductModel>{KVTProductModel::reference("1001")});
+    KVTProCategoryModel top;
+    top.setProducts(QList<KVTProCategoryModel>{second});
+    QCOMPARE(top.productsAs<KVTProCategoryModel>().at(0).productsAs<KVTProductModel>().at(0).productid,
+             QStringLiteral("1001"));
+}
+
+void TestCatalogue::indexPathButtonTravelsInAVariant()
+{
+    KVTIndexPathButton button;
+    button.category = QStringLiteral("颜色");
+    button.selectDict = KVTProductOption::fromJson(parse(R"({"bizdesc":"红色","bizvalue":"r"})"));
+    const QVariant carried = QVariant::fromValue(button);
+    QCOMPARE(carried.value<KVTIndexPathButton>(), button);
+    QCOMPARE(carried.value<KVTIndexPathButton>().selectDict.bizvalue, QStringLiteral("r"));
+}
+
+void TestCatalogue::countdownText_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("25 hours after the first tick") << qint64(90060) << "25 时 1 分 0 秒 ";
+    QTest::newRow("zero") << qint64(0) << "0 时 0 分 0 秒 ";
+    QTest::newRow("one second") << qint64(1) << "0 时 0 分 1 秒 ";
+    QTest::newRow("last second of a day") << qint64(86399) << "23 时 59 分 59 秒 ";
+    QTest::newRow("hours beyond a day") << qint64(100 * 3600 + 61) << "100 时 1 分 1 秒 ";
+}
+
+void TestCatalogue::countdownText()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+
+    QCOMPARE(KVTProductCountdown::textForSeconds(seconds), text);
+    const StyledText styled = KVTProductCountdown::styledTextForSeconds(seconds);
+    QCOMPARE(styled.toPlainText(), text);
+    // Numbers and units alternate between their two colours, all 14 px.
+    QCOMPARE(styled.runs().size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(styled.runs().at(i).color, i % 2 ? QColor(53, 53, 53) : QColor(245, 93, 118));
+        QCOMPARE(styled.runs().at(i).pixelSize, 14);
+    }
+}
+
+void TestCatalogue::firstTextComesWithTheFirstTick()
+{
+    StyledLabel label;
+    label.setText(QStringLiteral("before"));
+    const KVTProductModel product = offer(90061000);
+    product.setLabel(&label);
+    QVERIFY(label.text().isEmpty());
+    product.addTimer();
+
+    QTest::qWait(600);
+    QVERIFY(label.text().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(plain(&label), QStringLiteral("25 时 1 分 0 秒 "), 2000);
+    QCOMPARE(product.countdown()->state(), KVTProductCountdown::Running);
+    QCOMPARE(label.styledText(), KVTProductCountdown::styledTextForSeconds(90060));
+}
+
+void TestCatalogue::endsOnceAtZeroAndStops_data()
+{
+    QTest::addColumn<qint64>("leftMs");
+
+    QTest::newRow("half a second") << qint64(500);
+    QTest::newRow("under two seconds") << qint64(1500);
+    QTest::newRow("already over") << qint64(-60000);
+}
+
+void TestCatalogue::endsOnceAtZeroAndStops()
+{
+    QFETCH(qint64, leftMs);
+
+    StyledLabel label;
+    const KVTProductModel product = offer(leftMs);
+    product.setLabel(&label);
+    QSignalSpy changes(product.countdown(), &KVTProductCountdown::changed);
+    product.addTimer();
+
+    QTRY_COMPARE_WITH_TIMEOUT(product.countdown()->state(), KVTProductCountdown::Ended, 2500);
+    QCOMPARE(plain(&label), QStringLiteral("0 时 0 分 0 秒 "));
+    QTest::qWait(1100);
+    QCOMPARE(changes.size(), 1);
+
+    // Showing the row again must not bring an ended offer back to life.
+    product.addTimer();
+    QTest::qWait(1100);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(product.countdown()->state(), KVTProductCountdown::Ended);
+}
+
+void TestCatalogue::secondStartChangesNothing()
+{
+    KVTProductModel product = offer(3600 * 1000);
+    product.addTimer();
+    product.currentTime = QStringLiteral("0");
+    product.addTimer();
+
+    QTRY_COMPARE_WITH_TIMEOUT(product.countdown()->secondsShown(), qint64(3599), 2000);
+}
+
+void TestCatalogue::stopThenStartBeginsAfresh()
+{
+    KVTProductModel product = offer(3600 * 1000);
+    product.addTimer();
+    QTRY_COMPARE_WITH_TIMEOUT(product.countdown()->secondsShown(), qint64(3599), 2000);
+
+    product.stopTime();
+    QCOMPARE(product.countdown()->state(), KVTProductCountdown::Absent);
+    product.currentTime = QString::number(product.endTime.toLongLong() - 120 * 1000);
+    product.addTimer();
+    QTRY_COMPARE_WITH_TIMEOUT(product.countdown()->secondsShown(), qint64(119), 2000);
+}
+
+void TestCatalogue::pauseAndResumeKeepTheTrueTimeLeft()
+{
+    StyledLabel label;
+    const KVTProductModel product = offer(10 * 1000);
+    product.setLabel(&label);
+    QElapsedTimer clock;
+    clock.start();
+    product.addTimer();
+    QTRY_COMPARE_WITH_TIMEOUT(product.countdown()->secondsShown(), qint64(9), 2000);
+
+    product.pauseTime();
+    const QString paused = label.text();
+    QTest::qWait(2500);
+    QCOMPARE(label.text(), paused);
+    QCOMPARE(product.countdown()->state(), KVTProductCountdown::Paused);
+
+    // The offer's end did not move while the list was away.
+    product.startTimes();
+    const double trueLeft = 10.0 - clock.elapsed() / 1000.0;
+    const qint64 shown = product.countdown()->secondsShown();
+    QVERIFY2(qAbs(shown - trueLeft) <= 1.0, qPrintable(QStringLiteral("%1 vs %2").arg(shown).arg(trueLeft)));
+    QVERIFY(shown <= 7);
+    QCOMPARE(plain(&label), KVTProductCountdown::textForSeconds(shown));
+
+    // Resuming twice or pausing an ended countdown does nothing odd.
+    product.startTimes();
+    QCOMPARE(product.countdown()->state(), KVTProductCountdown::Running);
+}
+
+void TestCatalogue::oneLabelShowsOneCountdown()
+{
+    StyledLabel row;
+    const KVTProductModel first = offer(3600 * 1000);
+    const KVTProductModel second = offer(7200 * 1000);
+    first.setLabel(&row);
+    first.addTimer();
+    QTRY_COMPARE_WITH_TIMEOUT(plain(&row), QStringLiteral("0 时 59 分 59 秒 "), 2000);
+
+    // The row is reused for an offer that has not ticked yet: it is cleared
+    // at once, never left with the first offer's time.
+    second.setLabel(&row);
+    QVERIFY(row.text().isEmpty());
+    QCOMPARE(first.label(), nullptr);
+    QCOMPARE(second.label(), &row);
+
+    second.addTimer();
+    QTRY_COMPARE_WITH_TIMEOUT(plain(&row), QStringLiteral("1 时 59 分 59 秒 "), 2000);
+    QTest::qWait(1100);
+    QVERIFY2(plain(&row).startsWith(QStringLiteral("1 时 59 分 5")), qPrintable(plain(&row)));
+
+    // Handing it back shows the first offer's current time straight away.
+    first.setLabel(&row);
+    QCOMPARE(plain(&row), KVTProductCountdown::textForSeconds(first.countdown()->secondsShown()));
+}
+
+void TestCatalogue::copiesShareTheCountdown()
+{
+    StyledLabel label;
+    const KVTProductModel listed = offer(60 * 1000);
+    const KVTProductModel shown = listed;
+    shown.setLabel(&label);
+    listed.addTimer();
+    QTRY_COMPARE_WITH_TIMEOUT(plain(&label), QStringLiteral("0 时 0 分 59 秒 "), 2000);
+
+    listed.pauseTime();
+    QCOMPARE(shown.countdown()->state(), KVTProductCountdown::Paused);
+    QCOMPARE(listed.label(), &label);
+}
+
+void TestCatalogue::droppingTheLastCopyInsideATickIsSafe()
+{
+    StyledLabel label;
+    auto list = std::make_unique<QList<KVTProductModel>>();
+    list->append(offer(60 * 1000));
+    QPointer<KVTProductCountdown> countdown = list->first().countdown();
+    list->first().setLabel(&label);
+    // A list refreshed from a tick handler drops the record that ticks.
+    QObject::connect(countdown, &KVTProductCountdown::changed, this, [&list] { list.reset(); });
+    list->first().addTimer();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!countdown, 3000);
+    QVERIFY(!list);
+    QCOMPARE(plain(&label), QStringLiteral("0 时 0 分 59 秒 "));
+}
+
+QTEST_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"
