@@ -207,6 +207,24 @@ private Q_SLOTS:
         QCOMPARE(f.window()->topPresentedViewController(), f.window()->rootViewController());
         QCOMPARE(KVTUserModel::sharedUserModel()->uid(), QString(""));
     }
+
+    // Pictures for people to look at (KVT_SCREENSHOT_DIR) of the password screens.
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
+        QVERIFY(QDir().mkpath(dir));
+        const QList<std::pair<QString, QString>> screens{
+            {"Login/SetPassword", "set-password"},         {"Login/FindPassword", "find-password-step1"},
+            {"Login/FindPasswordStep2", "find-password-step2"}, {"Login/ConfirmPassword", "confirm-password"},
+            {"Mine/changePassword", "change-password"}};
+        for (const auto &[pair, name] : screens) {
+            GuiFixture f;
+            Screen *screen = Storyboard::instantiate(pair.section('/', 0, 0), pair.section('/', 1));
+            f.topScreen()->navigationController()->pushViewController(screen, false);
+            GuiFixture::settle();
+            QVERIFY(f.window()->grab().save(dir + "/" + name + ".png"));
+        }
+    }
 };
 
 QTEST_MAIN(TestFindPassword)

@@ -339,6 +339,35 @@ private Q_SLOTS:
         const auto request = m_service.waitForRequest("accesstoken", fetches ? 5000 : 300);
         QCOMPARE(bool(request), fetches);
     }
+
+    // Pictures for people to look at (KVT_SCREENSHOT_DIR): both segments,
+    // the drop-down open, the countdown running and activation step 2.
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
+        QVERIFY(QDir().mkpath(dir));
+        m_service.enqueueEnvelope("phoneTest", QJsonObject{});
+        GuiFixture f;
+        auto *c = open(f, false);
+        KVTRegisterController *r = c->registerCon();
+        fill(r, "13900001111", "", "", true);
+        GuiFixture::tap(r->getAuthCodeBtn);
+        QVERIFY(GuiFixture::waitFor([&] { return ManualTicker::runningCount() == 1; }));
+        for (int i = 0; i < 29; ++i)
+            ManualTicker::tickAll();
+        QVERIFY(f.window()->grab().save(dir + "/register.png"));
+
+        GuiFixture::tap(c->segmentControl, c->segmentControl->tabRect(1).center());
+        c->activateCon()->numerTextF->setText("110101199003070011");
+        GuiFixture::tap(c->activateCon()->listBtn);
+        GuiFixture::settle();
+        QVERIFY(f.window()->grab().save(dir + "/activate-step1.png"));
+
+        Screen *step2 = Storyboard::instantiate("Login", "ActivateStep2");
+        f.topScreen()->navigationController()->pushViewController(step2, false);
+        GuiFixture::settle();
+        QVERIFY(f.window()->grab().save(dir + "/activate-step2.png"));
+    }
 };
 
 QTEST_MAIN(TestRegister)
