@@ -34,11 +34,19 @@ void RequestGuard::end()
 
 void RequestGuard::holdScreen(bool hold)
 {
-    if (!m_screen)
+    // A screen shown inside another (a segment of a container) is left
+    // through the screen that holds it.
+    Screen *held = nullptr;
+    for (QObject *o = m_screen; o && !held; o = o->parent()) {
+        auto *screen = qobject_cast<Screen *>(o);
+        if (screen && screen->navigationController())
+            held = screen;
+    }
+    if (!held)
         return;
-    if (QWidget *back = m_screen->leftBarItem())
+    if (QWidget *back = held->leftBarItem())
         back->setEnabled(!hold);
-    if (NavigationContainer *nav = m_screen->navigationController()) {
+    if (NavigationContainer *nav = held->navigationController()) {
         SwipeBackGesture *swipe = nav->interactivePopGestureRecognizer();
         if (hold) {
             m_swipeWasEnabled = swipe->isEnabled();

@@ -151,7 +151,7 @@ void KVTActivateStep2Controller::getAuthCodeClick()
 
 void KVTActivateStep2Controller::registerAuthCodeNetwork()
 {
-    if (m_countdown->isRunning() || !getAuthCodeBtn->isEnabled() || m_codeRequest.isOut())
+    if (m_countdown->isRunning() || !getAuthCodeBtn->isEnabled() || m_codeRequest.isOut() || m_request.isOut())
         return;
     const quint64 token = m_countdown->start();
     FormParameters form;

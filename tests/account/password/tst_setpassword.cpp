@@ -182,6 +182,10 @@ private Q_SLOTS:
         set->confirmPasswordTextF->setText("abc12345");
         GuiFixture::tap(set->nextBtn);
         set->nextBtnClick();
+        // Nor can the screen be left before the outcome shows.
+        QVERIFY(set->leftBarItem());
+        QVERIFY(!set->leftBarItem()->isEnabled());
+        QVERIFY(!set->navigationController()->interactivePopGestureRecognizer()->trigger());
         QVERIFY(m_service.waitForRequest("secondRegister"));
         QVERIFY(GuiFixture::waitFor([&] { return KVTUserModel::sharedUserModel()->uid() == "20001"; }));
         GuiFixture::settle();

@@ -156,8 +156,9 @@ private Q_SLOTS:
         KVTRegisterController *r = c->registerCon();
         fill(r, mobile, "123456", invite, true);
         GuiFixture::tap(r->nextBtn);
-        // Ignored while the first is out.
+        // Ignored while the first is out; the container cannot be left meanwhile.
         r->nextStepBtnClick();
+        QVERIFY(!c->leftBarItem()->isEnabled());
         const auto request = m_service.waitForRequest("firstRegister");
         QVERIFY(request);
         QCOMPARE(request->keys(), QStringList({"access_token", "mobile", "phoneCode", "inviteCode"}));
