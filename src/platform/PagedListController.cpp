@@ -76,6 +76,15 @@ void PagedListController::reset()
         Q_EMIT busyChanged(false);
 }
 
+void PagedListController::cancel()
+{
+    if (!isBusy())
+        return;
+    m_current = Request{};
+    endIndicators();
+    Q_EMIT busyChanged(false);
+}
+
 void PagedListController::send(int page, bool refresh)
 {
     const bool wasBusy = isBusy();
