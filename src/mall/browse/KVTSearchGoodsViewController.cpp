@@ -117,6 +117,7 @@ void KVTSearchGoodsViewController::viewDidLoad()
     m_baseTableView->setFrameShape(QFrame::NoFrame);
     m_baseTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_baseTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_baseTableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_baseTableView->setSelectionMode(QAbstractItemView::NoSelection);
     m_baseTableView->setUniformItemSizes(false);
     m_baseTableView->setStyleSheet(QStringLiteral("QListView { background: white; }"));
