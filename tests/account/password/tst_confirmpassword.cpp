@@ -279,6 +279,11 @@ private Q_SLOTS:
         QCOMPARE(change->passWordTextF->text(), QString("abcdefgh12345678"));
         GuiFixture::type(change->confirmPasswordTextF, "abcdefgh12345678X y");
         QCOMPARE(change->confirmPasswordTextF->text(), QString("abcdefgh12345678X y"));
+
+        // The confirmation's field takes the login screen's rule.
+        auto *confirm = open(f, "push", "changeLoginPassword", false);
+        GuiFixture::type(confirm->passwordTextF, "abc d:efgh12345678XY");
+        QCOMPARE(confirm->passwordTextF->text(), QString("abcdefgh12345678"));
     }
 
     void changeWithoutMobileIsRefusedLocally()
