@@ -200,6 +200,28 @@ private Q_SLOTS:
         QVERIFY(!screen->isShowingHotWords());
     }
 
+    void failedSearchOnAnEmptyList_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("transport") << false << "呀！网络开小差了~";
+        QTest::newRow("refused") << true << "搜索太频繁";
+    }
+
+    void failedSearchOnAnEmptyList()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QString, toast);
+        GuiFixture f;
+        auto *screen = openSearch(f);
+        m_service.enqueue(kProductList, refused ? FakeService::Answer::envelope(QJsonValue(), 2, "搜索太频繁")
+                                                : FakeService::Answer::raw("x", "text/plain", 500));
+        searchFor(screen, "杯");
+        QVERIFY(GuiFixture::waitFor([&] { return screen->noDataView()->isVisible(); }));
+        QCOMPARE(Toast::currentText(screen->view()), toast);
+        QVERIFY(!screen->refreshHeader()->isRefreshing());
+    }
+
     void clearingBringsBackTheCloud()
     {
         GuiFixture f;
