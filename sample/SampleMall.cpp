@@ -1,6 +1,7 @@
 #include "SampleMall.h"
 
 #include "SampleHome.h"
+#include "SampleTabs.h"
 
 #include "service/JsonMapper.h"
 
@@ -128,6 +129,8 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
 
     if (auto home = SampleHome::shared(m_fixtures).answer(request))
         return home;
+    if (auto tabs = SampleTabs::answer(m_fixtures, request))
+        return tabs;
     if (path == QLatin1String("login"))
         return login(request);
     if (path == QLatin1String("productInfo"))
