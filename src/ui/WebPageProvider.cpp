@@ -1,7 +1,9 @@
 #include "platform/Storyboard.h"
 
-// The web page screen comes with the web engine in the kvtweb module, which
-// is loaded when the first web page is opened rather than at launch.
+// The web views come with the web engine in the kvtweb module, which
+// is loaded when the first of them is made rather than at launch.
 namespace {
 const Storyboard::ProviderRegistration webPage(QStringLiteral("Home"), QStringLiteral("Web"), QStringLiteral("kvtweb"));
+// The borrow tab's page, made when that tab first comes on screen.
+const Storyboard::ProviderRegistration borrowPage(QStringLiteral("Borrow"), QStringLiteral("webV"), QStringLiteral("kvtweb"));
 }

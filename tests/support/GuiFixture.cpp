@@ -1,5 +1,7 @@
 #include "GuiFixture.h"
 
+#include "StandInWebView.h"
+
 #include "app/KVTTabBarController.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationContainer.h"
@@ -15,6 +17,9 @@
 GuiFixture::GuiFixture()
     : m_window(std::make_unique<AppWindow>())
 {
+    // The borrow tab makes its web view when it first shows; screen tests
+    // never load the engine for it.
+    StandInWebView::registerUnlessTaken();
     m_window->setRootViewController(Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Main")));
     m_window->makeKeyAndVisible();
     settle();
