@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStringList>
 
 class KVTBannerCell;
@@ -18,7 +19,6 @@ class KVTNewsCell;
 class KVTNewsCenterTitleView;
 class PullToRefreshHeader;
 class QListView;
-class QScrollArea;
 class RowListModel;
 
 // The invest tab: a carousel, three partner platforms and the latest news.

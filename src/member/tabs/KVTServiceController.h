@@ -7,13 +7,13 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStringList>
 
 class KVTBannerCell;
 class KVTServersCell;
 class PullToRefreshHeader;
 class QListView;
-class QScrollArea;
 class RowListModel;
 
 // The service tab: a carousel of links and the service pictures, the first
