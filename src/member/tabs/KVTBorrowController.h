@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/WebViewScreen.h"
 #include "ui/KVTBaseViewController.h"
 
 #include <QJsonObject>
 #include <QPointer>
 
 class QVBoxLayout;
-class WebViewScreen;
 
 // The borrow tab: one page the service names, asked for each time the tab
 // comes on screen. The web view (and with it the engine) is made when the
