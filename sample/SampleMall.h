@@ -52,6 +52,8 @@ private:
     Answer boutiquePage(const FakeService::Request &request) const;
     Answer specialProduct(const FakeService::Request &request) const;
     Answer addressBook(const FakeService::Request &request);
+    Answer favoriteList(const FakeService::Request &request) const;
+    Answer exchangeRecord(const FakeService::Request &request) const;
 
     // A product's "data" and the variant with a productDetailId.
     QJsonObject product(const QString &productId) const;

@@ -76,9 +76,10 @@ void KVTMineGradesViewController::viewDidLoad()
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows light up only while tapped, never as the keyboard's current row.
+    table->setFocusPolicy(Qt::NoFocus);
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    table->setStyleSheet(QStringLiteral("QTableView { background: #f1f2f6; }"
-                                        "QTableView::item:selected { background: #d9d9d9; }"));
+    table->setStyleSheet(QStringLiteral("QTableView { background: #f1f2f6; selection-background-color: #d9d9d9; }"));
 
     // Section 0: the total and the ways on; section 1: the activity picture.
     m_rows = new QStandardItemModel(2, 1, this);
