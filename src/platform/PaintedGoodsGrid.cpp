@@ -170,3 +170,9 @@ void PaintedGoodsGrid::resizeEvent(QResizeEvent *event)
     // Row heights follow the width.
     doItemsLayout();
 }
+
+void PaintedGoodsGrid::updateGeometries()
+{
+    QListView::updateGeometries();
+    placeHeader();
+}
