@@ -158,6 +158,8 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
         return favoriteList(request);
     if (path == QLatin1String("getExchangeRecord"))
         return exchangeRecord(request);
+    if (path == QLatin1String("myPages"))
+        return myPages(request);
     if (path == QLatin1String("getlntegralRecord"))
         return envelope(page(fixture(path).value(QStringLiteral("data")).toArray(), request, 50));
     static const QStringList book{QStringLiteral("myaddress"), QStringLiteral("addAddress"),
@@ -473,6 +475,26 @@ SampleMall::Answer SampleMall::exchangeRecord(const FakeService::Request &reques
                                    {QStringLiteral("num"), order.value(QStringLiteral("num"))}});
     }
     return envelope(page(records, request, 50));
+}
+
+SampleMall::Answer SampleMall::myPages(const FakeService::Request &request) const
+{
+    QJsonObject answer = fixture(QStringLiteral("myPages"));
+    QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    // The member as the login answers give it; a guest gets none.
+    const QString uid = request.value(QStringLiteral("userId"));
+    data.remove(QStringLiteral("userInfo"));
+    const QStringList logins = m_fixtures.entryList({QStringLiteral("login*.json")}, QDir::Files, QDir::Name);
+    for (const QString &name : logins) {
+        QFile file(m_fixtures.filePath(name));
+        if (uid.isEmpty() || !file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject member = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("data")).toObject();
+        if (text(member.value(QStringLiteral("uid"))) == uid)
+            data.insert(QStringLiteral("userInfo"), member);
+    }
+    answer.insert(QStringLiteral("data"), data);
+    return whole(answer);
 }
 
 SampleMall::Answer SampleMall::logisticDetails(const FakeService::Request &request) const

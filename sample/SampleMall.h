@@ -54,6 +54,7 @@ private:
     Answer addressBook(const FakeService::Request &request);
     Answer favoriteList(const FakeService::Request &request) const;
     Answer exchangeRecord(const FakeService::Request &request) const;
+    Answer myPages(const FakeService::Request &request) const;
 
     // A product's "data" and the variant with a productDetailId.
     QJsonObject product(const QString &productId) const;

@@ -2,6 +2,7 @@
 
 #include "app/KVTTabBarController.h"
 #include "mall/facade/KVTModelView.h"
+#include "mall/product/MallNavigation.h"
 #include "member/banner/KVTBanner.h"
 #include "member/points/KVTActivityListCell.h"
 #include "platform/EmptyView.h"
@@ -110,14 +111,9 @@ void KVTActivityListController::noActivityBtnClick()
 
 void KVTActivityListController::didSelectActivity(int row)
 {
-    if (row < 0 || row >= m_list->model()->rowCount() || !navigationController())
+    if (row < 0 || row >= m_list->model()->rowCount())
         return;
+    // The picture's product plays no part here: its page opens.
     const auto activity = m_list->model()->rowAs<KVTBanner>(row);
-    Screen *web = Storyboard::instantiate(QStringLiteral("Home"), QStringLiteral("Web"));
-    if (!web)
-        return;
-    web->setTitle(activity.title);
-    web->setProperty("urlString", activity.linkUrl);
-    web->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(web, true);
+    MallNavigation::openWebPage(this, activity.linkUrl, activity.title);
 }
