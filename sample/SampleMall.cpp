@@ -1,5 +1,7 @@
 #include "SampleMall.h"
 
+#include "SampleAccount.h"
+
 #include "service/JsonMapper.h"
 
 #include <QCryptographicHash>
@@ -102,6 +104,8 @@ SampleMall::SampleMall(const QDir &fixtures, const QDir &images, const QDir &pag
 
 std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request &request)
 {
+    if (auto account = SampleAccount::shared().answer(request, m_fixtures))
+        return account;
     QString path = request.path;
     while (path.startsWith(QLatin1Char('/')))
         path.remove(0, 1);
