@@ -40,6 +40,7 @@ void PCCircleView::lockViewPrepare()
         circle->setType(PCCircle::Gesture);
         m_circles.append(circle);
     }
+    layoutCircles();
 }
 
 bool PCCircleView::traceShown() const
@@ -48,6 +49,11 @@ bool PCCircleView::traceShown() const
 }
 
 void PCCircleView::resizeEvent(QResizeEvent *)
+{
+    layoutCircles();
+}
+
+void PCCircleView::layoutCircles()
 {
     const qreal w = width();
     const qreal margin = (w - 3 * kCircleSide) / 3.0;

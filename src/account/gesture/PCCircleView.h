@@ -58,6 +58,7 @@ protected:
 
 private:
     void lockViewPrepare();
+    void layoutCircles();
     void selectCircleAt(const QPointF &point, bool jumpRule);
     void calAngleAndconnectTheJumpedCircle();
     void gestureEndByTypeSetting(const QString &gesture);
