@@ -238,7 +238,7 @@ private Q_SLOTS:
         screen->setType(GestureViewController::Set);
         screen->setFromWhere(fromWhere);
         screen->setFromConfirm(fromConfirm);
-        screen->setIDNum("110101199003074258");
+        screen->setIDNum("440306199001010014");
         covered->presentViewController(screen, false);
         GuiFixture::settle();
         QPointer<GestureViewController> guard(screen);
@@ -269,7 +269,7 @@ private Q_SLOTS:
             auto *form = qobject_cast<KVTRealNameAuthController *>(top);
             QVERIFY(form);
             QCOMPARE(form->from(), fromWhere);
-            QCOMPARE(form->IDNum(), fromWhere == "KFROMCHP" ? QString("110101199003074258") : QString());
+            QCOMPARE(form->IDNum(), fromWhere == "KFROMCHP" ? QString("440306199001010014") : QString());
             QVERIFY(qobject_cast<KVTNavigationController *>(f.window()->topPresentedViewController()));
         } else if (next == "dismissed") {
             QVERIFY(!guard);
