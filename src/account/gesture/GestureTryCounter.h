@@ -4,7 +4,7 @@
 
 // Unlock tries left for a member before the lockout. Kept on the device
 // per member, so neither a restart nor reopening the lock screen gives new
-// tries; only a successful unlock (or a newly set gesture) restores them.
+// tries; only a successful unlock restores them.
 class GestureTryCounter
 {
 public:

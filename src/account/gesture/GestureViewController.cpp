@@ -267,8 +267,6 @@ void GestureViewController::didCompleteSetSecondGesture(PCCircleView *, int, con
     }
     msgLabel->showWarnMsg(QStringLiteral("设置成功"));
     markNoLockScreen();
-    // A new gesture brings the unlock tries back.
-    GestureTryCounter::reset(KVTUserModel::sharedUserModel()->uid());
     if (m_fromWhere == kFromActivate)
         presentNewShell();
     else if (m_fromWhere == kFromRegister || m_fromWhere == kFromCHP)

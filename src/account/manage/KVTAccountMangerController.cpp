@@ -229,7 +229,8 @@ void KVTAccountMangerController::didSelectRow(Row row)
 
 void KVTAccountMangerController::actionButton()
 {
-    if (m_photoSheet)
+    // One picture at a time.
+    if (m_photoSheet || m_isUploadImage)
         return;
     auto *sheet = new AlertPanel(QString(), QString(),
                                  {QStringLiteral("拍照"), QStringLiteral("从相册选择"), QStringLiteral("取消")});

@@ -248,6 +248,7 @@ void KVTRealNameAuthController::verified()
     const QString uid = KVTUserModel::sharedUserModel()->uid();
     if (!uid.isEmpty()) {
         auto setting = KVTSetting::userSettingWithUid(uid);
+        setting->user().uid = uid;
         setting->user().isVerify = QStringLiteral("1");
         setting->save();
     }

@@ -178,6 +178,9 @@ private Q_SLOTS:
         const QString first = PCCircleViewConst::getGestureWithKey(PCCircleViewConst::gestureOneSaveKey);
         QVERIFY(first.size() > 3);
         QVERIFY(!first.contains("1235"));
+        const QFile defaults(AppConfig::shared().dataDir() + "/defaults.ini");
+        QVERIFY(defaults.exists());
+        QCOMPARE(defaults.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
         QVERIFY(grid.circleSet().isEmpty()); // cleared at once
 
         // A different second drawing keeps the first and stores nothing.
