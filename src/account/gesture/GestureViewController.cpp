@@ -315,9 +315,8 @@ void GestureViewController::lockout()
     KVTUserModel::saveModel(session);
     Screen *login = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Login"));
     login->setProperty("fromGestureView", true);
-    auto *nav = new KVTNavigationController(login);
-    nav->setHidesBottomBarWhenPushed(true);
-    presentViewController(nav, true);
+    login->setHidesBottomBarWhenPushed(true);
+    presentViewController(new KVTNavigationController(login), true);
 }
 
 void GestureViewController::presentNewShell()

@@ -34,7 +34,7 @@ Storyboard::Registration registration(QStringLiteral("Mine"), QStringLiteral("ac
                                       [] { return new KVTAccountMangerController; });
 
 const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
-constexpr int kAvatarSide = 50;
+constexpr int kAvatarSide = 36;
 
 QString textOf(const QJsonValue &value)
 {
@@ -71,7 +71,7 @@ void KVTAccountMangerController::viewDidLoad()
 
     headRow = new QPushButton(v);
     headRow->setObjectName(QStringLiteral("headRow"));
-    headRow->setFixedHeight(70);
+    headRow->setFixedHeight(44);
     headRow->setCursor(Qt::PointingHandCursor);
     auto *headLine = new QHBoxLayout(headRow);
     headLine->setContentsMargins(15, 0, 15, 0);
