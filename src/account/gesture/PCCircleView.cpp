@@ -43,9 +43,9 @@ void PCCircleView::lockViewPrepare()
     layoutCircles();
 }
 
-bool PCCircleView::traceShown() const
+void PCCircleView::readTraceSwitch()
 {
-    return currentSetting()->isHiddenLocus();
+    m_traceShown = currentSetting()->isHiddenLocus();
 }
 
 void PCCircleView::resizeEvent(QResizeEvent *)
@@ -57,14 +57,14 @@ void PCCircleView::layoutCircles()
 {
     const qreal w = width();
     const qreal margin = (w - 3 * kCircleSide) / 3.0;
-    const bool trace = traceShown();
+    readTraceSwitch();
     for (int i = 0; i < m_circles.size(); ++i) {
         PCCircle *circle = m_circles.at(i);
         circle->setTag(i + 1);
         const qreal x = margin / 2 + (i % 3) * (kCircleSide + margin);
         const qreal y = margin / 2 + (i / 3) * (kCircleSide + margin);
         circle->setGeometry(qRound(x), qRound(y), kCircleSide, kCircleSide);
-        circle->setTraceImages(trace);
+        circle->setTraceImages(m_traceShown);
     }
 }
 
@@ -88,6 +88,8 @@ PCCircle *PCCircleView::circleAt(const QPointF &point) const
 void PCCircleView::touchesBegan(const QPointF &point)
 {
     gestureEndResetMembers();
+    // Read once per drawing, not on every paint.
+    readTraceSwitch();
     m_currentPoint = QPointF(0, 0);
     for (PCCircle *circle : m_circles) {
         if (QRectF(circle->geometry()).contains(point) && !m_circleSet.contains(circle)) {
@@ -225,7 +227,7 @@ void PCCircleView::paintEvent(QPaintEvent *)
     const bool error = firstState == PCCircle::Error || firstState == PCCircle::LastError;
     QColor color = firstState == PCCircle::Error ? PCCircle::errorColor() : QColor(34, 178, 246);
     // The trace switch: off draws nothing visible, the pattern still counts.
-    color.setAlphaF(traceShown() ? 1.0 : 0.0);
+    color.setAlphaF(m_traceShown ? 1.0 : 0.0);
 
     if (m_clip) {
         QPainterPath area;

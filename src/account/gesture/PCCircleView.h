@@ -65,7 +65,7 @@ private:
     void gestureEndByTypeLogin(const QString &gesture);
     void changeCircleInCircleSetWithState(int state);
     void errorToDisplay();
-    bool traceShown() const;
+    void readTraceSwitch();
     PCCircle *circleAt(const QPointF &point) const;
 
     int m_type = Setting;
@@ -76,5 +76,6 @@ private:
     bool m_hasClean = true;
     bool m_clip = true;
     bool m_tracking = false;
+    bool m_traceShown = true;
     QMutex m_resetLock;
 };

@@ -137,12 +137,16 @@ void KVTAccountMangerController::viewWillAppear(bool animated)
 
 void KVTAccountMangerController::getUserInfoData()
 {
+    // Only the latest reload's answer is shown.
+    const int reload = ++m_reloads;
     showProgressOverlay();
     FormParameters form;
     form.add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid());
     KVTsessionMangger::sharedManger()->POST(
         AppConfig::shared().urlForPath(QStringLiteral("accountManagement")), form,
-        [this](const QJsonObject &answer) {
+        [this, reload](const QJsonObject &answer) {
+            if (reload != m_reloads)
+                return;
             hideProgressOverlay();
             if (KVTExtension::errorCode(answer) != 0) {
                 makeToastTip(KVTExtension::errorMessage(answer));
@@ -173,7 +177,9 @@ void KVTAccountMangerController::getUserInfoData()
             showRows();
             setting->save();
         },
-        [this](const RequestError &) {
+        [this, reload](const RequestError &) {
+            if (reload != m_reloads)
+                return;
             hideProgressOverlay();
             makeToastTip(kNetworkDown);
         },

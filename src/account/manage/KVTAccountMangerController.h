@@ -66,6 +66,7 @@ private:
     KVTUserModel *m_userM = nullptr;
     bool m_isUploadImage = false;
     bool m_loggingOut = false;
+    int m_reloads = 0;
     QPointer<STAlertView> m_alertView;
     QPointer<AlertPanel> m_photoSheet;
     QPointer<AlertPanel> m_cameraAlert;

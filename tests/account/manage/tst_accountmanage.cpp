@@ -149,6 +149,23 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(QDir(AppConfig::shared().documentsDir()).filePath("other")));
     }
 
+    void onlyTheLatestReloadIsShown()
+    {
+        GuiFixture f;
+        m_service.enqueue("accountManagement", FakeService::Answer::envelope(member({{"realName", "李四"}})).after(150));
+        m_service.enqueueEnvelope("accountManagement", member({{"realName", "王五"}}));
+        auto *page = new KVTAccountMangerController;
+        f.topScreen()->navigationController()->pushViewController(page, false);
+        QVERIFY(m_service.waitForRequest("accountManagement"));
+        page->getUserInfoData();
+        QVERIFY(m_service.waitForRequest("accountManagement"));
+        QVERIFY(GuiFixture::waitFor([page] { return page->name() == "王五"; }));
+        GuiFixture::waitForInEventLoop([] { return false; }, 300); // the older answer arrives meanwhile
+        QCOMPARE(page->name(), QString("王五"));
+        QCOMPARE(KVTSetting::userSettingWithUid(kUid)->user().realName, QString("王五"));
+        QVERIFY(!page->progressOverlay() || !page->progressOverlay()->isVisible());
+    }
+
     void refusedReload()
     {
         GuiFixture f;
