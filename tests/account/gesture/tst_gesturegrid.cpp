@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QTest>
+#include <memory>
 
 namespace {
 // Records what the grid reports.
@@ -152,6 +154,41 @@ private Q_SLOTS:
             QVERIFY(recorder.calls.isEmpty());
         else
             QCOMPARE(recorder.calls, QStringList{QStringLiteral("login:2:%1:0").arg(pattern)});
+    }
+
+    void mouseAndTouchDraw_data()
+    {
+        QTest::addColumn<bool>("touch");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("finger") << true;
+    }
+
+    void mouseAndTouchDraw()
+    {
+        QFETCH(bool, touch);
+        storeSetting("15963");
+        QWidget back;
+        back.resize(375, 667);
+        PCCircleView grid(&back);
+        grid.setType(PCCircleView::Login);
+        Recorder recorder;
+        grid.setDelegate(&recorder);
+        back.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&back));
+        const QList<QPoint> path{centre(grid, 1).toPoint(), centre(grid, 9).toPoint(), centre(grid, 3).toPoint()};
+        if (touch) {
+            std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+            QTest::touchEvent(&grid, screen.get()).press(0, path.at(0), &grid);
+            QTest::touchEvent(&grid, screen.get()).move(0, path.at(1), &grid);
+            QTest::touchEvent(&grid, screen.get()).move(0, path.at(2), &grid);
+            QTest::touchEvent(&grid, screen.get()).release(0, path.at(2), &grid);
+        } else {
+            QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, path.at(0));
+            QTest::mouseMove(&grid, path.at(1));
+            QTest::mouseMove(&grid, path.at(2));
+            QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, path.at(2));
+        }
+        QCOMPARE(recorder.calls, QStringList{"login:2:15963:1"});
     }
 
     void settingTakesTwoEqualDrawingsOfFourOrMore()
