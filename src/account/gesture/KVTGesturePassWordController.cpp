@@ -19,6 +19,7 @@ QWidget *row(QWidget *parent, const QString &title, QWidget *trailing)
 {
     auto *r = new QWidget(parent);
     r->setObjectName(QStringLiteral("settingRow"));
+    r->setAttribute(Qt::WA_StyledBackground);
     r->setFixedHeight(50);
     auto *line = new QHBoxLayout(r);
     line->setContentsMargins(15, 0, 15, 0);
@@ -48,6 +49,10 @@ void KVTGesturePassWordController::viewDidLoad()
                                     "QPushButton#changeGesturePasswordView { background: white; border: none;"
                                     " text-align: left; padding-left: 15px; color: #232323; font-size: 16px;"
                                     " min-height: 50px; }"));
+    v->setAutoFillBackground(true);
+    QPalette palette = v->palette();
+    palette.setColor(QPalette::Window, QColor(0xf1, 0xf2, 0xf6));
+    v->setPalette(palette);
     auto *layout = new QVBoxLayout(v);
     layout->setContentsMargins(0, 10, 0, 0);
     layout->setSpacing(1);

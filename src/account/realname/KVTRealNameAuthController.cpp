@@ -44,6 +44,7 @@ QWidget *fieldRow(QWidget *parent, const QString &title, QWidget *field)
 {
     auto *row = new QWidget(parent);
     row->setObjectName(QStringLiteral("fieldRow"));
+    row->setAttribute(Qt::WA_StyledBackground);
     row->setFixedHeight(50);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(15, 0, 15, 0);
@@ -66,6 +67,10 @@ void KVTRealNameAuthController::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
     QWidget *v = view();
+    v->setAutoFillBackground(true);
+    QPalette palette = v->palette();
+    palette.setColor(QPalette::Window, QColor(0xf1, 0xf2, 0xf6));
+    v->setPalette(palette);
     v->setStyleSheet(QStringLiteral(
         "QWidget#fieldRow { background: white; }"
         "QLineEdit { border: none; font-size: 16px; background: transparent; }"
@@ -119,6 +124,7 @@ void KVTRealNameAuthController::viewDidLoad()
 
     auto *sexRow = new QWidget(v);
     sexRow->setObjectName(QStringLiteral("fieldRow"));
+    sexRow->setAttribute(Qt::WA_StyledBackground);
     sexRow->setFixedHeight(50);
     auto *sexLine = new QHBoxLayout(sexRow);
     sexLine->setContentsMargins(15, 0, 15, 0);
@@ -128,13 +134,20 @@ void KVTRealNameAuthController::viewDidLoad()
     sexLine->addWidget(sexTitle);
     manBtn = new ImageButton(sexRow);
     manBtn->setObjectName(QStringLiteral("manBtn"));
-    manBtn->setText(QStringLiteral(" 男"));
+    manBtn->setFixedSize(24, 24);
     womanBtn = new ImageButton(sexRow);
     womanBtn->setObjectName(QStringLiteral("womanBtn"));
-    womanBtn->setText(QStringLiteral(" 女"));
+    womanBtn->setFixedSize(24, 24);
+    const auto sexTitleLabel = [sexRow](const QString &text) {
+        auto *label = new QLabel(text, sexRow);
+        label->setStyleSheet(QStringLiteral("color: #232323; font-size: 16px;"));
+        return label;
+    };
     sexLine->addWidget(manBtn);
+    sexLine->addWidget(sexTitleLabel(QStringLiteral("男")));
     sexLine->addSpacing(30);
     sexLine->addWidget(womanBtn);
+    sexLine->addWidget(sexTitleLabel(QStringLiteral("女")));
     sexLine->addStretch();
     layout->addWidget(sexRow);
 
