@@ -1,6 +1,7 @@
 #include "SampleMall.h"
 
-#include "SampleAccount.h"
+#include "SampleAvatar.h"
+#include "SampleHome.h"
 
 #include "service/JsonMapper.h"
 
@@ -104,7 +105,7 @@ SampleMall::SampleMall(const QDir &fixtures, const QDir &images, const QDir &pag
 
 std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request &request)
 {
-    if (auto account = SampleAccount::shared().answer(request, m_fixtures))
+    if (auto account = SampleAvatar::shared().answer(request, m_fixtures))
         return account;
     QString path = request.path;
     while (path.startsWith(QLatin1Char('/')))
@@ -128,6 +129,8 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
     if (hasVariantFixture(path))
         return std::nullopt;
 
+    if (auto home = SampleHome::shared(m_fixtures).answer(request))
+        return home;
     if (path == QLatin1String("login"))
         return login(request);
     if (path == QLatin1String("productInfo"))

@@ -149,7 +149,8 @@ private Q_SLOTS:
         // The settings stay, as at any logout; nothing is asked of the service.
         QVERIFY(QFile::exists(QDir(AppConfig::shared().documentsDir()).filePath(kUid)));
         QVERIFY(!KVTSetting::userSettingWithUid(kUid)->gesturePassword().isEmpty());
-        QCOMPARE(m_service.requests().size(), 0);
+        QCOMPARE(m_service.requestCount("logout"), 0);
+        QCOMPARE(m_service.requestCount("accesstoken"), 0);
     }
 
     void unlockLeadsOn_data()
