@@ -3,7 +3,7 @@
 #include "account/gesture/GesturePatternDigest.h"
 #include "account/gesture/PCCircle.h"
 #include "account/gesture/PCCircleViewConst.h"
-#include "platform/MainQueue.h"
+#include "platform/DelayedStep.h"
 #include "platform/MainScreen.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
@@ -200,7 +200,7 @@ void PCCircleView::errorToDisplay()
     const bool error = !m_circleSet.isEmpty()
         && (m_circleSet.first()->state() == PCCircle::Error || m_circleSet.first()->state() == PCCircle::LastError);
     if (error)
-        MainQueue::after(kErrorDisplayMs, this, [this] { gestureEndResetMembers(); });
+        DelayedStep::after(this, kErrorDisplayMs, [this] { gestureEndResetMembers(); });
     else
         gestureEndResetMembers();
 }

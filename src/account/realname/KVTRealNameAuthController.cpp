@@ -3,7 +3,7 @@
 #include "app/KVTTabBarController.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/ImageButton.h"
-#include "platform/MainQueue.h"
+#include "platform/DelayedStep.h"
 #include "platform/NamedImage.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
@@ -207,7 +207,7 @@ void KVTRealNameAuthController::womanBtnClick()
 
 void KVTRealNameAuthController::nextBtnClick()
 {
-    if (m_requesting)
+    if (m_request.isOut())
         return;
     const QString name = nameTextF->text();
     const QString card = IDTextF->text();
@@ -228,13 +228,14 @@ void KVTRealNameAuthController::nextBtnClick()
     const QString uid = KVTUserModel::sharedUserModel()->uid();
     if (!uid.isEmpty())
         form.add(QStringLiteral("uid"), uid);
-    m_requesting = true;
-    showProgressOverlay();
+    m_request.begin();
+    // Skipping would leave the screen before its outcome shows.
+    if (rightBarItem)
+        rightBarItem->setEnabled(false);
     KVTsessionMangger::sharedManger()->POST(
         AppConfig::shared().urlForPath(QStringLiteral("realnameVerify")), form,
         [this](const QJsonObject &answer) {
-            m_requesting = false;
-            hideProgressOverlay();
+            requestEnded();
             const qint64 code = KVTExtension::errorCode(answer);
             if (code == 2) {
                 setAlert(new STAlertView(QString(), KVTExtension::errorMessage(answer), QStringLiteral("确定"),
@@ -248,11 +249,17 @@ void KVTRealNameAuthController::nextBtnClick()
             verified();
         },
         [this](const RequestError &) {
-            m_requesting = false;
-            hideProgressOverlay();
+            requestEnded();
             makeToastTip(kNetworkDown);
         },
         this);
+}
+
+void KVTRealNameAuthController::requestEnded()
+{
+    m_request.end();
+    if (rightBarItem)
+        rightBarItem->setEnabled(true);
 }
 
 void KVTRealNameAuthController::verified()
@@ -265,7 +272,7 @@ void KVTRealNameAuthController::verified()
         setting->user().isVerify = QStringLiteral("1");
         setting->save();
     }
-    MainQueue::after(2000, this, [this] {
+    DelayedStep::after(this, 2000, [this] {
         if (m_from == kPushBack) {
             if (NavigationContainer *nav = navigationController())
                 nav->popViewControllerAnimated(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/KVTBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 
@@ -28,7 +29,7 @@ public:
     QString IDNum() const { return m_IDNum; }
     void setIDNum(const QString &idNum) { m_IDNum = idNum; }
     bool isMan() const { return m_isMan; }
-    bool isRequesting() const { return m_requesting; }
+    bool isRequesting() const { return m_request.isOut(); }
 
     QPointer<FilteredLineEdit> nameTextF;
     QPointer<FilteredLineEdit> IDTextF;
@@ -56,9 +57,10 @@ protected:
 private:
     void setSexImages();
     void verified();
+    void requestEnded();
 
     QString m_from;
     QString m_IDNum;
     bool m_isMan = true;
-    bool m_requesting = false;
+    RequestGuard m_request{this};
 };

@@ -2,11 +2,12 @@
 #include "account/gesture/PCCircle.h"
 #include "account/gesture/PCCircleView.h"
 #include "account/gesture/PCCircleViewConst.h"
-#include "platform/MainQueue.h"
+#include "platform/DelayedStep.h"
 #include "service/AppConfig.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -75,6 +76,12 @@ bool lineNear(const QImage &image, QPoint at)
 }
 
 const QString kUid = QStringLiteral("u1001");
+
+// Delays are cut to nothing in these tests: the steps due run now.
+void runDelayedSteps()
+{
+    QCoreApplication::processEvents();
+}
 } // namespace
 
 class TestGestureGrid : public QObject
@@ -92,6 +99,11 @@ class TestGestureGrid : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        DelayedStep::setDelayOverrideForTesting(0);
+    }
+
     void init()
     {
         QDir(AppConfig::shared().documentsDir()).removeRecursively();
@@ -205,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(grid.circleSet().first()->state(), int(PCCircle::Error));
         QCOMPARE(grid.circleSet().last()->state(), int(PCCircle::LastError));
         QVERIFY(PCCircleViewConst::getGestureWithKey(PCCircleViewConst::gestureOneSaveKey).isNull());
-        MainQueue::runPendingNow();
+        runDelayedSteps();
         QVERIFY(grid.circleSet().isEmpty());
         QCOMPARE(grid.circles().at(0)->state(), int(PCCircle::Normal));
 
@@ -230,7 +242,7 @@ private Q_SLOTS:
         // A new touch before the delayed reset: the late reset leaves it alone.
         grid.touchesBegan(centre(grid, 1));
         grid.touchesMoved(centre(grid, 2));
-        MainQueue::runPendingNow();
+        runDelayedSteps();
         QCOMPARE(grid.gesture(), QString("12"));
         grid.touchesMoved(centre(grid, 3));
         grid.touchesMoved(centre(grid, 5));
@@ -271,7 +283,7 @@ private Q_SLOTS:
             QCOMPARE(recorder.calls, QStringList{QStringLiteral("login:%1:%2:%3").arg(type).arg(drawn).arg(equal)});
             // A wrong drawing turns red and waits; a right one clears at once.
             QCOMPARE(grid.circleSet().isEmpty(), equal);
-            MainQueue::runPendingNow();
+            runDelayedSteps();
             QVERIFY(grid.circleSet().isEmpty());
         }
     }
@@ -369,7 +381,7 @@ private Q_SLOTS:
         grid.touchesEnded();
         QCOMPARE(grid.circleSet().first()->state(), int(PCCircle::Error));
         QVERIFY(back.grab().save(dir + "/gesture_grid_error.png"));
-        MainQueue::runPendingNow();
+        runDelayedSteps();
     }
 };
 

@@ -13,7 +13,7 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "platform/AppWindow.h"
-#include "platform/MainQueue.h"
+#include "platform/DelayedStep.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Toast.h"
 #include "service/AppConfig.h"
@@ -43,7 +43,8 @@ void drawOn(GestureViewController *screen, const QString &tags)
     QPointer<PCCircleView> alive(grid);
     grid->touchesEnded();
     if (alive)
-        MainQueue::runPendingNow();
+        GuiFixture::settle(); // the delayed reset, cut to nothing
+
 }
 
 // The screen on top of what the window presents last (inside its container).
@@ -87,6 +88,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_service.isListening());
         m_service.useAsServiceBase();
+        DelayedStep::setDelayOverrideForTesting(0);
     }
 
     void init()
@@ -105,7 +107,6 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        MainQueue::runPendingNow();
         GuiFixture::settle();
     }
 

@@ -7,7 +7,7 @@
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
 #include "platform/FilteredLineEdit.h"
-#include "platform/MainQueue.h"
+#include "platform/DelayedStep.h"
 #include "platform/Toast.h"
 #include "platform/UrlOpener.h"
 #include "service/AppConfig.h"
@@ -70,6 +70,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_service.isListening());
         m_service.useAsServiceBase();
+        DelayedStep::setDelayOverrideForTesting(0);
         UrlOpener::setHandler([](const QUrl &) { return true; });
     }
 
@@ -82,7 +83,6 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        MainQueue::runPendingNow();
         GuiFixture::settle();
     }
 
@@ -231,7 +231,12 @@ private Q_SLOTS:
         form->nameTextF->setText("张三");
         form->IDTextF->setText("130503670401001");
         GuiFixture::tap(form->nextBtn);
-        GuiFixture::tap(form->nextBtn); // ignored while the first is out
+        // While it is out: a second tap is ignored and the screen cannot be left.
+        QVERIFY(form->isRequesting());
+        QVERIFY(!form->backItem->isEnabled());
+        if (form->rightBarItem)
+            QVERIFY(!form->rightBarItem->isEnabled());
+        form->nextBtnClick();
         const auto request = m_service.waitForRequest("realnameVerify");
         QVERIFY(request);
         QStringList keys{"access_token", "name", "identify"};
@@ -244,13 +249,11 @@ private Q_SLOTS:
         QCOMPARE(m_service.requestCount("realnameVerify"), 1);
         if (!uid.isEmpty())
             QCOMPARE(KVTSetting::userSettingWithUid(uid)->user().isVerify, QString("1"));
-        QCOMPARE(f.topScreen(), form); // two seconds on the screen first
-        MainQueue::runPendingNow();
-        GuiFixture::settle();
+        // After the (here shortened) pause.
         if (from == "PUSHBACK") {
-            QCOMPARE(f.topScreen(), opener);
+            QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() == opener; }));
         } else {
-            QVERIFY(!oldShell);
+            QVERIFY(GuiFixture::waitFor([&] { return !oldShell; }));
             QVERIFY(qobject_cast<KVTTabBarController *>(f.window()->rootViewController()));
             QCOMPARE(f.window()->topPresentedViewController(), f.window()->rootViewController());
         }
