@@ -156,18 +156,20 @@ void PCCircleView::gestureEndByTypeSetting(const QString &drawn)
     const QString first = PCCircleViewConst::getGestureWithKey(PCCircleViewConst::gestureOneSaveKey);
     if (first.size() > 3) {
         const bool equal = GesturePatternDigest::matches(drawn, first);
-        // The delegate may close the screen and this grid with it.
-        QPointer<PCCircleView> self(this);
-        if (CircleViewDelegate *d = m_delegate.get())
-            d->didCompleteSetSecondGesture(this, m_type, drawn, equal);
+        // Stored before the owner hears of it: the owner leaves at once, and
+        // whatever shows next reads the settings as it appears.
         if (equal) {
             auto setting = currentSetting();
             setting->setGesturePassword(GesturePatternDigest::digest(drawn));
             setting->setIsOpenGesture(true);
             setting->save();
-        } else if (self) {
-            changeCircleInCircleSetWithState(PCCircle::Error);
         }
+        // The delegate may close the screen and this grid with it.
+        QPointer<PCCircleView> self(this);
+        if (CircleViewDelegate *d = m_delegate.get())
+            d->didCompleteSetSecondGesture(this, m_type, drawn, equal);
+        if (!equal && self)
+            changeCircleInCircleSetWithState(PCCircle::Error);
         return;
     }
     PCCircleViewConst::saveGesture(GesturePatternDigest::digest(drawn), PCCircleViewConst::gestureOneSaveKey);
