@@ -83,6 +83,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        DelayedStep::setDelayOverrideForTesting(0);
         GuiFixture::settle();
     }
 
@@ -221,6 +222,8 @@ private Q_SLOTS:
         QFETCH(QString, isVerify);
         QFETCH(QString, from);
         login(uid, isVerify);
+        // Long enough to see the toast before the screen goes, short for a test.
+        DelayedStep::setDelayOverrideForTesting(500);
         m_service.enqueueEnvelope("realnameVerify", QJsonObject{});
         GuiFixture f;
         Screen *opener = f.topScreen();
@@ -246,6 +249,7 @@ private Q_SLOTS:
         QCOMPARE(request->value("identify"), QString("130503670401001"));
         QCOMPARE(request->value("name"), QString("张三"));
         QVERIFY(GuiFixture::waitFor([&] { return Toast::currentText(form->view()) == "实名认证成功！"; }));
+        QCOMPARE(f.topScreen(), form); // the member sees the outcome first
         QCOMPARE(m_service.requestCount("realnameVerify"), 1);
         if (!uid.isEmpty())
             QCOMPARE(KVTSetting::userSettingWithUid(uid)->user().isVerify, QString("1"));
