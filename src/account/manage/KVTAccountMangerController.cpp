@@ -281,11 +281,13 @@ void KVTAccountMangerController::uploadImage(const QImage &square)
     headImageView->setPixmap(QPixmap::fromImage(square));
     showProgressOverlay();
     m_isUploadImage = true;
+    holdScreen(true);
     KVTUserModel *session = KVTUserModel::sharedUserModel();
     m_upload->upload(
         AppConfig::shared().urlForPath(QStringLiteral("uploadimg")), session->uid(), session->access_token(), jpeg,
         [this](const QJsonObject &answer) {
             m_isUploadImage = false;
+            holdScreen(false);
             hideProgressOverlay();
             if (KVTExtension::errorCode(answer) != 0) {
                 makeToastTip(KVTExtension::errorMessage(answer));
@@ -300,9 +302,22 @@ void KVTAccountMangerController::uploadImage(const QImage &square)
         },
         [this](const RequestError &) {
             m_isUploadImage = false;
+            holdScreen(false);
             hideProgressOverlay();
             makeToastTip(kNetworkDown);
         });
+}
+
+void KVTAccountMangerController::holdScreen(bool hold)
+{
+    // While an upload or the logout is out the page stays, so its outcome shows.
+    if (QWidget *back = leftBarItem())
+        back->setEnabled(!hold);
+    if (NavigationContainer *nav = navigationController()) {
+        if (hold)
+            m_swipeWasEnabled = nav->interactivePopGestureRecognizer()->isEnabled();
+        nav->interactivePopGestureRecognizer()->setEnabled(hold ? false : m_swipeWasEnabled);
+    }
 }
 
 void KVTAccountMangerController::outLoginBtnClick()
@@ -318,6 +333,7 @@ void KVTAccountMangerController::logout()
     if (m_loggingOut)
         return;
     m_loggingOut = true;
+    holdScreen(true);
     showProgressOverlay();
     FormParameters form;
     form.add(QStringLiteral("uid"), KVTUserModel::sharedUserModel()->uid());
@@ -326,6 +342,7 @@ void KVTAccountMangerController::logout()
         [this](const QJsonObject &answer) {
             if (KVTExtension::errorCode(answer) != 0) {
                 m_loggingOut = false;
+                holdScreen(false);
                 hideProgressOverlay();
                 makeToastTip(KVTExtension::errorMessage(answer));
                 return;
@@ -337,6 +354,7 @@ void KVTAccountMangerController::logout()
         },
         [this](const RequestError &) {
             m_loggingOut = false;
+            holdScreen(false);
             hideProgressOverlay();
             makeToastTip(kNetworkDown);
         },
@@ -353,6 +371,7 @@ void KVTAccountMangerController::postAccessToken()
                 return;
             self->hideProgressOverlay();
             self->m_loggingOut = false;
+            self->holdScreen(false);
             KVTTabBarController::showNewShell(self->window());
         },
         [self] {
@@ -360,5 +379,6 @@ void KVTAccountMangerController::postAccessToken()
                 return;
             self->hideProgressOverlay();
             self->m_loggingOut = false;
+            self->holdScreen(false);
         });
 }

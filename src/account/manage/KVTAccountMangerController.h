@@ -61,12 +61,14 @@ private:
     void logout();
     void uploadImage(const QImage &square);
     void pushScreen(Screen *screen);
+    void holdScreen(bool hold);
 
     KVTUser m_user;
     KVTUserModel *m_userM = nullptr;
     bool m_isUploadImage = false;
     bool m_loggingOut = false;
     int m_reloads = 0;
+    bool m_swipeWasEnabled = true;
     QPointer<STAlertView> m_alertView;
     QPointer<AlertPanel> m_photoSheet;
     QPointer<AlertPanel> m_cameraAlert;

@@ -260,6 +260,7 @@ private Q_SLOTS:
         sheet->clickButton(1);
         QVERIFY(page->isUploadImage());
         QVERIFY(QGuiApplication::overrideCursor());
+        QVERIFY(page->leftBarItem() && !page->leftBarItem()->isEnabled()); // stays until the outcome shows
         QCOMPARE(page->headImageView->pixmap().size(), sent);
 
         const auto request = m_service.waitForRequest("uploadimg");
@@ -282,6 +283,7 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitFor([page] { return !page->isUploadImage(); }));
         QVERIFY(!page->progressOverlay());
         QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(page->leftBarItem()->isEnabled());
         QCOMPARE(KVTSetting::userSettingWithUid(kUid)->user().userPic, QString("http://127.0.0.1/avatars/1.jpg"));
     }
 
