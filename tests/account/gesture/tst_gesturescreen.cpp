@@ -398,6 +398,25 @@ private Q_SLOTS:
         QVERIFY(KVTUserModel::sharedUserModel()->uid().isEmpty());
     }
 
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
+        QVERIFY(QDir().mkpath(dir));
+        GuiFixture f;
+        GestureViewController *unlock = present(f, GestureViewController::Unlock, "fromBackGround");
+        drawOn(unlock, "1235");
+        unlock->lockView->touchesBegan(QRectF(unlock->lockView->circles().at(0)->geometry()).center());
+        unlock->lockView->touchesMoved(QRectF(unlock->lockView->circles().at(4)->geometry()).center());
+        QVERIFY(f.window()->grab().save(dir + "/gesture_unlock.png"));
+        unlock->lockView->touchesEnded();
+        unlock->dismissViewControllerAnimated(false);
+        GuiFixture::settle();
+
+        GestureViewController *set = present(f, GestureViewController::Set, "FROMREGISTER");
+        drawOn(set, "14789");
+        QVERIFY(f.window()->grab().save(dir + "/gesture_set_second.png"));
+    }
+
     void forgottenGestureAsksForThePassword()
     {
         GuiFixture f;
