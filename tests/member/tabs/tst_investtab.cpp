@@ -78,11 +78,20 @@ struct InvestTab
     int depth() const { return int(tab->navigationController()->viewControllers().size()); }
 };
 
+// The storyboard pair screen was made from (a built screen or the
+// placeholder standing in for it), among those this test expects.
 QString pairOf(Screen *screen)
 {
+    if (!screen)
+        return QString();
     if (auto *placeholder = qobject_cast<PlaceholderScreen *>(screen))
         return placeholder->storyboard() + "/" + placeholder->identifier();
-    return screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
+    for (const QString &pair : {QStringLiteral("Login/RealNameAuth"), QStringLiteral("Home/Web")}) {
+        std::unique_ptr<Screen> made(Storyboard::instantiate(pair.section('/', 0, 0), pair.section('/', 1)));
+        if (QLatin1String(made->metaObject()->className()) == QLatin1String(screen->metaObject()->className()))
+            return pair;
+    }
+    return QString::fromLatin1(screen->metaObject()->className());
 }
 
 QColor colourOf(QLabel *label)
