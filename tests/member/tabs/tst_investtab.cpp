@@ -70,6 +70,14 @@ struct InvestTab
         fixture->shell()->setSelectedIndex(KVTTabBarController::Invest);
         tab = qobject_cast<KVTInvestController *>(fixture->topScreen());
         GuiFixture::waitFor([this] { return service.pendingAnswers(kInvestPages) == 0; });
+        // Applied, so no later request of a case supersedes it.
+        if (tab && errorCode == 0) {
+            GuiFixture::waitFor([&] {
+                return tab->banner().size() == data.value("rollImageList").toArray().size()
+                    && tab->newsArray().size() == data.value("newsList").toArray().size()
+                    && tab->platform().size() == data.value("preferenceList").toArray().size();
+            });
+        }
         GuiFixture::waitFor([] { return false; }, 50);
     }
 

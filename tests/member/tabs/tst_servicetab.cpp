@@ -49,6 +49,13 @@ struct ServiceTab
         fixture->shell()->setSelectedIndex(KVTTabBarController::Service);
         tab = qobject_cast<KVTServiceController *>(fixture->topScreen());
         GuiFixture::waitFor([this] { return service.pendingAnswers(kPicLink) == 0; });
+        // Applied, so no later request of a case supersedes it.
+        if (tab) {
+            GuiFixture::waitFor([&] {
+                return tab->banner().size() == data.value("rollImage").toArray().size()
+                    && tab->singleImgArray().size() == data.value("singleImage").toArray().size();
+            });
+        }
         GuiFixture::waitFor([] { return false; }, 50);
     }
 
