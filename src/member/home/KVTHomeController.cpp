@@ -401,10 +401,15 @@ void KVTHomeController::showAnimated()
     overlay->showAnimated(true);
     m_animatedOverlay = overlay;
     // Tied to the overlay: it goes with it, whatever happens to the screen.
-    QTimer::singleShot(kSignOverlayMs, overlay, [overlay] {
+    auto *timer = new QTimer(overlay);
+    timer->setObjectName(QStringLiteral("signOverlayTimer"));
+    timer->setSingleShot(true);
+    timer->setInterval(kSignOverlayMs);
+    connect(timer, &QTimer::timeout, overlay, [overlay] {
         overlay->hideAnimated(true);
         overlay->deleteLater();
     });
+    timer->start();
 }
 
 void KVTHomeController::push(Screen *screen)

@@ -3,7 +3,14 @@
 #include "content/news/KVTNewsModel.h"
 #include "content/news/KVTNewsTypeModel.h"
 #include "member/banner/KVTBanner.h"
+#include "member/banner/KVTBannerCell.h"
 #include "member/banner/KVTBannerCellDelegate.h"
+#include "member/home/KVTBtnMenuCell.h"
+#include "member/home/KVTMemberServiceCell.h"
+#include "member/home/KVTNewsCenterTitleView.h"
+#include "platform/ImageButton.h"
+#include "platform/ProgressOverlay.h"
+#include "platform/PullToRefreshHeader.h"
 #include "member/home/KVTMemberServiceCellDelegate.h"
 #include "member/home/KVTNewsCenterTitleViewDelegate.h"
 #include "ui/KVTBaseViewController.h"
@@ -12,20 +19,13 @@
 #include <QList>
 #include <QPointer>
 #include <QSize>
+#include <QListView>
+#include <QScrollArea>
 #include <QStringList>
 
-class ImageButton;
-class KVTBannerCell;
-class KVTBtnMenuCell;
-class KVTMemberServiceCell;
 class KVTNewsCell;
-class KVTNewsCenterTitleView;
-class ProgressOverlay;
-class PullToRefreshHeader;
 class QGraphicsOpacityEffect;
-class QListView;
 class QPropertyAnimation;
-class QScrollArea;
 class RowListModel;
 
 // The home tab: the carousel, six menu buttons, the member-service
