@@ -107,6 +107,7 @@ private Q_SLOTS:
     void init()
     {
         m_service.reset();
+        m_service.setFallback({});
         MainScreen::setSize(QSize(375, 667));
         KVTUserModel::sharedUserModel()->setUid("u1");
         KVTUserModel::sharedUserModel()->setAccess_token("t0");
@@ -481,7 +482,6 @@ private Q_SLOTS:
         QVERIFY(f.shell()->isTabBarHidden());
         if (!title.isEmpty())
             QCOMPARE(opened->title(), title);
-        m_service.setFallback({});
     }
 
     void tapsOpenPages()
@@ -555,7 +555,6 @@ private Q_SLOTS:
             QCOMPARE(product->productModel().productid, opens);
         }
         QVERIFY(f.shell()->isTabBarHidden());
-        m_service.setFallback({});
     }
 
     void tapOutsideTheListDoesNothing()
