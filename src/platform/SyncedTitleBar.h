@@ -26,7 +26,8 @@ public:
     static constexpr int kButtonWidth = 80;
 
     // Where a horizontal scroll offset stands: on page `index`, `fraction`
-    // of the way to the next one. A negative offset counts as page 0.
+    // of the way to the next one. A negative offset counts as page 0 at
+    // fraction 0.
     struct Progress
     {
         int index = 0;
