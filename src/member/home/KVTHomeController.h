@@ -9,6 +9,7 @@
 #include "member/home/KVTMemberServiceCell.h"
 #include "member/home/KVTNewsCenterTitleView.h"
 #include "platform/ImageButton.h"
+#include "platform/PictureCarousel.h"
 #include "platform/ProgressOverlay.h"
 #include "platform/PullToRefreshHeader.h"
 #include "member/home/KVTMemberServiceCellDelegate.h"
@@ -75,6 +76,8 @@ public:
     ImageButton *signBtn() const { return m_signBtn; }
     // The sign-in button's opacity, 0 to 1.
     double signBtnAlpha() const;
+    // Over the whole shell while "signIn" is out.
+    ProgressOverlay *signingOverlay() const { return m_signingOverlay; }
     // The sign-in overlay last shown, while it is up.
     ProgressOverlay *animatedOverlay() const { return m_animatedOverlay; }
 
@@ -109,6 +112,7 @@ private:
     void answered(const QJsonObject &answer);
     void applySign(const QJsonObject &data);
     void setSignBtnAlpha(double alpha);
+    void setSigning(bool signing);
     void stopSignFade();
     void reloadData();
     void layoutSignBtn();
@@ -140,6 +144,7 @@ private:
     bool m_signFaded = false;
     bool m_signing = false;
     QPointer<ProgressOverlay> m_animatedOverlay;
+    QPointer<ProgressOverlay> m_signingOverlay;
     // Only the answer to the latest "homePages" request is applied.
     quint64 m_lastRequest = 0;
 };

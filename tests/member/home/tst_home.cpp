@@ -340,6 +340,9 @@ private Q_SLOTS:
         GuiFixture::tap(screen->signBtn());
         // One tap, one request: the button takes none while it is out.
         QVERIFY(!screen->signBtn()->isEnabled());
+        // Meanwhile the home cannot be left: the shell is covered.
+        QVERIFY(screen->signingOverlay() && screen->signingOverlay()->isVisible());
+        QCOMPARE(screen->signingOverlay()->geometry(), f.shell()->view()->rect());
         screen->signBtnClick();
         const auto request = m_service.waitForRequest("signIn");
         QVERIFY(request);
@@ -347,6 +350,7 @@ private Q_SLOTS:
         QCOMPARE(request->value("userId"), QString("u1"));
 
         QVERIFY(GuiFixture::waitFor([&] { return screen->animatedOverlay() != nullptr; }));
+        QVERIFY(!screen->signingOverlay()->isVisible());
         ProgressOverlay *overlay = screen->animatedOverlay();
         // Over the whole shell, the tab bar included.
         QWidget *shellView = f.shell()->view();
@@ -427,6 +431,7 @@ private Q_SLOTS:
         GuiFixture::tap(screen->signBtn());
         QVERIFY(GuiFixture::waitFor([&] { return Toast::currentText(screen->view()) == toast; }));
         QVERIFY(screen->signBtn()->isEnabled());
+        QVERIFY(!screen->signingOverlay()->isVisible());
         QVERIFY(!screen->animatedOverlay());
         QCOMPARE(screen->signBtnAlpha(), 1.0);
         m_service.enqueueEnvelope("signIn", QJsonValue::Null);
