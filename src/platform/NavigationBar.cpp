@@ -10,6 +10,8 @@ NavigationBar::NavigationBar(QWidget *parent)
     setFixedHeight(kHeight);
     m_titleLabel->setObjectName(QStringLiteral("navigationTitle"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
+    // Titles may come from the service (a category's name): never markup.
+    m_titleLabel->setTextFormat(Qt::PlainText);
     QFont f = font();
     f.setPixelSize(17);
     f.setBold(true);

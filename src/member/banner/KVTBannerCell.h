@@ -1,13 +1,13 @@
 #pragma once
 
 #include "member/banner/KVTBannerCellDelegate.h"
+#include "platform/PictureCarousel.h"
 #include "platform/WeakDelegate.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
-class PictureCarousel;
 
 // The carousel row of picture links: a self-turning picture carousel that
 // fills the cell and passes a tapped picture's index to its delegate.
