@@ -68,10 +68,15 @@ QJsonObject homeData(int banners = 3, int newsCount = 4, const QJsonValue &isSig
     return data;
 }
 
+// The screen is what the pair makes (a stand-in until its screen exists).
 bool isPair(Screen *screen, const QString &pair)
 {
-    auto *placeholder = qobject_cast<PlaceholderScreen *>(screen);
-    return placeholder && placeholder->storyboard() + "/" + placeholder->identifier() == pair;
+    if (!screen)
+        return false;
+    if (auto *placeholder = qobject_cast<PlaceholderScreen *>(screen))
+        return placeholder->storyboard() + "/" + placeholder->identifier() == pair;
+    std::unique_ptr<Screen> made(Storyboard::instantiate(pair.section('/', 0, 0), pair.section('/', 1)));
+    return made && qstrcmp(made->metaObject()->className(), screen->metaObject()->className()) == 0;
 }
 } // namespace
 
