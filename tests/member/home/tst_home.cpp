@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPropertyAnimation>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -529,6 +530,28 @@ private Q_SLOTS:
         QVERIFY(centre);
         QCOMPARE(centre->typeArray(), screen->newsTypeArray());
         QVERIFY(f.shell()->isTabBarHidden());
+    }
+
+    void memberRowScrollsSideways()
+    {
+        QJsonObject data = homeData(1, 1);
+        QJsonArray members;
+        for (int i = 0; i < 4; ++i)
+            members.append(link(QString("http://img/m%1.png").arg(i), "服务", "http://member/x", ""));
+        data.insert("memberList", members);
+        m_service.enqueueEnvelope("homePages", data);
+        GuiFixture f;
+        KVTHomeController *screen = openHome(f);
+        waitForAnswer(screen, 1);
+        QListView *row = screen->memberServiceCell()->collectionV();
+        GuiFixture::settle();
+        QVERIFY(row->horizontalScrollBar()->maximum() > 0);
+        GuiFixture::wheel(row->viewport(), -1);
+        QCOMPARE(row->horizontalScrollBar()->value(), 0);
+        GuiFixture::drag(row->viewport(), QPoint(300, 70), QPoint(200, 72), 5);
+        QCOMPARE(row->horizontalScrollBar()->value(), 100);
+        // A drag is no tap.
+        QCOMPARE(top(f), static_cast<Screen *>(screen));
     }
 
     void carouselTapRule_data()
