@@ -1,5 +1,6 @@
 #include "SampleMall.h"
 
+#include "SampleAvatar.h"
 #include "SampleHome.h"
 
 #include "service/JsonMapper.h"
@@ -104,6 +105,8 @@ SampleMall::SampleMall(const QDir &fixtures, const QDir &images, const QDir &pag
 
 std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request &request)
 {
+    if (auto account = SampleAvatar::shared().answer(request, m_fixtures))
+        return account;
     QString path = request.path;
     while (path.startsWith(QLatin1Char('/')))
         path.remove(0, 1);
