@@ -1,5 +1,7 @@
 #include "SampleMall.h"
 
+#include "SampleGiftPacks.h"
+
 #include "service/JsonMapper.h"
 
 #include <QCryptographicHash>
@@ -124,6 +126,8 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
     if (hasVariantFixture(path))
         return std::nullopt;
 
+    if (auto packs = SampleGiftPacks::forFixtures(m_fixtures).answer(path, request))
+        return packs;
     if (path == QLatin1String("login"))
         return login(request);
     if (path == QLatin1String("productInfo"))

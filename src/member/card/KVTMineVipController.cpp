@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPalette>
 #include <QListView>
 #include <QPushButton>
 #include <QVariantAnimation>
@@ -74,7 +75,10 @@ KVTMineVipController::Sorted KVTMineVipController::sort(const QList<KVTVipTicket
 void KVTMineVipController::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
-    view()->setStyleSheet(QStringLiteral("background: rgb(241, 242, 246);"));
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, QColor(241, 242, 246));
+    view()->setPalette(palette);
+    view()->setAutoFillBackground(true);
     auto *column = new QVBoxLayout(view());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
