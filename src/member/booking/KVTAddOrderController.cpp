@@ -470,7 +470,7 @@ void KVTAddOrderController::send()
             }
             self->m_submitted = true;
             self->makeFormToast(QStringLiteral("提交成功"));
-            QTimer::singleShot(kPopDelayMs, self, [self] {
+            QTimer::singleShot(self->m_popDelayMs, self, [self] {
                 NavigationContainer *nav = self ? self->navigationController() : nullptr;
                 // Only the form goes, and only while it is the top screen.
                 if (nav && nav->topViewController() == self)
