@@ -295,8 +295,8 @@ void KVTMineVipController::requestGiftList()
             self->m_unusefulBtn->setText(QStringLiteral("失效(%1)").arg(sorted.unuseful.size()));
             // What is on screen follows a gift answer in the gifts mode only.
             if (!self->m_state) {
+                // The no-gift view lies over the (then empty) list.
                 self->m_noGiftView->setVisible(records.isEmpty());
-                self->m_tableView->setVisible(!records.isEmpty());
             }
             self->reloadTable();
         },
