@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 QFont systemFont(int pixelSize)
 {
@@ -90,17 +92,23 @@ void KVTVipHeaderFooterView::paint(QPainter *p, const QRect &rect, bool narrowSc
     p->save();
     const QRect card(rect.x() + 15, rect.y(), rect.width() - 30, rect.height());
     const QPixmap background = NamedImage::pixmap(backgroundImage());
+    const QRect label = ticketsLabelRect(rect, narrowScreen);
+    // Where the coloured part of the drawn card ends and the stub begins.
+    const int stubX = label.x() - 6;
     if (!background.isNull()) {
         p->drawPixmap(card, background);
     } else {
         p->setRenderHint(QPainter::Antialiasing);
         p->setPen(Qt::NoPen);
-        const QColor base = !useState ? QColor(190, 190, 196)
-                                      : (giftType == QLatin1String("2") ? QColor(255, 190, 92) : QColor(88, 200, 196));
-        p->setBrush(base);
-        p->drawRoundedRect(card, 6, 6);
         p->setBrush(Qt::white);
-        p->drawRect(QRect(card.right() - 100, card.y() + 8, 1, card.height() - 16));
+        p->drawRoundedRect(card, 6, 6);
+        const QColor base = !useState ? QColor(190, 190, 196)
+                                      : (giftType == QLatin1String("2") ? QColor(255, 180, 72) : QColor(72, 196, 192));
+        p->setBrush(base);
+        p->drawRoundedRect(QRect(card.x(), card.y(), stubX - card.x(), card.height()), 6, 6);
+        p->drawRect(QRect(stubX - 8, card.y(), 8, card.height()));
+        p->setPen(QPen(QColor(225, 225, 225), 1, Qt::DashLine));
+        p->drawLine(stubX, card.y() + 6, stubX, card.bottom() - 6);
     }
 
     const int W = rect.width();
@@ -109,15 +117,15 @@ void KVTVipHeaderFooterView::paint(QPainter *p, const QRect &rect, bool narrowSc
     p->setPen(Qt::white);
     const QFont titleFont = systemFont(narrowView ? 14 : 15);
     p->setFont(titleFont);
-    const QRect title(x, rect.y() + 17, W - 17 - 32 - 110, 16);
+    const QRect title(x, rect.y() + 17, stubX - x - 4, 16);
     p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
                 QFontMetrics(titleFont).elidedText(model.name, Qt::ElideRight, title.width()));
-    const QRect number(x, title.bottom() + 1 + 10, W - 17 - 32 - 110, 13);
+    const QRect number(x, title.bottom() + 1 + 10, stubX - x - 4, 13);
     p->setFont(systemFont(14));
     p->drawText(number, Qt::AlignLeft | Qt::AlignVCenter,
                 p->fontMetrics().elidedText(numberText(model), Qt::ElideRight, number.width()));
     // The validity shrinks to fit its width.
-    const QRect time(x, number.bottom() + 1 + 5, W - 110, 16);
+    const QRect time(x, number.bottom() + 1 + 5, std::min(W - 110, stubX - x - 4), 16);
     const QString validity = timeText(model);
     int size = narrowView ? 14 : 15;
     while (size > 8 && QFontMetrics(systemFont(size)).horizontalAdvance(validity) > time.width())
@@ -131,13 +139,12 @@ void KVTVipHeaderFooterView::paint(QPainter *p, const QRect &rect, bool narrowSc
         if (!arrow.isNull()) {
             p->drawPixmap(a, arrow);
         } else {
-            p->setPen(QPen(Qt::white, 2));
+            p->setPen(QPen(ticketsLabelColor(), 2));
             p->drawLine(a.topLeft() + QPoint(2, 0), QPoint(a.right() - 1, a.center().y()));
             p->drawLine(QPoint(a.right() - 1, a.center().y()), a.bottomLeft() + QPoint(2, 0));
         }
     }
 
-    const QRect label = ticketsLabelRect(rect, narrowScreen);
     const QColor color = ticketsLabelColor().isValid() ? ticketsLabelColor() : QColor(Qt::white);
     QFont labelFont = systemFont(19);
     if (useState && model.status != QLatin1String("1")) {
