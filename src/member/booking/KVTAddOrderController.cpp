@@ -75,6 +75,9 @@ KVTAddOrderController::~KVTAddOrderController()
 {
     // The picker lies on the window, not in the form's view.
     delete m_picker.data();
+    // The stack goes on without this form.
+    if (m_heldNav)
+        m_heldNav->interactivePopGestureRecognizer()->setEnabled(true);
 }
 
 void KVTAddOrderController::setMemberNum(const QString &memberNum)
@@ -436,6 +439,18 @@ void KVTAddOrderController::confirmBtnClick()
     send();
 }
 
+void KVTAddOrderController::setLeavable(bool leavable)
+{
+    if (QWidget *back = leftBarItem())
+        back->setEnabled(leavable);
+    if (!leavable && !m_heldNav)
+        m_heldNav = navigationController();
+    if (m_heldNav)
+        m_heldNav->interactivePopGestureRecognizer()->setEnabled(leavable);
+    if (leavable)
+        m_heldNav = nullptr;
+}
+
 void KVTAddOrderController::send()
 {
     FormParameters form;
@@ -455,6 +470,7 @@ void KVTAddOrderController::send()
         .add(QStringLiteral("specialNeeds"), text(m_needsF))
         .add(QStringLiteral("giftNumber"), m_model.giftNumber);
     m_sending = true;
+    setLeavable(false);
     showProgressOverlay();
     QPointer<KVTAddOrderController> self(this);
     KVTsessionMangger::sharedManger()->POST(
@@ -465,6 +481,7 @@ void KVTAddOrderController::send()
             self->m_sending = false;
             self->hideProgressOverlay();
             if (KVTExtension::errorCode(answer) != 0) {
+                self->setLeavable(true);
                 self->makeFormToast(KVTExtension::errorMessage(answer));
                 return;
             }
@@ -481,6 +498,7 @@ void KVTAddOrderController::send()
             if (!self)
                 return;
             self->m_sending = false;
+            self->setLeavable(true);
             self->hideProgressOverlay();
             self->makeToastTip(QStringLiteral("呀！网络开小差了~"));
         },

@@ -3,6 +3,7 @@
 #include "member/booking/NuvraPickViewDelegate.h"
 #include "member/booking/NuvraPickerView.h"
 #include "member/card/KVTVipTicketsModel.h"
+#include "platform/NavigationContainer.h"
 #include "ui/KVTBaseTableViewController.h"
 #include "ui/STAlertView.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 
 class FilteredLineEdit;
+class NavigationContainer;
 class NuvraPickerView;
 class QLabel;
 class QLineEdit;
@@ -104,6 +106,9 @@ protected:
 
 private:
     void openPicker(bool useTime);
+    // While a booking is out (and after it went through) the member stays
+    // to see its outcome: no back button, no swipe back.
+    void setLeavable(bool leavable);
     void send();
     void selectOne(QPushButton *chosen, const QList<QPushButton *> &group);
 
@@ -121,6 +126,8 @@ private:
     std::function<QDateTime()> m_clock;
 
     QPointer<NuvraPickerView> m_picker;
+    // The stack whose swipe back is held off while the booking is out.
+    QPointer<NavigationContainer> m_heldNav;
     QPointer<STAlertView> m_alertView;
     QLineEdit *m_useTimeF = nullptr;
     QLineEdit *m_nameTextF = nullptr;

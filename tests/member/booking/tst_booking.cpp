@@ -299,8 +299,12 @@ private Q_SLOTS:
         fillAll(form);
         m_service.enqueue("reservationConfirmed", FakeService::Answer::envelope(QJsonObject()).after(100));
         GuiFixture::tap(form->confirmBtn());
-        // While the booking is out a second confirm sends nothing.
+        // While the booking is out a second confirm sends nothing and the
+        // form cannot be left.
         form->confirmBtnClick();
+        QVERIFY(!form->leftBarItem()->isEnabled());
+        QVERIFY(!form->navigationController()->interactivePopGestureRecognizer()->trigger());
+        QCOMPARE(f.topScreen(), form);
         QVERIFY(GuiFixture::waitFor([&] { return toast() == QString("提交成功"); }));
         QCOMPARE(m_service.requestCount("reservationConfirmed"), 1);
         form->confirmBtnClick();
@@ -309,6 +313,7 @@ private Q_SLOTS:
         GuiFixture::settle();
         QCOMPARE(m_service.requestCount("reservationConfirmed"), 1);
         QVERIFY(!alive);
+        QVERIFY(below->navigationController()->interactivePopGestureRecognizer()->isEnabled());
     }
 
     void theDelayedPopLeavesAScreenPushedMeanwhile()
@@ -353,6 +358,8 @@ private Q_SLOTS:
         QVERIFY(!form->progressOverlay());
         QVERIFY(!form->isSubmitted());
         QCOMPARE(f.topScreen(), form);
+        QVERIFY(form->leftBarItem()->isEnabled());
+        QVERIFY(form->navigationController()->interactivePopGestureRecognizer()->isEnabled());
         QCOMPARE(form->flyNumF()->text(), QString("MU5101"));
     }
 };
