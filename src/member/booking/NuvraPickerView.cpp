@@ -4,6 +4,7 @@
 #include "platform/MainScreen.h"
 #include "platform/WheelPicker.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -57,6 +58,23 @@ void NuvraPickerView::resizeEvent(QResizeEvent *)
     m_cancelButton->setGeometry(12, 0, 40, kBarHeight);
     m_chooseButton->setGeometry(width() - 50, 0, 40, kBarHeight);
     m_pickerView->setGeometry(0, kBarHeight, width(), height() - kBarHeight);
+}
+
+void NuvraPickerView::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        hiddenPickerViewRight();
+        break;
+    case Qt::Key_Escape:
+        hiddenPickerView();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void NuvraPickerView::setDelegate(QObject *delegateObject, NuvraPickViewDelegate *delegate)

@@ -49,6 +49,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Return confirms and Escape cancels, from the wheels too.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void turned(int wheel, int row);

@@ -19,6 +19,7 @@
 #include "ui/KVTContractController.h"
 #include "ui/KVTContractModel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -164,6 +165,7 @@ void KVTMineVipController::viewDidLoad()
     m_underlineMove->setDuration(300);
     connect(m_underlineMove, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &x) { m_underline->move(x.toInt(), 39); });
+    m_usefulBtn->installEventFilter(this);
     connect(m_usefulBtn, &QPushButton::clicked, this, &KVTMineVipController::usefulTickets);
     connect(m_unusefulBtn, &QPushButton::clicked, this, &KVTMineVipController::unusefulTickets);
     column->addSpacing(1);
@@ -322,6 +324,28 @@ void KVTMineVipController::setModeLook()
     m_tabStrip->setVisible(!m_state);
 }
 
+void KVTMineVipController::placeUnderline(bool animated)
+{
+    QPushButton *chosen = m_usefulState ? m_usefulBtn : m_unusefulBtn;
+    const int target = chosen->x() + (chosen->width() - m_underline->width()) / 2;
+    m_underlineMove->stop();
+    if (!animated || !m_tabStrip->isVisible()) {
+        m_underline->move(target, 39);
+        return;
+    }
+    m_underlineMove->setStartValue(m_underline->x());
+    m_underlineMove->setEndValue(target);
+    m_underlineMove->start();
+}
+
+bool KVTMineVipController::eventFilter(QObject *watched, QEvent *event)
+{
+    // The buttons have their places only once the strip is laid out.
+    if (watched == m_usefulBtn && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeUnderline(false);
+    return KVTBaseViewController::eventFilter(watched, event);
+}
+
 void KVTMineVipController::showRightsMode()
 {
     m_noGiftView->hide();
@@ -353,12 +377,7 @@ void KVTMineVipController::chooseTab(bool useful)
     m_isVisible = false;
     m_usefulBtn->setChecked(useful);
     m_unusefulBtn->setChecked(!useful);
-    QPushButton *chosen = useful ? m_usefulBtn : m_unusefulBtn;
-    const int target = chosen->x() + (chosen->width() - m_underline->width()) / 2;
-    m_underlineMove->stop();
-    m_underlineMove->setStartValue(m_underline->x());
-    m_underlineMove->setEndValue(target);
-    m_underlineMove->start();
+    placeUnderline(true);
     reloadTable();
 }
 

@@ -73,6 +73,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void requestMemberInfo();
@@ -81,6 +82,7 @@ private:
     void chooseTab(bool useful);
     void reloadTable();
     void setModeLook();
+    void placeUnderline(bool animated);
     KVTVipTicketsModel *recordOf(int tag);
 
     bool m_state = true;

@@ -151,13 +151,22 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("%1-02-01 08:30").arg(picker.model().startYear())});
         QVERIFY(GuiFixture::waitFor([&] { return !picker.parentWidget(); }));
 
+        // Return on the wheels confirms too.
+        picker.setParent(&host);
+        picker.show();
+        picker.showInView(&host);
+        wheels->setFocus();
+        QTest::keyClick(wheels, Qt::Key_Return);
+        QCOMPARE(recorder.reported.size(), 2);
+        QVERIFY(GuiFixture::waitFor([&] { return !picker.parentWidget(); }));
+
         // Cancel reports nothing.
         picker.setParent(&host);
         picker.show();
         picker.showInView(&host);
         QTest::mouseClick(picker.cancelButton(), Qt::LeftButton);
         QVERIFY(GuiFixture::waitFor([&] { return !picker.parentWidget(); }));
-        QCOMPARE(recorder.reported.size(), 1);
+        QCOMPARE(recorder.reported.size(), 2);
     }
 
     void aDelegateThatIsGoneGetsNothing()
