@@ -192,7 +192,7 @@ void KVTMineVipController::viewDidLoad()
 
     m_noGiftView = new EmptyView(view());
     m_noGiftView->setObjectName(QStringLiteral("noGiftView"));
-    m_noGiftView->setPicture(QStringLiteral("orders_empty"));
+    m_noGiftView->setPicture(QStringLiteral("mall_orders_empty"));
     m_noGiftView->setText(QStringLiteral("暂无礼品"));
     m_noGiftView->overlay(m_tableView);
 

@@ -47,7 +47,7 @@ void KVTGiftPacketController::viewDidLoad()
 
     m_noGiftView = new EmptyView(view());
     m_noGiftView->setObjectName(QStringLiteral("noGiftView"));
-    m_noGiftView->setPicture(QStringLiteral("orders_empty"));
+    m_noGiftView->setPicture(QStringLiteral("mall_orders_empty"));
     m_noGiftView->setText(QStringLiteral("暂无礼包"));
     m_noGiftView->overlay(m_mainTableView);
     m_noGiftView->hide();
