@@ -52,6 +52,21 @@ void NavigationBar::setShadowImage(const QPixmap &image)
     update();
 }
 
+void NavigationBar::setTitleView(QWidget *view)
+{
+    if (m_titleView && m_titleView != view) {
+        m_titleView->hide();
+        m_titleView->setParent(nullptr);
+    }
+    m_titleView = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+    }
+    m_titleLabel->setVisible(!view);
+    layoutItems();
+}
+
 void NavigationBar::setLeftItem(QWidget *item)
 {
     if (m_left && m_left != item) {
@@ -105,6 +120,11 @@ void NavigationBar::layoutItems()
     // Keep the title centred on the bar, clear of the items.
     const int side = qMax(left, width() - right) + 4;
     m_titleLabel->setGeometry(side, top, qMax(0, width() - 2 * side), kBarHeight);
+    if (m_titleView) {
+        QSize s = m_titleView->sizeHint().isValid() ? m_titleView->sizeHint() : m_titleView->size();
+        s = s.boundedTo(QSize(qMax(0, width() - 2 * side), kBarHeight));
+        m_titleView->setGeometry((width() - s.width()) / 2, top + (kBarHeight - s.height()) / 2, s.width(), s.height());
+    }
 }
 
 void NavigationBar::resizeEvent(QResizeEvent *)

@@ -8,6 +8,7 @@
 #include "member/card/KVTVipTicketsTable.h"
 #include "member/gifts/KVTGiftPacketController.h"
 #include "platform/AppWindow.h"
+#include "platform/DelayedStep.h"
 #include "platform/NavigationContainer.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
@@ -87,6 +88,7 @@ private Q_SLOTS:
     {
         m_dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
         QVERIFY(QDir().mkpath(m_dir));
+        DelayedStep::setDelayOverrideForTesting(50);
         m_service.useAsServiceBase();
         KVTUserModel::sharedUserModel()->setUid("u1");
         auto setting = KVTSetting::userSettingWithUid("u1");
@@ -160,7 +162,6 @@ private Q_SLOTS:
 
         m_service.enqueueEnvelope("reservationConfirmed", QJsonObject());
         m_service.enqueueEnvelope("giftList", QJsonObject{{"giftList", QJsonArray{gift("T1", "1", "2")}}});
-        form->setPopDelay(50);
         GuiFixture::tap(form->confirmBtn());
         request = m_service.waitForRequest("reservationConfirmed");
         QVERIFY(request);

@@ -2,6 +2,7 @@
 
 #include "member/booking/NuvraPickerView.h"
 #include "platform/AppWindow.h"
+#include "platform/DelayedStep.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -487,7 +487,7 @@ void KVTAddOrderController::send()
             }
             self->m_submitted = true;
             self->makeFormToast(QStringLiteral("提交成功"));
-            QTimer::singleShot(self->m_popDelayMs, self, [self] {
+            DelayedStep::after(self, kPopDelayMs, [self] {
                 NavigationContainer *nav = self ? self->navigationController() : nullptr;
                 // Only the form goes, and only while it is the top screen.
                 if (nav && nav->topViewController() == self)

@@ -45,8 +45,6 @@ public:
     static bool isAtLeastOneDayAhead(const QString &text, const QDateTime &now);
     // Where "now" comes from; tests set their own.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
-    // How long "提交成功" stays before the form goes; tests shorten it.
-    void setPopDelay(int ms) { m_popDelayMs = ms; }
 
     void setModel(const KVTVipTicketsModel &model) { m_model = model; }
     const KVTVipTicketsModel &model() const { return m_model; }
@@ -122,7 +120,6 @@ private:
     bool m_filled = false;
     bool m_sending = false;
     bool m_submitted = false;
-    int m_popDelayMs = kPopDelayMs;
     std::function<QDateTime()> m_clock;
 
     QPointer<NuvraPickerView> m_picker;

@@ -4,6 +4,7 @@
 #include "member/booking/NuvraPickerView.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
+#include "platform/DelayedStep.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PlaceholderScreen.h"
@@ -48,7 +49,6 @@ class TestBooking : public QObject
         form->setModel(model);
         form->setMemberNum(memberNum);
         form->setClock([] { return kNow; });
-        form->setPopDelay(50);
         form->setHidesBottomBarWhenPushed(true);
         f.topScreen()->navigationController()->pushViewController(form);
         return form;
@@ -80,6 +80,7 @@ private Q_SLOTS:
         setting->setUser(user);
         setting->save();
         UrlOpener::setHandler([](const QUrl &) { return true; });
+        DelayedStep::setDelayOverrideForTesting(50);
     }
 
     void init()
@@ -320,11 +321,12 @@ private Q_SLOTS:
     {
         GuiFixture f;
         KVTAddOrderController *form = openForm(f);
-        form->setPopDelay(300);
         fillAll(form);
+        DelayedStep::setDelayOverrideForTesting(300);
         m_service.enqueueEnvelope("reservationConfirmed", QJsonObject());
         GuiFixture::tap(form->confirmBtn());
         QVERIFY(GuiFixture::waitFor([&] { return form->isSubmitted(); }));
+        DelayedStep::setDelayOverrideForTesting(50);
         auto *other = new PlaceholderScreen("Mine", "x");
         form->navigationController()->pushViewController(other, false);
         QVERIFY(GuiFixture::waitForInEventLoop([] { return false; }, 500) == false);
