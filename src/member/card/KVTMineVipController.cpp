@@ -485,19 +485,15 @@ void KVTMineVipController::btnClickLoadAllTickets(const KVTVipHeaderFooterView &
 
 void KVTMineVipController::gradesRuleBtnClick()
 {
-    // Asked again only once the answer is in.
-    if (m_noticeOut)
+    if (!m_noticeGuard.begin())
         return;
-    m_noticeOut = true;
-    showProgressOverlay();
     QPointer<KVTMineVipController> self(this);
     KVTsessionMangger::sharedManger()->POST(
         AppConfig::shared().urlForPath(QStringLiteral("cardNotice")), FormParameters(),
         [self](const QJsonObject &answer) {
             if (!self)
                 return;
-            self->m_noticeOut = false;
-            self->hideProgressOverlay();
+            self->m_noticeGuard.end();
             if (KVTExtension::errorCode(answer) != 0) {
                 self->makeToastTip(KVTExtension::errorMessage(answer));
                 return;
@@ -516,8 +512,7 @@ void KVTMineVipController::gradesRuleBtnClick()
         [self](const RequestError &) {
             if (!self)
                 return;
-            self->m_noticeOut = false;
-            self->hideProgressOverlay();
+            self->m_noticeGuard.end();
         },
         this);
 }

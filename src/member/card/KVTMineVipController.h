@@ -3,6 +3,7 @@
 #include "member/card/KVTVipHeaderFooterView.h"
 #include "member/card/KVTVipTicketsModel.h"
 #include "ui/KVTBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QList>
 #include <QPointer>
@@ -88,7 +89,8 @@ private:
     bool m_state = true;
     bool m_usefulState = true;
     bool m_isVisible = false;
-    bool m_noticeOut = false;
+    // "持卡须知" is asked again only once answered.
+    RequestGuard m_noticeGuard{this};
     int m_memberRequest = 0;
     int m_giftRequest = 0;
     QString m_content;

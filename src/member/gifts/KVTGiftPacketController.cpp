@@ -102,7 +102,7 @@ void KVTGiftPacketController::reGetData()
 void KVTGiftPacketController::KVTGiftPacketCell(::KVTGiftPacketCell *, const QModelIndex &, const KVTGiftModel &gift)
 {
     // One receive at a time, and a pack just received waits for the list.
-    if (m_receiving || m_justReceived.contains(gift.giftTypeId))
+    if (m_receiveGuard.isOut() || m_justReceived.contains(gift.giftTypeId))
         return;
     if (!LoginGate::passes(this))
         return;
@@ -111,8 +111,8 @@ void KVTGiftPacketController::KVTGiftPacketCell(::KVTGiftPacketCell *, const QMo
 
 void KVTGiftPacketController::receive(const KVTGiftModel &gift)
 {
-    m_receiving = true;
-    showProgressOverlay();
+    if (!m_receiveGuard.begin())
+        return;
     QPointer<KVTGiftPacketController> self(this);
     const QString giftTypeId = gift.giftTypeId;
     FormParameters form;
@@ -123,8 +123,7 @@ void KVTGiftPacketController::receive(const KVTGiftModel &gift)
         [self, giftTypeId](const QJsonObject &answer) {
             if (!self)
                 return;
-            self->m_receiving = false;
-            self->hideProgressOverlay();
+            self->m_receiveGuard.end();
             self->showNoGiftViewByRows();
             if (KVTExtension::errorCode(answer) != 0) {
                 self->makeToastTip(KVTExtension::errorMessage(answer));
@@ -137,8 +136,7 @@ void KVTGiftPacketController::receive(const KVTGiftModel &gift)
         [self](const RequestError &) {
             if (!self)
                 return;
-            self->m_receiving = false;
-            self->hideProgressOverlay();
+            self->m_receiveGuard.end();
             self->makeToastTip(kNetwork);
         },
         this);

@@ -2,6 +2,7 @@
 
 #include "member/gifts/KVTGiftPacketCellDelegate.h"
 #include "ui/KVTBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QSet>
 
@@ -26,7 +27,7 @@ public:
     RowListModel *dataSource() const { return m_dataSource; }
     EmptyView *noGiftView() const { return m_noGiftView; }
     PullToRefreshHeader *header() const { return m_header; }
-    bool isReceiving() const { return m_receiving; }
+    bool isReceiving() const { return m_receiveGuard.isOut(); }
 
 protected:
     void viewDidLoad() override;
@@ -40,7 +41,8 @@ private:
     EmptyView *m_noGiftView = nullptr;
     PullToRefreshHeader *m_header = nullptr;
     int m_listRequest = 0;
-    bool m_receiving = false;
+    // One receive at a time; the screen stays until it is answered.
+    RequestGuard m_receiveGuard{this};
     // Received since the rows were last replaced by a list answer.
     QSet<QString> m_justReceived;
 };
