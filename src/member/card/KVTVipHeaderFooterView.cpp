@@ -156,6 +156,6 @@ void KVTVipHeaderFooterView::paint(QPainter *p, const QRect &rect, bool narrowSc
     }
     const Qt::Alignment align = (useState ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter;
     // Usable labels may wrap ("点击使用" over two lines).
-    ticketsLabel.paint(p, label.adjusted(-6, 0, 6, 0), labelFont, color, align, useState && model.status == QLatin1String("1"));
+    ticketsLabel.paint(p, label.adjusted(-6, 0, 0, 0), labelFont, color, align, useState && model.status == QLatin1String("1"));
     p->restore();
 }
