@@ -5,6 +5,7 @@
 #include "member/card/KVTVipTicketsController.h"
 #include "member/card/KVTVipTicketsTable.h"
 #include "platform/EmptyView.h"
+#include "platform/MainScreen.h"
 #include "platform/NamedImage.h"
 #include "platform/NavigationContainer.h"
 #include "platform/RemoteImageLoader.h"
@@ -116,6 +117,15 @@ void KVTMineVipController::viewDidLoad()
     nameRow->addStretch();
     nameRow->addWidget(m_cardNumLabel);
     cardLayout->addLayout(nameRow);
+    // Small phones: tighter margins, and on the smallest a lower card.
+    if (MainScreen::width() == 320) {
+        nameRow->setSpacing(3);
+        cardLayout->setContentsMargins(5, 12, 5, 10);
+        if (MainScreen::height() == 480) {
+            m_cardImage->setFixedHeight(150);
+            card->setFixedHeight(210);
+        }
+    }
     column->addWidget(card);
 
     // The two modes.
