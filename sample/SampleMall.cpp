@@ -1,6 +1,7 @@
 #include "SampleMall.h"
 
 #include "SampleAvatar.h"
+#include "SampleGiftPacks.h"
 #include "SampleHome.h"
 
 #include "service/JsonMapper.h"
@@ -129,6 +130,8 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
     if (hasVariantFixture(path))
         return std::nullopt;
 
+    if (auto packs = SampleGiftPacks::forFixtures(m_fixtures).answer(path, request))
+        return packs;
     if (auto home = SampleHome::shared(m_fixtures).answer(request))
         return home;
     if (path == QLatin1String("login"))
