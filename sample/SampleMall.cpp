@@ -1,5 +1,7 @@
 #include "SampleMall.h"
 
+#include "SampleMessages.h"
+
 #include "service/JsonMapper.h"
 
 #include <QCryptographicHash>
@@ -124,6 +126,8 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
     if (hasVariantFixture(path))
         return std::nullopt;
 
+    if (auto messages = SampleMessages::shared().answer(path, request))
+        return messages;
     if (path == QLatin1String("login"))
         return login(request);
     if (path == QLatin1String("productInfo"))
