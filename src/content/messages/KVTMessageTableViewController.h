@@ -17,7 +17,7 @@ class LoadMoreFooter;
 class PagedListController;
 class PullToRefreshHeader;
 class RowListModel;
-class STAlertView;
+#include "ui/STAlertView.h"
 
 // One list of the member's messages, of one message type, paged ten at a
 // time. Tapping a message reads it; in manage mode taps select messages to

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ui/KVTAlertView.h"
 #include "ui/KVTBaseTableViewController.h"
 
 #include <QPointer>
+#include <QPushButton>
 
-class KVTAlertView;
-class QPushButton;
 class RowListModel;
 
 // The menu behind the tabs' "more" button: hotline, help centre,
