@@ -57,6 +57,34 @@ void PagedListController::loadMore()
     send(m_loadedPage + 1, false);
 }
 
+void PagedListController::reset()
+{
+    const bool wasBusy = isBusy();
+    m_current = Request{};
+    m_arrived = false;
+    m_loadedPage = 0;
+    endIndicators();
+    if (m_model)
+        m_model->clear();
+    if (m_emptyView)
+        m_emptyView->setVisible(false);
+    if (m_emptyShown) {
+        m_emptyShown = false;
+        Q_EMIT emptyChanged(false);
+    }
+    if (wasBusy)
+        Q_EMIT busyChanged(false);
+}
+
+void PagedListController::cancel()
+{
+    if (!isBusy())
+        return;
+    m_current = Request{};
+    endIndicators();
+    Q_EMIT busyChanged(false);
+}
+
 void PagedListController::send(int page, bool refresh)
 {
     const bool wasBusy = isBusy();

@@ -65,6 +65,14 @@ public:
 
     void refresh();
     void loadMore();
+    // Back to the state before the first page: whatever is on its way is
+    // dropped (its answer changes nothing), the rows are cleared, the page
+    // is 0 and the empty view is off until a page arrives again. Ends the
+    // header's refreshing and the footer's loading.
+    void reset();
+    // Drops the request on its way (its answer changes nothing) and ends the
+    // indicators; the rows stay.
+    void cancel();
 
     // The last page that arrived with rows (1 after any good refresh); 0 before.
     int loadedPage() const { return m_loadedPage; }
