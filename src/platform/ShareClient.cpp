@@ -5,6 +5,7 @@
 #include "platform/UrlOpener.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -101,8 +102,12 @@ public:
                                                                        : m_panel->sizeHint().height();
         m_panel->setGeometry(0, rect().height() - height, rect().width(), height);
         setAttribute(Qt::WA_DeleteOnClose);
+        // Keys go to the sheet, not to the page under it; Escape closes it.
+        setFocusPolicy(Qt::StrongFocus);
         AppWindow::markOverlay(this);
         show();
+        raise();
+        setFocus();
     }
 
 protected:
@@ -116,6 +121,14 @@ protected:
     {
         if (!m_panel->geometry().contains(event->position().toPoint()))
             close();
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            close();
+        else
+            QWidget::keyPressEvent(event);
     }
 
 private:

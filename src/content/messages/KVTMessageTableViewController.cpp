@@ -219,7 +219,7 @@ void KVTMessageTableViewController::didSelectRow(int row)
         rows->replaceRow(row, QVariant::fromValue(m));
     } else {
         if (m.isUnread())
-            markMessages({m});
+            markMessages({m}, false);
         auto *detail = qobject_cast<KVTMessageDetailViewController *>(
             Storyboard::instantiate(QStringLiteral("PointMarket"), QStringLiteral("messageDetail")));
         NavigationContainer *nav = navigationController();
@@ -278,12 +278,14 @@ void KVTMessageTableViewController::cancelMark(std::function<void()> handler)
                               QStringLiteral("确定"), [] {},
                               [self] {
                                   if (self)
-                                      self->markMessages(self->selectedMessages());
+                                      self->markMessages(self->selectedMessages(), true);
                               }));
 }
 
-void KVTMessageTableViewController::markMessages(const QList<KVTMyMessageModel> &messages)
+void KVTMessageTableViewController::markMessages(const QList<KVTMyMessageModel> &messages, bool fromBar)
 {
+    if (fromBar && m_markBusy)
+        return;
     const QString mesIds = mesIdsOf(messages);
     if (mesIds.isEmpty()) {
         makeToastTip(QStringLiteral("请选择要标记为已读的消息"));
@@ -292,12 +294,16 @@ void KVTMessageTableViewController::markMessages(const QList<KVTMyMessageModel> 
     QSet<QString> marked;
     for (const KVTMyMessageModel &m : messages)
         marked.insert(m.message_id);
+    if (fromBar)
+        m_markBusy = true;
     QPointer<KVTMessageTableViewController> self(this);
     KVTModelView::getmarkMoreRead(
         userIdText(), mesIds, m_mesType,
-        [self, marked](const QJsonObject &answer) {
+        [self, marked, fromBar](const QJsonObject &answer) {
             if (!self)
                 return;
+            if (fromBar)
+                self->m_markBusy = false;
             if (KVTExtension::errorCode(answer) != 0) {
                 self->makeToastTip(KVTExtension::errorMessage(answer));
                 return;
@@ -312,9 +318,12 @@ void KVTMessageTableViewController::markMessages(const QList<KVTMyMessageModel> 
             }
             self->changeButtonStatus();
         },
-        [self](const RequestError &) {
-            if (self)
-                self->makeToastTip(kNetworkError);
+        [self, fromBar](const RequestError &) {
+            if (!self)
+                return;
+            if (fromBar)
+                self->m_markBusy = false;
+            self->makeToastTip(kNetworkError);
         },
         this);
 }

@@ -86,7 +86,8 @@ protected:
 private:
     void sendPage(int pageIndex, const std::function<void(const QJsonObject &)> &answered,
                   const std::function<void(const RequestError &)> &failed);
-    void markMessages(const QList<KVTMyMessageModel> &messages);
+    // fromBar: the confirmed mark of the manage bar, one at a time.
+    void markMessages(const QList<KVTMyMessageModel> &messages, bool fromBar);
     void deleteSelected();
     void holdAlert(STAlertView *alert);
     static QString userIdText();
@@ -98,6 +99,7 @@ private:
     std::function<void()> m_block;
     bool m_isEdit = false;
     bool m_actionBusy = false;
+    bool m_markBusy = false;
     PagedListController *m_list = nullptr;
     PullToRefreshHeader *m_header = nullptr;
     LoadMoreFooter *m_footer = nullptr;
