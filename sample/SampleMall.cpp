@@ -1,5 +1,6 @@
 #include "SampleMall.h"
 
+#include "SampleHome.h"
 #include "SampleMessages.h"
 
 #include "service/JsonMapper.h"
@@ -126,6 +127,8 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
     if (hasVariantFixture(path))
         return std::nullopt;
 
+    if (auto home = SampleHome::shared(m_fixtures).answer(request))
+        return home;
     if (auto messages = SampleMessages::shared().answer(path, request))
         return messages;
     if (path == QLatin1String("login"))

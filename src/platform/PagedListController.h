@@ -54,6 +54,11 @@ public:
     void setSender(Sender sender) { m_sender = std::move(sender); }
     // Default: every element as its QJsonObject.
     void setRowParser(RowParser parser) { m_parser = std::move(parser); }
+    // The identity of a row; rows whose non-empty key is already listed
+    // (or came earlier in the same page) are dropped. The page still counts
+    // as arrived with rows, so the next load-more moves on. Default: none.
+    using RowKey = std::function<QString(const QVariant &row)>;
+    void setRowKey(RowKey key) { m_rowKey = std::move(key); }
     // Keys from the envelope to the rows' array; default {"data"}.
     void setRowsPath(const QStringList &keys) { m_rowsPath = keys; }
 
@@ -110,6 +115,7 @@ private:
     bool takeCurrent(quint64 serial, Request *out);
     void endIndicators();
     void updateEmpty();
+    QVariantList withoutListed(const QVariantList &rows, bool refresh) const;
 
     QPointer<RowListModel> m_model;
     QPointer<PullToRefreshHeader> m_header;
@@ -117,6 +123,7 @@ private:
     QPointer<QWidget> m_emptyView;
     Sender m_sender;
     RowParser m_parser;
+    RowKey m_rowKey;
     QStringList m_rowsPath{QStringLiteral("data")};
     Request m_current;
     quint64 m_lastSerial = 0;

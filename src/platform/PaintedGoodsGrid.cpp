@@ -164,3 +164,9 @@ void PaintedGoodsGrid::resizeEvent(QResizeEvent *event)
     // Row heights follow the width.
     doItemsLayout();
 }
+
+void PaintedGoodsGrid::updateGeometries()
+{
+    QListView::updateGeometries();
+    placeHeader();
+}

@@ -55,6 +55,8 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Also runs when a scroll bar comes or goes and the viewport narrows.
+    void updateGeometries() override;
 
 private:
     friend class PaintedGoodsGridRows;

@@ -169,9 +169,6 @@ void KVTGoodsCategaoryViewController::categoriesAnswered(const QJsonObject &answ
         m_categoryArray.append(category);
     }
     m_selected = m_categoryArray.isEmpty() ? -1 : 0;
-    // Goods asked for under the old list would land in records that are gone.
-    ++m_goodsSerial;
-    m_goodsHeader->endRefreshing();
     showSelectedGoods();
     rebuildPictureHeader();
     reloadCategories();

@@ -20,8 +20,9 @@ class RowListModel;
 // category's picture. Both lists reload by pulling down.
 //
 // Only the latest request of each kind (categories, goods) is applied. A
-// goods answer goes into the record of the category it was asked for; the
-// right side always shows the marked category's record.
+// goods answer goes into the record of the category it was asked for (by
+// id, also after the categories were reloaded meanwhile); the right side
+// always shows the marked category's record.
 class KVTGoodsCategaoryViewController : public KVTBaseViewController
 {
     Q_OBJECT

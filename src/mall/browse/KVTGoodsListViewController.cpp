@@ -37,6 +37,7 @@ void KVTGoodsListViewController::viewDidLoad()
     m_grid = new PaintedGoodsGrid(view());
     m_grid->setObjectName(QStringLiteral("baseCollectionView"));
     m_grid->setStyleSheet(QStringLiteral("QListView { background: white; }"));
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setItemMaker(&KVTGoodsCollectionViewCell::item);
     layout->addWidget(m_grid);
     m_carouselCell = new KVTCarouselCollectionViewCell;

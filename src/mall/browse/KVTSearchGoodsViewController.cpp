@@ -159,10 +159,15 @@ void KVTSearchGoodsViewController::viewDidLoad()
                                        done.answered, done.failed, self);
     });
     m_list->setEmptyView(m_noDataView);
-    connect(m_list, &PagedListController::refused, this,
-            [this](int, const QString &message) { makeToastTip(message); });
-    connect(m_list, &PagedListController::failed, this,
-            [this](int, const RequestError &) { makeToastTip(kNetworkFailure); });
+    // Whatever the outcome, an empty result list says so.
+    connect(m_list, &PagedListController::refused, this, [this](int, const QString &message) {
+        makeToastTip(message);
+        m_noDataView->setVisible(results()->isEmpty());
+    });
+    connect(m_list, &PagedListController::failed, this, [this](int, const RequestError &) {
+        makeToastTip(kNetworkFailure);
+        m_noDataView->setVisible(results()->isEmpty());
+    });
 
     updateViewMode();
     loadHotWords();

@@ -24,9 +24,10 @@ void openProduct(Screen *from, const KVTProductModel &product)
     nav->pushViewController(screen, true);
 }
 
-bool openPictureLink(Screen *from, const QString &tProductId, const QString &linkUrl, const QString &title)
+bool openPictureLink(Screen *from, const QString &tProductId, const QString &linkUrl, const QString &title,
+                     PictureLinkRule rule)
 {
-    if (!tProductId.isEmpty()) {
+    if (rule == PictureLinkRule::ProductFirst && !tProductId.isEmpty()) {
         if (!from || !from->navigationController())
             return false;
         openProduct(from, KVTProductModel::reference(tProductId));

@@ -21,8 +21,9 @@ KVTBannerCell::KVTBannerCell(QWidget *parent)
 
 void KVTBannerCell::setBannerImageWithImgArray(const QStringList &imageUrls)
 {
-    if (imageUrls.size() == 1)
-        m_bannerView->setAutoScroll(false);
+    // Decided again at each configuration: a single picture stays still,
+    // a longer list turns.
+    m_bannerView->setAutoScroll(imageUrls.size() > 1);
     m_bannerView->setImageUrls(imageUrls);
     m_bannerView->setAutoScrollInterval(kAutoScrollIntervalMs);
     m_bannerView->setCurrentDotColor(Qt::white);

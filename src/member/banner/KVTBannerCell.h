@@ -32,9 +32,9 @@ public:
     void setDelegate(KVTBannerCellDelegate *delegate) { m_delegate.set(delegate); }
     KVTBannerCellDelegate *delegate() const { return m_delegate.get(); }
 
-    // Shows these pictures from the first on. A list of exactly one switches
-    // automatic turning off for good on this cell (a later longer list stays
-    // still); turning is every 3 s, dots centred, the current dot white,
+    // Shows these pictures from the first on. The pictures turn by
+    // themselves exactly when there is more than one, decided again at
+    // each call; turning is every 3 s, dots centred, the current dot white,
     // "banner@2" while a picture loads.
     void setBannerImageWithImgArray(const QStringList &imageUrls);
 

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QJsonArray>
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QTest>
@@ -320,6 +321,18 @@ private Q_SLOTS:
         GuiFixture::tap(grid->viewport(), grid->itemRect(1).center());
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
         QCOMPARE(productIdOf(f.topScreen()), QString("p2"));
+    }
+
+    void goodsListTitleIsPlainText()
+    {
+        GuiFixture f;
+        m_service.enqueueEnvelope(kPictures, QJsonObject{});
+        open<KVTGoodsListViewController>(f, "goodsList", {{"name", "<b>数码</b>"}, {"categaryId", "1"}});
+        GuiFixture::settle();
+        auto *title = f.window()->findChild<QLabel *>("navigationTitle");
+        QVERIFY(title);
+        QCOMPARE(title->text(), QString("<b>数码</b>"));
+        QCOMPARE(title->textFormat(), Qt::PlainText);
     }
 
     void goodsListRefusalEmptiesIt()

@@ -37,7 +37,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("turns");
         QTest::newRow("several") << QList<int>{3} << true;
         QTest::newRow("one") << QList<int>{1} << false;
-        QTest::newRow("one, then several: stays still") << QList<int>{1, 3} << false;
+        QTest::newRow("one, then several: turns again") << QList<int>{1, 3} << true;
+        QTest::newRow("several, then one: stays still") << QList<int>{3, 1} << false;
         QTest::newRow("none") << QList<int>{0} << false;
     }
 
