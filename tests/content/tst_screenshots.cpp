@@ -4,6 +4,7 @@
 #include "content/invite/KVTinviteFriendsController.h"
 #include "content/messages/KVTMessageDetailViewController.h"
 #include "content/messages/KVTMessageTableViewController.h"
+#include "content/messages/KVTMineNewsController.h"
 #include "content/more/KVTMoreViewController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
@@ -136,15 +137,14 @@ private Q_SLOTS:
                                                                                    message(3, "0", older),
                                                                                    message(4, "1", "")}}});
         GuiFixture f;
-        auto *list = static_cast<KVTMessageTableViewController *>(push(f, "PointMarket", "MessageTable"));
-        list->setTitle("我的消息");
-        list->refreshData();
+        auto *page = static_cast<KVTMineNewsController *>(push(f, "PointMarket", "news"));
+        KVTMessageTableViewController *list = page->lists().at(0);
         QVERIFY(GuiFixture::waitFor([&] { return list->listArray()->rowCount() == 4; }));
-        shoot(f.window(), "messages-list");
-        list->editing(true);
+        shoot(f.window(), "messages");
+        page->administrationMessage();
         list->didSelectRow(0);
-        shoot(f.window(), "messages-list-manage");
-        list->editing(false);
+        shoot(f.window(), "messages-manage");
+        page->cancelDetail();
         auto *detail = static_cast<KVTMessageDetailViewController *>(push(f, "PointMarket", "messageDetail"));
         detail->setMessageModel(list->listArray()->rowAs<KVTMyMessageModel>(2));
         shoot(f.window(), "messages-detail");
