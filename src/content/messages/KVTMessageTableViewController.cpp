@@ -11,6 +11,7 @@
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
+#include "platform/Toast.h"
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "ui/STAlertView.h"
@@ -19,6 +20,7 @@
 #include <QJsonArray>
 #include <QLoggingCategory>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 Q_LOGGING_CATEGORY(lcMessages, "kvt.messages", QtInfoMsg)
@@ -103,10 +105,10 @@ void KVTMessageTableViewController::viewDidLoad()
     connect(m_footer, &LoadMoreFooter::loadMoreRequested, this, &KVTMessageTableViewController::footerMore);
 
     connect(m_list, &PagedListController::refused, this,
-            [this](int, const QString &message) { makeToastTip(message); });
+            [this](int, const QString &message) { tip(message); });
     connect(m_list, &PagedListController::failed, this, [this](int, const RequestError &error) {
         qCDebug(lcMessages) << "message list failed:" << error.description;
-        makeToastTip(kNetworkError);
+        tip(kNetworkError);
     });
 }
 
@@ -120,8 +122,10 @@ QString KVTMessageTableViewController::userIdText()
 void KVTMessageTableViewController::sendPage(int pageIndex, const std::function<void(const QJsonObject &)> &answered,
                                              const std::function<void(const RequestError &)> &failed)
 {
+    // Shown once the page has its size: the first page is asked for while
+    // the page is still being built.
     if (KVTUserModel::sharedUserModel()->uid().isEmpty())
-        makeToastTip(QStringLiteral("您没有登陆，请先登录"));
+        QTimer::singleShot(0, this, [this] { tip(QStringLiteral("您没有登陆，请先登录")); });
     KVTModelView::getReadAllMessageWithUserId(
         userIdText(), m_mesType, QString::number(pageIndex),
         [answered](const QJsonObject &answer) {
@@ -270,7 +274,7 @@ void KVTMessageTableViewController::cancelMark(std::function<void()> handler)
 {
     m_block = std::move(handler);
     if (selectedMessages().isEmpty()) {
-        makeToastTip(QStringLiteral("请选择要标为已读的消息"));
+        tip(QStringLiteral("请选择要标为已读的消息"));
         return;
     }
     QPointer<KVTMessageTableViewController> self(this);
@@ -288,7 +292,7 @@ void KVTMessageTableViewController::markMessages(const QList<KVTMyMessageModel> 
         return;
     const QString mesIds = mesIdsOf(messages);
     if (mesIds.isEmpty()) {
-        makeToastTip(QStringLiteral("请选择要标记为已读的消息"));
+        tip(QStringLiteral("请选择要标记为已读的消息"));
         return;
     }
     QSet<QString> marked;
@@ -305,7 +309,7 @@ void KVTMessageTableViewController::markMessages(const QList<KVTMyMessageModel> 
             if (fromBar)
                 self->m_markBusy = false;
             if (KVTExtension::errorCode(answer) != 0) {
-                self->makeToastTip(KVTExtension::errorMessage(answer));
+                self->tip(KVTExtension::errorMessage(answer));
                 return;
             }
             RowListModel *rows = self->listArray();
@@ -323,7 +327,7 @@ void KVTMessageTableViewController::markMessages(const QList<KVTMyMessageModel> 
                 return;
             if (fromBar)
                 self->m_markBusy = false;
-            self->makeToastTip(kNetworkError);
+            self->tip(kNetworkError);
         },
         this);
 }
@@ -332,7 +336,7 @@ void KVTMessageTableViewController::deleteMessage(std::function<void()> handler)
 {
     m_block = std::move(handler);
     if (mesIdsOf(selectedMessages()).isEmpty()) {
-        makeToastTip(QStringLiteral("请选择要删除的消息"));
+        tip(QStringLiteral("请选择要删除的消息"));
         return;
     }
     QPointer<KVTMessageTableViewController> self(this);
@@ -351,7 +355,7 @@ void KVTMessageTableViewController::deleteSelected()
     const QList<KVTMyMessageModel> selected = selectedMessages();
     const QString mesIds = mesIdsOf(selected);
     if (mesIds.isEmpty()) {
-        makeToastTip(QStringLiteral("请选择要删除的消息"));
+        tip(QStringLiteral("请选择要删除的消息"));
         return;
     }
     QSet<QString> deleted;
@@ -368,10 +372,10 @@ void KVTMessageTableViewController::deleteSelected()
                 return;
             self->m_actionBusy = false;
             if (KVTExtension::errorCode(answer) != 0) {
-                self->makeToastTip(KVTExtension::errorMessage(answer));
+                self->tip(KVTExtension::errorMessage(answer));
                 return;
             }
-            self->makeToastTip(QStringLiteral("删除成功"));
+            self->tip(QStringLiteral("删除成功"));
             RowListModel *rows = self->listArray();
             for (int i = rows->rowCount() - 1; i >= 0; --i) {
                 if (deleted.contains(rows->rowAs<KVTMyMessageModel>(i).message_id))
@@ -386,9 +390,22 @@ void KVTMessageTableViewController::deleteSelected()
             if (!self)
                 return;
             self->m_actionBusy = false;
-            self->makeToastTip(kNetworkError);
+            self->tip(kNetworkError);
         },
         this);
+}
+
+QWidget *KVTMessageTableViewController::toastHost()
+{
+    Screen *page = parentScreen();
+    if (page && !qobject_cast<NavigationContainer *>(page))
+        return page->view();
+    return view();
+}
+
+void KVTMessageTableViewController::tip(const QString &text)
+{
+    Toast::show(toastHost(), text, Toast::Position::Center);
 }
 
 QString KVTMessageTableViewController::showTime(const QString &sendtime) const

@@ -76,6 +76,10 @@ public:
     // are left out, so an empty text means there is nothing to send.
     static QString mesIdsOf(const QList<KVTMyMessageModel> &messages);
 
+    // Where the list's toasts show: over the whole message page when the
+    // list is one of its pages, else over the list.
+    QWidget *toastHost();
+
     // The clock and zone the rows' times are read against (the device's).
     void setClock(Clock clock, const QTimeZone &zone);
 
@@ -90,6 +94,7 @@ private:
     void markMessages(const QList<KVTMyMessageModel> &messages, bool fromBar);
     void deleteSelected();
     void holdAlert(STAlertView *alert);
+    void tip(const QString &text);
     static QString userIdText();
     QString showTime(const QString &sendtime) const;
 

@@ -168,7 +168,7 @@ private Q_SLOTS:
         list->footerMore();
         QCOMPARE(m_service.waitForRequest("readALLMes")->value("pageIndex"), QString("2"));
         QVERIFY(GuiFixture::waitFor([&] { return !list->list()->isBusy(); }));
-        QVERIFY(GuiFixture::waitFor([&] { return Toast::currentText(list->view()) == "呀！网络开小差了~"; }));
+        QVERIFY(GuiFixture::waitFor([&] { return Toast::currentText(list->toastHost()) == "呀！网络开小差了~"; }));
         m_service.enqueueEnvelope("readALLMes", page(messages(11, 10)));
         list->footerMore();
         QCOMPARE(m_service.waitForRequest("readALLMes")->value("pageIndex"), QString("2"));
@@ -206,7 +206,7 @@ private Q_SLOTS:
         GuiFixture f;
         KVTMessageTableViewController *list = open(f, QJsonArray());
         QVERIFY(list);
-        QCOMPARE(Toast::currentText(list->view()), QString("您没有登陆，请先登录"));
+        QCOMPARE(Toast::currentText(list->toastHost()), QString("您没有登陆，请先登录"));
         const FakeService::Request request = m_service.requestsFor("readALLMes").first();
         QCOMPARE(request.keys(), QStringList({"access_token", "userId", "mesType", "pageIndex", "pageSize"}));
         QCOMPARE(request.value("userId"), QString(""));
@@ -283,7 +283,7 @@ private Q_SLOTS:
         m_service.enqueueEnvelope("deleteMes", QJsonValue());
         list->deleteMessage([this] { ++m_handled; });
         if (mesIds.isEmpty()) {
-            QCOMPARE(Toast::currentText(list->view()), QString("请选择要删除的消息"));
+            QCOMPARE(Toast::currentText(list->toastHost()), QString("请选择要删除的消息"));
             QVERIFY(!panel(f));
             GuiFixture::waitForInEventLoop([] { return false; }, 100);
             QCOMPARE(m_service.requestCount("deleteMes"), 0);
@@ -302,7 +302,7 @@ private Q_SLOTS:
         QVERIFY(list);
         list->editing(true);
         list->cancelMark({});
-        QCOMPARE(Toast::currentText(list->view()), QString("请选择要标为已读的消息"));
+        QCOMPARE(Toast::currentText(list->toastHost()), QString("请选择要标为已读的消息"));
         QVERIFY(!panel(f));
 
         list->allSelect();
@@ -363,7 +363,7 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitFor([&] { return m_handled == 1; }));
         QCOMPARE(list->listArray()->rowCount(), 1);
         QCOMPARE(list->listArray()->rowAs<KVTMyMessageModel>(0).message_id, QString("9"));
-        QCOMPARE(Toast::currentText(list->view()), QString("删除成功"));
+        QCOMPARE(Toast::currentText(list->toastHost()), QString("删除成功"));
         QCOMPARE(m_reports.last(), std::make_pair(false, false));
         QVERIFY(!list->emptyView()->isVisible());
 
@@ -388,7 +388,7 @@ private Q_SLOTS:
                           FakeService::Answer::raw(R"({"errorCode":4,"errorMessage":"删除失败"})", "application/json"));
         list->deleteMessage([this] { ++m_handled; });
         panel(f)->clickButton(1);
-        QVERIFY(GuiFixture::waitFor([&] { return Toast::currentText(list->view()) == "删除失败"; }));
+        QVERIFY(GuiFixture::waitFor([&] { return Toast::currentText(list->toastHost()) == "删除失败"; }));
         QCOMPARE(list->listArray()->rowCount(), 2);
         QCOMPARE(m_handled, 0);
     }

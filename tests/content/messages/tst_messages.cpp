@@ -185,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(request->value("mesType"), QString("0"));
         QVERIFY(GuiFixture::waitFor([&] { return all->listArray()->rowCount() == 1; }));
         QCOMPARE(all->listArray()->rowAs<KVTMyMessageModel>(0).message_id, QString("2"));
-        QCOMPARE(Toast::currentText(all->view()), QString("删除成功"));
+        QCOMPARE(Toast::currentText(all->toastHost()), QString("删除成功"));
         QCOMPARE(screen->manageItem()->text(), QString("管理"));
         QVERIFY(!all->isEdit());
         QVERIFY(!screen->deleteButton()->isEnabled());
