@@ -89,11 +89,6 @@ void KVTFeedBackController::viewDidLoad()
     phoneRow->addStretch(1);
     layout->addSpacing(10);
     layout->addLayout(phoneRow);
-    auto *time = new QLabel(QStringLiteral("服务时间 9:00-18:00"), view());
-    time->setObjectName(QStringLiteral("timeLabel"));
-    time->setAlignment(Qt::AlignCenter);
-    time->setStyleSheet(QStringLiteral("QLabel { color: #999999; font-size: 12px; }"));
-    layout->addWidget(time);
     layout->addStretch(1);
 
     connect(m_feedBackTextView, &QPlainTextEdit::textChanged, this, &KVTFeedBackController::textViewDidChange);
