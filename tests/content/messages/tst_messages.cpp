@@ -159,6 +159,8 @@ private Q_SLOTS:
         m_service.enqueueEnvelope("readALLMes", page(QJsonArray{message(3, "0")}));
         screen->labelClick(2);
         QVERIFY(!screen->deleteButton()->isEnabled());
+        // Its answer lands within this test, not on the next one's stub.
+        QVERIFY(GuiFixture::waitFor([&] { return screen->lists().at(2)->list()->loadedPage() == 1; }));
         QCOMPARE(screen->manageItem()->text(), QString("管理"));
         screen->labelClick(0);
         QVERIFY(screen->deleteButton()->isEnabled());
