@@ -334,11 +334,18 @@ private Q_SLOTS:
         QFETCH(bool, fetches);
         KVTUserModel::sharedUserModel()->setAccess_token(token);
         KVTUserModel::sharedUserModel()->setDevice_token(device);
-        m_service.enqueueEnvelope("accesstoken", QJsonObject{{"access_token", "fresh"}});
+        // The home tab under the fixture follows the same rule when it appears,
+        // so a fetching row sees two fetches; both are awaited so that none
+        // arrives during the next row.
+        const int homeFetches = m_service.requestCount("accesstoken") + (fetches ? 1 : 0);
         GuiFixture f;
+        QVERIFY(GuiFixture::waitFor([&] { return m_service.requestCount("accesstoken") >= homeFetches; }));
         open(f, false);
-        const auto request = m_service.waitForRequest("accesstoken", fetches ? 5000 : 300);
-        QCOMPARE(bool(request), fetches);
+        if (fetches)
+            QVERIFY(GuiFixture::waitFor([&] { return m_service.requestCount("accesstoken") == homeFetches + 1; }));
+        else
+            GuiFixture::waitForInEventLoop([] { return false; }, 300);
+        QCOMPARE(m_service.requestCount("accesstoken"), homeFetches + (fetches ? 1 : 0));
     }
 
     // Pictures for people to look at (KVT_SCREENSHOT_DIR): both segments,
