@@ -3,6 +3,7 @@
 #include "SampleAvatar.h"
 #include "SampleGiftPacks.h"
 #include "SampleHome.h"
+#include "SampleMessages.h"
 
 #include "service/JsonMapper.h"
 
@@ -134,6 +135,8 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
         return packs;
     if (auto home = SampleHome::shared(m_fixtures).answer(request))
         return home;
+    if (auto messages = SampleMessages::shared().answer(path, request))
+        return messages;
     if (path == QLatin1String("login"))
         return login(request);
     if (path == QLatin1String("productInfo"))
