@@ -9,6 +9,7 @@
 #include "service/KVTBaseMethod.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/FormChecks.h"
 #include "ui/FormRow.h"
 #include "ui/STAlertView.h"
 #include "ui/VerificationCodeCountdown.h"
@@ -26,11 +27,7 @@ Storyboard::Registration registration(QStringLiteral("Login"), QStringLiteral("A
 
 const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
 
-QString typed(const QLineEdit *field)
-{
-    const QString text = field->text();
-    return text.isNull() ? QStringLiteral("") : text;
-}
+using FormRow::typed;
 } // namespace
 
 KVTActivateStep2Controller::KVTActivateStep2Controller(QObject *parent)
@@ -49,25 +46,16 @@ void KVTActivateStep2Controller::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
     QWidget *v = view();
-    v->setStyleSheet(FormRow::styleSheet());
-    auto *layout = new QVBoxLayout(v);
-    layout->setContentsMargins(30, 20, 30, 30);
-    layout->setSpacing(14);
+    auto *layout = FormRow::column(v);
 
-    phoneTextF = new QLineEdit(v);
-    phoneTextF->setObjectName(QStringLiteral("phoneTextF"));
-    phoneTextF->setPlaceholderText(QStringLiteral("请输入手机号码"));
+    phoneTextF = FormRow::field(v, QStringLiteral("phoneTextF"), QStringLiteral("请输入手机号码"));
     layout->addWidget(FormRow::make(v, phoneTextF));
 
-    authCodeTextF = new QLineEdit(v);
-    authCodeTextF->setObjectName(QStringLiteral("authCodeTextF"));
-    authCodeTextF->setPlaceholderText(QStringLiteral("请输入验证码"));
-    getAuthCodeBtn = new ImageButton(v);
-    getAuthCodeBtn->setObjectName(QStringLiteral("getAuthCodeBtn"));
-    getAuthCodeBtn->setFixedSize(100, 34);
-    getAuthCodeBtn->setTitleColor(QColor(0x99, 0x99, 0x99));
-    m_countdown = new VerificationCodeCountdown(getAuthCodeBtn, this);
-    layout->addWidget(FormRow::make(v, authCodeTextF, getAuthCodeBtn));
+    const FormRow::CodeRow code = FormRow::codeRow(v, this);
+    authCodeTextF = code.field;
+    getAuthCodeBtn = code.button;
+    m_countdown = code.countdown;
+    layout->addWidget(code.row);
 
     auto *agreeRow = new QHBoxLayout;
     agreeImg = new ImageButton(v);
@@ -96,11 +84,7 @@ void KVTActivateStep2Controller::viewDidLoad()
     agreeRow->addStretch();
     layout->addLayout(agreeRow);
 
-    layout->addSpacing(16);
-    nextBtn = new QPushButton(QStringLiteral("下一步"), v);
-    nextBtn->setObjectName(QStringLiteral("nextBtn"));
-    layout->addWidget(nextBtn);
-    layout->addStretch();
+    nextBtn = FormRow::submitButton(v, layout, QStringLiteral("下一步"));
 
     connect(getAuthCodeBtn, &ImageButton::clicked, this, &KVTActivateStep2Controller::getAuthCodeClick);
     connect(agreeImg, &ImageButton::clicked, this, &KVTActivateStep2Controller::agreeBtnClick);
@@ -138,12 +122,9 @@ void KVTActivateStep2Controller::showCloseAlert(const QString &message)
 void KVTActivateStep2Controller::getAuthCodeClick()
 {
     const QString mobile = phoneTextF->text();
-    if (mobile.isEmpty()) {
-        makeToastTip(QStringLiteral("请输入手机号码"));
-        return;
-    }
-    if (!KVTBaseMethod::isValidateMobile(mobile)) {
-        makeToastTip(QStringLiteral("手机号码格式不正确!"));
+    const QString failure = FormChecks::mobileFailure(mobile);
+    if (!failure.isNull()) {
+        makeToastTip(failure);
         return;
     }
     registerAuthCodeNetwork();

@@ -4,9 +4,9 @@
 #include "platform/NamedImage.h"
 #include "service/AppConfig.h"
 #include "service/JsonMapper.h"
-#include "service/KVTBaseMethod.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/FormChecks.h"
 #include "ui/FormRow.h"
 #include "ui/STAlertView.h"
 #include "ui/VerificationCodeCountdown.h"
@@ -21,12 +21,7 @@
 namespace {
 const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
 
-// An empty field is the empty text, which is sent; never a missing value.
-QString typed(const QLineEdit *field)
-{
-    const QString text = field->text();
-    return text.isNull() ? QStringLiteral("") : text;
-}
+using FormRow::typed;
 } // namespace
 
 KVTRegisterController::KVTRegisterController(QObject *parent)
@@ -44,29 +39,18 @@ void KVTRegisterController::viewDidLoad()
     KVTBaseViewController::viewDidLoad();
     QWidget *v = view();
     v->setAutoFillBackground(true);
-    v->setStyleSheet(FormRow::styleSheet());
-    auto *layout = new QVBoxLayout(v);
-    layout->setContentsMargins(30, 20, 30, 30);
-    layout->setSpacing(14);
+    auto *layout = FormRow::column(v);
 
-    phoneTextF = new QLineEdit(v);
-    phoneTextF->setObjectName(QStringLiteral("phoneTextF"));
-    phoneTextF->setPlaceholderText(QStringLiteral("请输入手机号码"));
+    phoneTextF = FormRow::field(v, QStringLiteral("phoneTextF"), QStringLiteral("请输入手机号码"));
     layout->addWidget(FormRow::make(v, phoneTextF));
 
-    authCodeTextF = new QLineEdit(v);
-    authCodeTextF->setObjectName(QStringLiteral("authCodeTextF"));
-    authCodeTextF->setPlaceholderText(QStringLiteral("请输入验证码"));
-    getAuthCodeBtn = new ImageButton(v);
-    getAuthCodeBtn->setObjectName(QStringLiteral("getAuthCodeBtn"));
-    getAuthCodeBtn->setFixedSize(100, 34);
-    getAuthCodeBtn->setTitleColor(QColor(0x99, 0x99, 0x99));
-    m_countdown = new VerificationCodeCountdown(getAuthCodeBtn, this);
-    layout->addWidget(FormRow::make(v, authCodeTextF, getAuthCodeBtn));
+    const FormRow::CodeRow code = FormRow::codeRow(v, this);
+    authCodeTextF = code.field;
+    getAuthCodeBtn = code.button;
+    m_countdown = code.countdown;
+    layout->addWidget(code.row);
 
-    inviteTextF = new QLineEdit(v);
-    inviteTextF->setObjectName(QStringLiteral("inviteTextF"));
-    inviteTextF->setPlaceholderText(QStringLiteral("邀请码（选填）"));
+    inviteTextF = FormRow::field(v, QStringLiteral("inviteTextF"), QStringLiteral("邀请码（选填）"));
     layout->addWidget(FormRow::make(v, inviteTextF));
 
     auto *agreeRow = new QHBoxLayout;
@@ -84,11 +68,7 @@ void KVTRegisterController::viewDidLoad()
     agreeRow->addStretch();
     layout->addLayout(agreeRow);
 
-    layout->addSpacing(16);
-    nextBtn = new QPushButton(QStringLiteral("下一步"), v);
-    nextBtn->setObjectName(QStringLiteral("nextBtn"));
-    layout->addWidget(nextBtn);
-    layout->addStretch();
+    nextBtn = FormRow::submitButton(v, layout, QStringLiteral("下一步"));
 
     connect(getAuthCodeBtn, &ImageButton::clicked, this, &KVTRegisterController::getAuthCodeClick);
     connect(agreeImg, &ImageButton::clicked, this, &KVTRegisterController::agreeBtnClick);
@@ -136,12 +116,9 @@ void KVTRegisterController::agreementBtnClick()
 void KVTRegisterController::getAuthCodeClick()
 {
     const QString mobile = phoneTextF->text();
-    if (mobile.isEmpty()) {
-        makeToastTip(QStringLiteral("请输入手机号码"));
-        return;
-    }
-    if (!KVTBaseMethod::isValidateMobile(mobile)) {
-        makeToastTip(QStringLiteral("手机号码格式不正确!"));
+    const QString failure = FormChecks::mobileFailure(mobile);
+    if (!failure.isNull()) {
+        makeToastTip(failure);
         return;
     }
     registerAuthCodeNetwork();
