@@ -3,6 +3,7 @@
 #include "account/login/PasswordTypingFilter.h"
 #include "app/KVTNavigationController.h"
 #include "app/KVTTabBarController.h"
+#include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "platform/AdvertisingIdentifier.h"
@@ -55,16 +56,6 @@ class TestLogin : public QObject
 
     FakeService m_service;
 
-    void resetSession(const QString &token = QStringLiteral("stored-token"), const QString &device = QString("dev"))
-    {
-        QDir(AppConfig::shared().documentsDir()).removeRecursively();
-        KVTUserModel::resetSharedForTesting();
-        KVTUserModel *m = KVTUserModel::sharedUserModel();
-        m->setAccess_token(token);
-        m->setDevice_token(device);
-        KVTUserModel::saveModel(m);
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -75,7 +66,7 @@ private Q_SLOTS:
     void init()
     {
         m_service.reset();
-        resetSession();
+        AccountSession::reset();
     }
 
     void typingFilter_data()
@@ -331,7 +322,7 @@ private Q_SLOTS:
         QFETCH(QString, token);
         QFETCH(QString, device);
         QFETCH(bool, fetches);
-        resetSession(token, device);
+        AccountSession::reset(token, device);
         KVTUserModel::sharedUserModel()->setDevice_token(device);
         // The home tab under the fixture follows the same rule when it appears
         // (its fetch is refused, so the token stays missing); it is awaited

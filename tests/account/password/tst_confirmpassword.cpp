@@ -1,6 +1,7 @@
 #include "account/login/KVTLoginController.h"
 #include "account/password/KVTChangeLoginPassWordController.h"
 #include "account/password/KVTConfirmPasswordController.h"
+#include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "platform/AppWindow.h"
@@ -9,13 +10,11 @@
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "platform/Toast.h"
-#include "service/AppConfig.h"
 #include "service/KVTMD5.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QJsonObject>
 #include <QPointer>
 #include <QPushButton>
@@ -90,12 +89,7 @@ private Q_SLOTS:
     void init()
     {
         m_service.reset();
-        QDir(AppConfig::shared().documentsDir()).removeRecursively();
-        KVTUserModel::resetSharedForTesting();
-        KVTUserModel *m = KVTUserModel::sharedUserModel();
-        m->setAccess_token("stored-token");
-        m->setDevice_token("dev-token");
-        KVTUserModel::saveModel(m);
+        AccountSession::reset("stored-token", "dev-token");
         storeMember("10001", "13800138000");
     }
 

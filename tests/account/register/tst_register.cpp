@@ -2,6 +2,7 @@
 #include "account/register/KVTRegisterAndActivateController.h"
 #include "account/register/KVTRegisterController.h"
 #include "account/password/KVTSetPasswordController.h"
+#include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "ManualTicker.h"
@@ -11,7 +12,6 @@
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "platform/Toast.h"
-#include "service/AppConfig.h"
 #include "service/KVTUserModel.h"
 #include "ui/KVTContractController.h"
 
@@ -31,11 +31,8 @@ class TestRegister : public QObject
 
     KVTRegisterAndActivateController *open(GuiFixture &f, bool fromLogin = true)
     {
-        Screen *screen = Storyboard::instantiate("Login", "RegisterAndActivate");
-        if (fromLogin)
-            screen->setProperty("isFromLogin", true);
-        f.topScreen()->navigationController()->pushViewController(screen, false);
-        return qobject_cast<KVTRegisterAndActivateController *>(screen);
+        return f.push<KVTRegisterAndActivateController>("Login", "RegisterAndActivate",
+                                                        fromLogin ? QVariantMap{{"isFromLogin", true}} : QVariantMap{});
     }
 
     static void fill(KVTRegisterController *r, const QString &mobile, const QString &code, const QString &invite,
@@ -46,17 +43,6 @@ class TestRegister : public QObject
         r->inviteTextF->setText(invite);
         if (agree != r->isAgree())
             GuiFixture::tap(r->agreeImg);
-    }
-
-    static AlertPanel *alertOn(GuiFixture &f)
-    {
-        AlertPanel *panel = nullptr;
-        GuiFixture::waitFor([&] {
-            const auto panels = AlertPanel::visiblePanels(f.window());
-            panel = panels.isEmpty() ? nullptr : panels.last();
-            return panel != nullptr;
-        });
-        return panel;
     }
 
 private Q_SLOTS:
@@ -71,13 +57,7 @@ private Q_SLOTS:
     {
         m_service.reset();
         ManualTicker::all().clear();
-        QDir(AppConfig::shared().documentsDir()).removeRecursively();
-        KVTUserModel::resetSharedForTesting();
-        KVTUserModel *m = KVTUserModel::sharedUserModel();
-        m->setAccess_token("stored-token");
-        m->setDevice_token("dev");
-        m->setUid("");
-        KVTUserModel::saveModel(m);
+        AccountSession::resetLoggedOut();
     }
 
     void opensOnRegistration()
@@ -174,7 +154,7 @@ private Q_SLOTS:
             QCOMPARE(set->inviteCode(), invite);
             QCOMPARE(set->from(), QString("FROMREGISTER"));
         } else if (errorCode == 2) {
-            AlertPanel *panel = alertOn(f);
+            AlertPanel *panel = f.waitForAlert();
             QVERIFY(panel);
             QCOMPARE(panel->title(), QString());
             QCOMPARE(panel->message(), QString("服务说明"));
@@ -256,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitFor([&] { return r->getAuthCodeBtn->isEnabled(); }));
         QCOMPARE(ManualTicker::runningCount(), 0);
         if (errorCode == 2) {
-            AlertPanel *panel = alertOn(f);
+            AlertPanel *panel = f.waitForAlert();
             QVERIFY(panel);
             QCOMPARE(panel->buttonTitles(), QStringList({"确定"}));
             panel->clickButton(0);
