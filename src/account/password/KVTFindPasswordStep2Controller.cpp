@@ -12,6 +12,7 @@
 #include "ui/FormChecks.h"
 #include "ui/FormRow.h"
 #include "ui/VerificationCodeCountdown.h"
+#include "ui/VerificationCodeRequest.h"
 
 #include <QJsonObject>
 #include <QLineEdit>
@@ -85,31 +86,11 @@ void KVTFindPasswordStep2Controller::registerAuthCodeNetwork()
         makeToastTip(QStringLiteral("请输入手机号码"));
         return;
     }
-    const quint64 token = m_countdown->start();
     FormParameters form;
     form.add(QStringLiteral("type"), QStringLiteral("0"))
         .add(QStringLiteral("business"), QStringLiteral("forgot"))
         .add(QStringLiteral("mobile"), m_mobile);
-    KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(QStringLiteral("phoneTest")), form,
-        [this, token](const QJsonObject &answer) {
-            if (!m_countdown->isCurrent(token))
-                return;
-            if (KVTExtension::errorCode(answer) == 0) {
-                makeToastTip(QStringLiteral("验证码发送成功!"));
-                m_countdown->succeeded();
-                return;
-            }
-            SetVerifiCodeButtonWhenReGet();
-            makeToastTip(KVTExtension::errorMessage(answer));
-        },
-        [this, token](const RequestError &) {
-            if (!m_countdown->isCurrent(token))
-                return;
-            SetVerifiCodeButtonWhenReGet();
-            makeToastTip(kNetworkDown);
-        },
-        this);
+    VerificationCodeRequest::send(this, m_countdown, form);
 }
 
 void KVTFindPasswordStep2Controller::timeFireMethod()

@@ -13,6 +13,7 @@
 #include "ui/FormRow.h"
 #include "ui/STAlertView.h"
 #include "ui/VerificationCodeCountdown.h"
+#include "ui/VerificationCodeRequest.h"
 
 #include <QHBoxLayout>
 #include <QJsonObject>
@@ -134,7 +135,6 @@ void KVTActivateStep2Controller::registerAuthCodeNetwork()
 {
     if (m_countdown->isRunning() || !getAuthCodeBtn->isEnabled() || m_codeRequest.isOut() || m_request.isOut())
         return;
-    const quint64 token = m_countdown->start();
     FormParameters form;
     form.add(QStringLiteral("mobile"), typed(phoneTextF))
         .add(QStringLiteral("type"), QStringLiteral("0"))
@@ -142,32 +142,14 @@ void KVTActivateStep2Controller::registerAuthCodeNetwork()
         .add(QStringLiteral("cardType"), m_index.isNull() ? QStringLiteral("") : m_index)
         .add(QStringLiteral("cardId"), m_IDNum.isNull() ? QStringLiteral("") : m_IDNum);
     m_codeRequest.begin();
-    KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(QStringLiteral("phoneTest")), form,
-        [this, token](const QJsonObject &answer) {
-            m_codeRequest.end();
-            if (!m_countdown->isCurrent(token))
-                return;
-            const qint64 code = KVTExtension::errorCode(answer);
-            if (code == 0) {
-                makeToastTip(QStringLiteral("验证码发送成功!"));
-                m_countdown->succeeded();
-                return;
-            }
-            SetVerifiCodeButtonWhenReGet();
-            if (code == 2)
-                showCloseAlert(KVTExtension::errorMessage(answer));
-            else
-                makeToastTip(KVTExtension::errorMessage(answer));
-        },
-        [this, token](const RequestError &) {
-            m_codeRequest.end();
-            if (!m_countdown->isCurrent(token))
-                return;
-            SetVerifiCodeButtonWhenReGet();
-            makeToastTip(kNetworkDown);
-        },
-        this);
+    VerificationCodeRequest::send(
+        this, m_countdown, form, [this] { m_codeRequest.end(); },
+        [this](qint64 code, const QString &message) {
+            if (code != 2)
+                return false;
+            showCloseAlert(message);
+            return true;
+        });
 }
 
 void KVTActivateStep2Controller::timeFireMethod()

@@ -10,6 +10,7 @@
 #include "ui/FormRow.h"
 #include "ui/STAlertView.h"
 #include "ui/VerificationCodeCountdown.h"
+#include "ui/VerificationCodeRequest.h"
 
 #include <QHBoxLayout>
 #include <QJsonObject>
@@ -129,36 +130,16 @@ void KVTRegisterController::registerAuthCodeNetwork()
     // A disabled button takes no taps; this also covers a call from code.
     if (m_countdown->isRunning() || !getAuthCodeBtn->isEnabled())
         return;
-    const QString mobile = phoneTextF->text();
-    const quint64 token = m_countdown->start();
     FormParameters form;
-    form.add(QStringLiteral("mobile"), mobile)
+    form.add(QStringLiteral("mobile"), phoneTextF->text())
         .add(QStringLiteral("business"), QStringLiteral("register"))
         .add(QStringLiteral("type"), QStringLiteral("0"));
-    KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(QStringLiteral("phoneTest")), form,
-        [this, token](const QJsonObject &answer) {
-            if (!m_countdown->isCurrent(token))
-                return;
-            const qint64 code = KVTExtension::errorCode(answer);
-            if (code == 0) {
-                makeToastTip(QStringLiteral("验证码发送成功!"));
-                m_countdown->succeeded();
-                return;
-            }
-            SetVerifiCodeButtonWhenReGet();
-            if (code == 2)
-                showGoToActivateAlert(KVTExtension::errorMessage(answer));
-            else
-                makeToastTip(KVTExtension::errorMessage(answer));
-        },
-        [this, token](const RequestError &) {
-            if (!m_countdown->isCurrent(token))
-                return;
-            SetVerifiCodeButtonWhenReGet();
-            makeToastTip(kNetworkDown);
-        },
-        this);
+    VerificationCodeRequest::send(this, m_countdown, form, {}, [this](qint64 code, const QString &message) {
+        if (code != 2)
+            return false;
+        showGoToActivateAlert(message);
+        return true;
+    });
 }
 
 void KVTRegisterController::timeFireMethod()
