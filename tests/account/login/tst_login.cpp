@@ -6,6 +6,7 @@
 #include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "LocalRefusal.h"
 #include "platform/AdvertisingIdentifier.h"
 #include "platform/AppWindow.h"
 #include "platform/FilteredLineEdit.h"
@@ -154,10 +155,7 @@ private Q_SLOTS:
         KVTLoginController *login = loginIn(f, f.topScreen(), false, false, false);
         login->phoneTextF->setText(mobile);
         login->passWordTextF->setText(password);
-        GuiFixture::tap(login->loginBtn);
-        QCOMPARE(Toast::currentText(login->view()), toast);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("login"), 0);
+        LocalRefusal::check(m_service, login, login->loginBtn, toast, "login");
         QVERIFY(!login->progressOverlay());
     }
 

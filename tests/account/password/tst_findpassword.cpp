@@ -4,6 +4,7 @@
 #include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "LocalRefusal.h"
 #include "ManualTicker.h"
 #include "platform/AppWindow.h"
 #include "platform/FilteredLineEdit.h"
@@ -114,10 +115,7 @@ private Q_SLOTS:
         step2->authCodeTextF->setText(code);
         step2->passwordTextF->setText(password);
         step2->confirmPasswordTextF->setText(repeat);
-        GuiFixture::tap(step2->nextBtn);
-        QCOMPARE(Toast::currentText(step2->view()), toast);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("resetpwd"), 0);
+        LocalRefusal::check(m_service, step2, step2->nextBtn, toast, "resetpwd");
     }
 
     void codeRequestAndCountdown()

@@ -2,6 +2,7 @@
 #include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "LocalRefusal.h"
 #include "platform/AdvertisingIdentifier.h"
 #include "platform/AppWindow.h"
 #include "platform/FilteredLineEdit.h"
@@ -86,10 +87,7 @@ private Q_SLOTS:
         auto *set = open(f, {"FROMREGISTER", "13900001111", "", {}, {}});
         set->passWordTextF->setText(password);
         set->confirmPasswordTextF->setText(repeat);
-        GuiFixture::tap(set->nextBtn);
-        QCOMPARE(Toast::currentText(set->view()), toast);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("secondRegister"), 0);
+        LocalRefusal::check(m_service, set, set->nextBtn, toast, "secondRegister");
     }
 
     void bothFieldsTakeTheTypingRule()

@@ -5,6 +5,7 @@
 #include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "LocalRefusal.h"
 #include "ManualTicker.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
@@ -221,10 +222,7 @@ private Q_SLOTS:
         step2->authCodeTextF->setText(code);
         if (agree)
             GuiFixture::tap(step2->agreeImg);
-        GuiFixture::tap(step2->nextBtn);
-        QCOMPARE(Toast::currentText(step2->view()), toast);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("verifyMobileInCIS"), 0);
+        LocalRefusal::check(m_service, step2, step2->nextBtn, toast, "verifyMobileInCIS");
     }
 
     void step2CodeRequest_data()

@@ -5,6 +5,7 @@
 #include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "LocalRefusal.h"
 #include "ManualTicker.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
@@ -96,10 +97,7 @@ private Q_SLOTS:
         GuiFixture f;
         KVTRegisterController *r = open(f)->registerCon();
         fill(r, mobile, code, "", agree);
-        GuiFixture::tap(r->nextBtn);
-        QCOMPARE(Toast::currentText(r->view()), toast);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("firstRegister"), 0);
+        LocalRefusal::check(m_service, r, r->nextBtn, toast, "firstRegister");
     }
 
     void tickingTwiceLeavesItUnticked()
