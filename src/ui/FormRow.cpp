@@ -34,14 +34,23 @@ QWidget *make(QWidget *parent, QWidget *field, QWidget *trailing)
     return row;
 }
 
+QString fieldStyle()
+{
+    return QStringLiteral("QLineEdit { border: none; font-size: 16px; padding: 6px 0; background: transparent; }");
+}
+
+QString submitStyle(const QString &button)
+{
+    return QStringLiteral("QPushButton#%1 { background: #ff782f; color: white; border: none; border-radius: 22px;"
+                          " font-size: 18px; min-height: 44px; }"
+                          "QPushButton#%1:pressed { border-image: url(:/images/loginClicked.svg); }")
+        .arg(button);
+}
+
 QString styleSheet()
 {
-    return QStringLiteral(
-        "QLineEdit { border: none; font-size: 16px; padding: 6px 0; background: transparent; }"
-        "QPushButton#nextBtn { background: #ff782f; color: white; border: none; border-radius: 22px;"
-        " font-size: 18px; min-height: 44px; }"
-        "QPushButton#nextBtn:pressed { border-image: url(:/images/loginClicked.svg); }"
-        "QPushButton#link { border: none; color: #6cabfb; font-size: 14px; background: transparent; }");
+    return fieldStyle() + submitStyle(QStringLiteral("nextBtn"))
+        + QStringLiteral("QPushButton#link { border: none; color: #6cabfb; font-size: 14px; background: transparent; }");
 }
 
 QVBoxLayout *column(QWidget *view)

@@ -18,6 +18,10 @@ QWidget *make(QWidget *parent, QWidget *field, QWidget *trailing = nullptr);
 // Fields without frames, "#nextBtn" as the wide orange submit button,
 // "#link" as a plain text link.
 QString styleSheet();
+// The parts of it: frameless fields, and the wide orange submit button
+// under the object name button.
+QString fieldStyle();
+QString submitStyle(const QString &button);
 
 // The form's column on view: the style sheet above, the form's margins and
 // spacing.

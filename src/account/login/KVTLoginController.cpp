@@ -39,13 +39,12 @@ void KVTLoginController::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
     QWidget *v = view();
-    v->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: none; font-size: 16px; padding: 6px 0; background: transparent; }"
-        "QPushButton#loginBtn { background: #ff782f; color: white; border: none; border-radius: 22px;"
-        " font-size: 18px; min-height: 44px; }"
-        "QPushButton#loginBtn:pressed { border-image: url(:/images/loginClicked.svg); }"
-        "QPushButton#link { border: none; color: #666666; font-size: 14px; background: transparent; }"
-        "QPushButton#cancleBtn { border: none; color: #232323; font-size: 16px; background: transparent; }"));
+    // The form's look, with grey links and a plain cancel button.
+    v->setStyleSheet(
+        FormRow::fieldStyle() + FormRow::submitStyle(QStringLiteral("loginBtn"))
+        + QStringLiteral(
+            "QPushButton#link { border: none; color: #666666; font-size: 14px; background: transparent; }"
+            "QPushButton#cancleBtn { border: none; color: #232323; font-size: 16px; background: transparent; }"));
 
     auto *layout = new QVBoxLayout(v);
     layout->setContentsMargins(30, 20, 30, 30);
