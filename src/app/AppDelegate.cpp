@@ -16,6 +16,7 @@
 #include "platform/Storyboard.h"
 #include "platform/UrlOpener.h"
 #include "service/AppConfig.h"
+#include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "service/KVTBaseMethod.h"
 #include "service/KVTSetting.h"
@@ -54,19 +55,11 @@ QString shortVersion()
 // with leading digits ("1", " 2 "); anything else is 0.
 qint64 integerOf(const QJsonValue &value)
 {
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (std::isnan(d))
-            return 0;
-        // Clamped first: a cast of an out-of-range double is undefined.
-        constexpr double limit = 9.2e18;
-        return qint64(std::clamp(d, -limit, limit));
-    }
-    if (value.isBool())
-        return value.toBool() ? 1 : 0;
-    if (!value.isString())
+    // Read through the exact text, never via double.
+    QString exact;
+    if (!JsonMapper::textFromJson(value, &exact))
         return 0;
-    const QString text = value.toString().trimmed();
+    const QString text = exact.trimmed();
     qsizetype end = 0;
     if (end < text.size() && (text.at(end) == u'-' || text.at(end) == u'+'))
         ++end;
@@ -78,11 +71,11 @@ qint64 integerOf(const QJsonValue &value)
 // Text of a value; missing, null or any non-text gives the empty text.
 QString textOf(const QJsonValue &value)
 {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return QString::number(value.toDouble());
-    return QString();
+    if (value.isBool())
+        return QString();
+    QString text;
+    JsonMapper::textFromJson(value, &text);
+    return text;
 }
 
 bool isWebAddress(const QUrl &url)

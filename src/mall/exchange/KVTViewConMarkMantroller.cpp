@@ -45,13 +45,10 @@ QString textOf(const QJsonValue &value)
 // platform reads one: leading blanks, a sign, then digits; anything else 0.
 qint64 integerValue(const QJsonValue &value)
 {
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (number >= 9.2e18 || number <= -9.2e18)
-            return number > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-        return qint64(number);
-    }
-    const QString text = value.toString().trimmed();
+    if (value.isBool())
+        return 0;
+    // Through the exact text: a JSON number is read by its digits, never via double.
+    const QString text = textOf(value).trimmed();
     int i = 0;
     bool negative = false;
     if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
