@@ -265,6 +265,16 @@ private Q_SLOTS:
         QTest::newRow("refused") << QByteArray(R"({"errorCode":3,"errorMessage":"密码错误"})") << 200 << "密码错误";
         QTest::newRow("refused without message") << QByteArray(R"({"errorCode":3})") << 200 << "呀！网络开小差了~";
         QTest::newRow("server error") << QByteArray("oops") << 500 << "呀！网络开小差了~";
+        // A success that names no member is as unusable as an unreadable answer.
+        QTest::newRow("success without uid") << QByteArray(R"({"errorCode":0,"data":{"mobile":"13800138000"}})") << 200
+                                             << "呀！网络开小差了~";
+        QTest::newRow("success with null uid") << QByteArray(R"({"errorCode":0,"data":{"uid":null}})") << 200
+                                               << "呀！网络开小差了~";
+        QTest::newRow("success with empty uid") << QByteArray(R"({"errorCode":0,"data":{"uid":" "}})") << 200
+                                                << "呀！网络开小差了~";
+        QTest::newRow("success with uid true") << QByteArray(R"({"errorCode":0,"data":{"uid":true}})") << 200
+                                               << "呀！网络开小差了~";
+        QTest::newRow("success without data") << QByteArray(R"({"errorCode":0})") << 200 << "呀！网络开小差了~";
     }
 
     void refusalAndTransportFailure()
@@ -282,6 +292,8 @@ private Q_SLOTS:
         QVERIFY(!login->progressOverlay());
         QCOMPARE(KVTUserModel::sharedUserModel()->uid(), QString(""));
         QCOMPARE(login->passWordTextF->text(), QString("demo1234"));
+        GuiFixture::settle();
+        QCOMPARE(f.topScreen(), login);
     }
 
     void showPassword()
