@@ -35,6 +35,7 @@
 #include <QVersionNumber>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcDelegate, "kvt.delegate")
 
@@ -60,12 +61,18 @@ qint64 integerOf(const QJsonValue &value)
     if (!JsonMapper::textFromJson(value, &exact))
         return 0;
     const QString text = exact.trimmed();
-    qsizetype end = 0;
-    if (end < text.size() && (text.at(end) == u'-' || text.at(end) == u'+'))
-        ++end;
-    while (end < text.size() && text.at(end).isDigit() && text.at(end).unicode() < 128)
-        ++end;
-    return text.left(end).toLongLong();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        negative = text.at(i++) == u'-';
+    qint64 number = 0;
+    // Figures past 64 bits saturate rather than read as 0.
+    for (; i < text.size() && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9'; ++i) {
+        const qint64 digit = text.at(i).unicode() - '0';
+        if (qMulOverflow(number, qint64(10), &number) || qAddOverflow(number, digit, &number))
+            return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    }
+    return negative ? -number : number;
 }
 
 // Text of a value; missing, null or any non-text gives the empty text.

@@ -62,7 +62,7 @@ QNetworkDiskCache *RemoteImageLoader::diskCache()
 {
     if (!m_diskCache) {
         m_diskCache = new QNetworkDiskCache(this);
-        m_diskCache->setCacheDirectory(AppConfig::shared().dataDir() + QStringLiteral("/cache/images"));
+        m_diskCache->setCacheDirectory(AppConfig::shared().privateDir(QStringLiteral("cache/images")));
         m_diskCache->setMaximumCacheSize(kDiskBudgetBytes);
     }
     return m_diskCache;

@@ -23,6 +23,8 @@
 #include "service/UserDefaults.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QImage>
 #include <QJsonObject>
@@ -158,6 +160,35 @@ private Q_SLOTS:
         m_push.reset();
         UrlOpener::setHandler(nullptr);
         ProcessExit::setHandler(nullptr);
+    }
+
+    // Everything the app leaves on disk is the owner's alone.
+    void filesAreOwnerOnlyAfterAFirstLaunch()
+    {
+        const QString dataDir = AppConfig::shared().dataDir();
+        QVERIFY(!QDir(dataDir).exists());
+        auto delegate = launchWithCheck(FakeService::Answer::envelope(QJsonValue()));
+        QVERIFY(m_service->waitForRequest(QStringLiteral("checkVersion")));
+        storeLock(true, true, true);
+        QVERIFY(!AdvertisingIdentifier::uuidString().isEmpty());
+        UserDefaults::setString(QStringLiteral("probe"), QStringLiteral("1"));
+        GuiFixture::settle();
+
+        constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        for (const QString &dir : {dataDir, dataDir + "/Documents"}) {
+            QVERIFY2(QFileInfo(dir).isDir(), qPrintable(dir));
+            QCOMPARE(QFile::permissions(dir) & others, QFileDevice::Permissions());
+        }
+        QStringList files;
+        QDirIterator it(dataDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        for (const QString &name : {QStringLiteral("advertising-identifier"), QStringLiteral("defaults.ini")})
+            QVERIFY2(files.contains(dataDir + "/" + name), qPrintable(name));
+        QVERIFY(files.size() >= 4);
+        for (const QString &file : std::as_const(files))
+            QVERIFY2((QFile::permissions(file) & others) == QFileDevice::Permissions(), qPrintable(file));
     }
 
     // The stored "version" decides the guide; the lock replaces whatever root.
