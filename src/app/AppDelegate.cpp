@@ -354,7 +354,7 @@ void AppDelegate::addAlertViewWithType(qint64 type, const QString &content, cons
     }
 
     alpha->show();
-    AppWindow::markOverlay(alpha);
+    AppWindow::markBlockingOverlay(alpha);
 }
 
 void AppDelegate::removeUpdateView()

@@ -1,5 +1,6 @@
 #include "platform/AppWindow.h"
 
+#include "platform/InputBlocker.h"
 #include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Screen.h"
@@ -54,6 +55,12 @@ void AppWindow::markOverlay(QWidget *widget)
 {
     widget->setProperty("kvtOverlay", true);
     widget->raise();
+}
+
+void AppWindow::markBlockingOverlay(QWidget *widget)
+{
+    markOverlay(widget);
+    InputBlocker::install(widget);
 }
 
 Screen *AppWindow::rootViewController() const

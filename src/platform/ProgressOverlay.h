@@ -4,7 +4,7 @@
 
 class QTimer;
 
-// A spinner over the whole view it is made on, swallowing taps.
+// A spinner over the whole view it is made on, taking all input meant for it.
 class ProgressOverlay : public QWidget
 {
     Q_OBJECT

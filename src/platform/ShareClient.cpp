@@ -68,7 +68,7 @@ public:
         const int height = m_panel->sizeHint().height();
         m_panel->setGeometry(0, rect().height() - height, rect().width(), height);
         setAttribute(Qt::WA_DeleteOnClose);
-        AppWindow::markOverlay(this);
+        AppWindow::markBlockingOverlay(this);
         show();
     }
 

@@ -22,7 +22,9 @@
 #include "service/KVTsessionMangger.h"
 #include "service/UserDefaults.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFileOpenEvent>
@@ -572,6 +574,36 @@ private Q_SLOTS:
         QWidget *hit = delegate->window()->childAt(centre);
         QVERIFY(hit == view || view->isAncestorOf(hit));
         QCOMPARE(delegate->window()->childAt(5, 5), alpha);
+    }
+
+    // The forced prompt takes every key and tap; only its own button ends it.
+    void forcedPromptTakesAllInput()
+    {
+        UserDefaults::setString(QStringLiteral("version"), kVersion);
+        auto delegate = launchWithCheck(FakeService::Answer::envelope(update(1, 1)));
+        QVERIFY(GuiFixture::waitFor([&] { return delegate->updateView(); }));
+        AppWindow *window = delegate->window();
+        // A login form comes up beneath the prompt.
+        auto *login = new PlaceholderScreen(QStringLiteral("Login"), QStringLiteral("Login"));
+        window->topPresentedViewController()->presentViewController(login);
+        auto *field = new QLineEdit(login->view());
+        field->show();
+        GuiFixture::settle();
+        field->setFocus();
+        for (int i = 0; i < 5; ++i)
+            GuiFixture::pressKey(window, Qt::Key_Tab);
+        GuiFixture::typeAtFocus(window, QStringLiteral("13800138000"));
+        GuiFixture::pressKey(window, Qt::Key_Escape);
+        GuiFixture::tap(field);
+        GuiFixture::typeAtFocus(window, QStringLiteral("1"));
+        GuiFixture::settle();
+        QCOMPARE(field->text(), QString());
+        QVERIFY(field != QApplication::focusWidget());
+        QVERIFY(delegate->updateView() && delegate->updateView()->isVisible());
+        GuiFixture::tap(delegate->updateView()->singleUpdateBtn);
+        GuiFixture::settle();
+        QVERIFY(!delegate->updateView());
+        QCOMPARE(m_exits, QList<int>{0});
     }
 
     // What each button does with the address and the process.

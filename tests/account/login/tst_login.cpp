@@ -5,6 +5,7 @@
 #include "app/KVTTabBarController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "platform/ProgressOverlay.h"
 #include "platform/AdvertisingIdentifier.h"
 #include "platform/AppWindow.h"
 #include "platform/FilteredLineEdit.h"
@@ -294,6 +295,33 @@ private Q_SLOTS:
         QCOMPARE(login->passWordTextF->text(), QString("demo1234"));
         GuiFixture::settle();
         QCOMPARE(f.topScreen(), login);
+    }
+
+    // While the login is out its overlay takes every key: the focused
+    // button cannot be pressed again from the keyboard.
+    void keysUnderTheOverlaySendNoSecondLogin()
+    {
+        m_service.enqueue("login", FakeService::Answer::envelope(kMember).after(400));
+        GuiFixture f;
+        KVTLoginController *login = loginIn(f, f.topScreen(), false, false, false);
+        GuiFixture::settle();
+        login->phoneTextF->setText("13800138000");
+        login->passWordTextF->setText("demo1234");
+        login->loginBtn->setFocus();
+        GuiFixture::pressKey(f.window(), Qt::Key_Space);
+        QVERIFY(m_service.waitForRequest("login"));
+        QVERIFY(login->progressOverlay() && login->progressOverlay()->isVisible());
+        GuiFixture::pressKey(f.window(), Qt::Key_Space);
+        GuiFixture::pressKey(f.window(), Qt::Key_Return);
+        QTest::keyClick(login->loginBtn, Qt::Key_Space);
+        for (int i = 0; i < 4; ++i)
+            GuiFixture::pressKey(f.window(), Qt::Key_Tab);
+        GuiFixture::typeAtFocus(f.window(), "9");
+        QCOMPARE(login->passWordTextF->text(), QString("demo1234"));
+        QCOMPARE(login->phoneTextF->text(), QString("13800138000"));
+        QVERIFY(GuiFixture::waitFor([&] { return !login->progressOverlay(); }));
+        GuiFixture::settle();
+        QCOMPARE(m_service.requestCount("login"), 1);
     }
 
     void showPassword()

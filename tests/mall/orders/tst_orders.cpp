@@ -181,6 +181,9 @@ private Q_SLOTS:
         QCOMPARE(logistics->model().orderId, QString("o1"));
         QVERIFY(m_service.waitForRequest("logisticDetails"));
         nav->popViewControllerAnimated(true);
+        // Back on the list it reloads; its spinner takes taps until the answer.
+        QVERIFY(GuiFixture::waitFor([&] { return !screen->progressOverlay(); }));
+        GuiFixture::settle();
         GuiFixture::tap(table->viewport(), QPoint(row.center().x(), row.top() + 90));
         auto *product = qobject_cast<KVTGoodsDetailsViewController *>(nav->topViewController());
         QVERIFY(product);
