@@ -1,0 +1,36 @@
+#include "platform/BodyLimit.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+const char *const kExceeded = "kvtBodyTooLarge";
+
+void refuse(QNetworkReply *reply)
+{
+    if (reply->property(kExceeded).toBool())
+        return;
+    reply->setProperty(kExceeded, true);
+    reply->abort();
+}
+} // namespace
+
+void BodyLimit::watch(QNetworkReply *reply, qint64 limit)
+{
+    // The buffer never holds much more than the limit, whatever is sent.
+    reply->setReadBufferSize(limit + 1);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > limit)
+            refuse(reply);
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {
+        if (received > limit || total > limit)
+            refuse(reply);
+    });
+}
+
+bool BodyLimit::exceeded(const QNetworkReply *reply)
+{
+    return reply->property(kExceeded).toBool();
+}
