@@ -17,8 +17,9 @@ void refuse(QNetworkReply *reply)
 
 void BodyLimit::watch(QNetworkReply *reply, qint64 limit)
 {
-    // The buffer never holds much more than the limit, whatever is sent.
-    reply->setReadBufferSize(limit + 1);
+    // The buffer never holds much more than the limit, whatever is sent;
+    // it must hold a little more so that going past the limit is seen.
+    reply->setReadBufferSize(limit + 64 * 1024);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > limit)
@@ -26,6 +27,11 @@ void BodyLimit::watch(QNetworkReply *reply, qint64 limit)
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {
         if (received > limit || total > limit)
+            refuse(reply);
+    });
+    // Progress reports are spaced out; every arrival is checked here.
+    QObject::connect(reply, &QIODevice::readyRead, reply, [reply, limit] {
+        if (reply->bytesAvailable() > limit)
             refuse(reply);
     });
 }

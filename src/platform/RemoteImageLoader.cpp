@@ -24,6 +24,12 @@
 #include <QtMath>
 #include <algorithm>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace {
 Q_LOGGING_CATEGORY(lcImages, "kvt.images")
 
@@ -47,10 +53,23 @@ int costOf(const QPixmap &pixmap)
     return int(qMax<qint64>(1, bytes / 1024));
 }
 
+// Decoding is background work: the main thread wins the processor over it.
+void yieldToTheMainThread()
+{
+#ifdef Q_OS_LINUX
+    thread_local bool lowered = false;
+    if (!lowered) {
+        lowered = true;
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+    }
+#endif
+}
+
 // Runs on a worker: the picture in bytes, scaled while decoding so that it
 // still covers target (never enlarged), in a format painting takes as is.
 QImage decode(const QByteArray &bytes, const QSize &target)
 {
+    yieldToTheMainThread();
     {
         QMutexLocker lock(&g_probeLock);
         if (g_probe)
@@ -104,7 +123,7 @@ RemoteImageLoader::RemoteImageLoader(QObject *parent)
     , m_pool(new QThreadPool(this))
 {
     m_memory.setMaxCost(kMemoryBudgetKiB);
-    m_pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 2, 4));
+    m_pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 4, 1, 2));
 }
 
 RemoteImageLoader::~RemoteImageLoader()
