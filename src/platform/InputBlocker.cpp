@@ -148,6 +148,8 @@ protected:
                     (chain.isEmpty() ? layer : chain.first())->setFocus(Qt::OtherFocusReason);
                     m_refocusing = false;
                 }
+                // The widget beneath never acts as focused (no caret, no selection).
+                return QApplication::focusWidget() != w;
             }
             return false;
         }
