@@ -103,7 +103,7 @@ QWidget *targetOf(QObject *receiver)
     if (auto *w = qobject_cast<QWidget *>(receiver))
         return w;
     if (auto *shortcut = qobject_cast<QShortcut *>(receiver))
-        return shortcut->parentWidget();
+        return qobject_cast<QWidget *>(shortcut->parent());
     if (auto *action = qobject_cast<QAction *>(receiver)) {
         // Blocked only when every widget the action lives on is.
         QWidget *blocked = nullptr;
@@ -126,7 +126,7 @@ class Gate : public QObject
 public:
     static void ensure()
     {
-        static Gate *gate = nullptr;
+        static QPointer<Gate> gate;
         if (!gate && qApp) {
             gate = new Gate(qApp);
             qApp->installEventFilter(gate);

@@ -67,7 +67,8 @@ QWidget *GuiFixture::keyboardFocus(QWidget *window)
 {
     if (!window->isActiveWindow()) {
         window->activateWindow();
-        QTest::qWaitForWindowActive(window, 1000);
+        if (!QTest::qWaitForWindowActive(window, 1000))
+            qWarning("window did not become active; keys go to it directly");
     }
     QWidget *focus = QApplication::focusWidget();
     return focus && focus->window() == window ? focus : window;
