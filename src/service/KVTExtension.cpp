@@ -1,5 +1,7 @@
 #include "service/KVTExtension.h"
 
+#include "service/JsonMapper.h"
+
 #include <QJsonValue>
 #include <QVariant>
 #include <QLoggingCategory>
@@ -69,8 +71,9 @@ QString errorMessage(const QJsonObject &envelope)
     const QJsonValue v = envelope.value(QLatin1String("errorMessage"));
     if (v.isString())
         return v.toString();
-    if (v.isDouble())
-        return v.toVariant().toString();
+    QString text;
+    if (v.isDouble() && JsonMapper::textFromJson(v, &text))
+        return text;
     return QStringLiteral("呀！网络开小差了~");
 }
 

@@ -59,6 +59,8 @@ void TestExtension::errorMessage_data()
     QTest::newRow("null") << QByteArray(R"({"errorCode":3,"errorMessage":null})") << fallback;
     QTest::newRow("text") << QByteArray(R"({"errorMessage":"验证码错误"})") << QStringLiteral("验证码错误");
     QTest::newRow("empty text stays empty") << QByteArray(R"({"errorMessage":""})") << QString("");
+    QTest::newRow("long number keeps its digits") << QByteArray(R"({"errorMessage":12345678901234567})")
+                                                  << QString("12345678901234567");
 }
 
 void TestExtension::errorMessage()
