@@ -1,5 +1,7 @@
 #include "SampleMall.h"
 
+#include "SampleHome.h"
+
 #include "service/JsonMapper.h"
 
 #include <QCryptographicHash>
@@ -125,6 +127,8 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
     if (hasVariantFixture(path))
         return std::nullopt;
 
+    if (auto home = SampleHome::shared(m_fixtures).answer(request))
+        return home;
     if (path == QLatin1String("login"))
         return login(request);
     if (path == QLatin1String("productInfo"))
@@ -151,6 +155,14 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
         return boutiquePage(request);
     if (path == QLatin1String("specialProduct"))
         return specialProduct(request);
+    if (path == QLatin1String("productFavoriteList"))
+        return favoriteList(request);
+    if (path == QLatin1String("getExchangeRecord"))
+        return exchangeRecord(request);
+    if (path == QLatin1String("myPages"))
+        return myPages(request);
+    if (path == QLatin1String("getlntegralRecord"))
+        return envelope(page(fixture(path).value(QStringLiteral("data")).toArray(), request, 50));
     static const QStringList book{QStringLiteral("myaddress"), QStringLiteral("addAddress"),
                                   QStringLiteral("editAddress"), QStringLiteral("modifyAddress"),
                                   QStringLiteral("deleteAddr"), QStringLiteral("setDefaultAddr")};
@@ -423,6 +435,79 @@ SampleMall::Answer SampleMall::orderList(const FakeService::Request &request) co
     return envelope(page(orders(), request, 50));
 }
 
+SampleMall::Answer SampleMall::favoriteList(const FakeService::Request &request) const
+{
+    if (request.value(QStringLiteral("userId")).isEmpty())
+        return notLoggedIn();
+    // The fixture's favourites, less those switched off in this run, then
+    // those switched on.
+    QJsonArray all;
+    for (const QJsonValue &value : fixture(QStringLiteral("productFavoriteList")).value(QStringLiteral("data")).toArray()) {
+        const QString id = text(value.toObject().value(QStringLiteral("productDetailId")));
+        if (m_favorites.value(id) != QLatin1String("false"))
+            all.append(value);
+    }
+    for (auto it = m_favorites.cbegin(); it != m_favorites.cend(); ++it) {
+        QJsonObject productData, variant;
+        if (it.value() != QLatin1String("true") || !findVariant(it.key(), &productData, &variant))
+            continue;
+        QStringList options;
+        for (const QString &dimension : kDimensions) {
+            const QString desc = text(variant.value(dimension).toObject().value(QStringLiteral("bizdesc")));
+            if (!desc.isEmpty())
+                options << desc;
+        }
+        const QJsonArray pictures = productData.value(QStringLiteral("picsList")).toArray();
+        all.append(QJsonObject{
+            {QStringLiteral("productDetailId"), it.key()},
+            {QStringLiteral("productId"), productData.value(QStringLiteral("productId"))},
+            {QStringLiteral("mergeName"),
+             (text(productData.value(QStringLiteral("name"))) + QLatin1Char(' ') + options.join(QLatin1Char(' '))).trimmed()},
+            {QStringLiteral("score"), variant.value(QStringLiteral("points"))},
+            {QStringLiteral("stock"), variant.value(QStringLiteral("leftNum"))},
+            {QStringLiteral("pic1Url"),
+             pictures.isEmpty() ? QString() : text(pictures.first().toObject().value(QStringLiteral("picUrl")))}});
+    }
+    return envelope(page(all, request, 50));
+}
+
+SampleMall::Answer SampleMall::exchangeRecord(const FakeService::Request &request) const
+{
+    if (request.value(QStringLiteral("userId")).isEmpty())
+        return notLoggedIn();
+    QJsonArray records;
+    for (const QJsonValue &value : orders()) {
+        const QJsonObject order = value.toObject();
+        const QString time = text(order.value(QStringLiteral("orderTime")));
+        records.append(QJsonObject{{QStringLiteral("name"), order.value(QStringLiteral("mergeName"))},
+                                   {QStringLiteral("exchangeDate"), time.section(QLatin1Char(' '), 0, 0)},
+                                   {QStringLiteral("exchangeTime"), time.section(QLatin1Char(' '), 1)},
+                                   {QStringLiteral("usepoint"), order.value(QStringLiteral("totalScore"))},
+                                   {QStringLiteral("num"), order.value(QStringLiteral("num"))}});
+    }
+    return envelope(page(records, request, 50));
+}
+
+SampleMall::Answer SampleMall::myPages(const FakeService::Request &request) const
+{
+    QJsonObject answer = fixture(QStringLiteral("myPages"));
+    QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    // The member as the login answers give it; a guest gets none.
+    const QString uid = request.value(QStringLiteral("userId"));
+    data.remove(QStringLiteral("userInfo"));
+    const QStringList logins = m_fixtures.entryList({QStringLiteral("login*.json")}, QDir::Files, QDir::Name);
+    for (const QString &name : logins) {
+        QFile file(m_fixtures.filePath(name));
+        if (uid.isEmpty() || !file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject member = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("data")).toObject();
+        if (text(member.value(QStringLiteral("uid"))) == uid)
+            data.insert(QStringLiteral("userInfo"), member);
+    }
+    answer.insert(QStringLiteral("data"), data);
+    return whole(answer);
+}
+
 SampleMall::Answer SampleMall::logisticDetails(const FakeService::Request &request) const
 {
     const QString orderId = request.value(QStringLiteral("orderId"));
@@ -500,21 +585,14 @@ SampleMall::Answer SampleMall::productCategoryDetailPic(const FakeService::Reque
         if (ids.contains(text(value.toObject().value(QStringLiteral("productid")))))
             products.append(value);
     }
-    QJsonArray pictures;
-    const QJsonArray tops = fixture(QStringLiteral("productCategoryDetail")).value(QStringLiteral("data")).toArray();
-    for (const QJsonValue &top : tops) {
-        QJsonArray candidates{top};
-        for (const QJsonValue &second : top.toObject().value(QStringLiteral("secondlevelcategory")).toArray())
-            candidates.append(second);
-        for (const QJsonValue &category : candidates) {
-            const QJsonObject object = category.toObject();
-            if (pictures.isEmpty() && text(object.value(QStringLiteral("productcategoryid"))) == id
-                && object.value(QStringLiteral("categorypic")).isObject())
-                pictures.append(object.value(QStringLiteral("categorypic")));
-        }
+    // The carousel of each category: "categoryPictures" of the fixture by id.
+    const QJsonObject fallback = fixture(QStringLiteral("productCategoryDetailPic"));
+    const QJsonArray pictures = fallback.value(QStringLiteral("categoryPictures")).toObject().value(id).toArray();
+    if (products.isEmpty() && pictures.isEmpty()) {
+        QJsonObject answer = fallback;
+        answer.remove(QStringLiteral("categoryPictures"));
+        return whole(answer);
     }
-    if (products.isEmpty() && pictures.isEmpty())
-        return whole(fixture(QStringLiteral("productCategoryDetailPic")));
     return envelope(QJsonObject{{QStringLiteral("products"), products}, {QStringLiteral("categorypic"), pictures}});
 }
 

@@ -1,6 +1,7 @@
 // Sample service: serves the fixture files of this directory on 127.0.0.1,
 // so the app shows real content without the real service.
 #include "FakeService.h"
+#include "SampleAccount.h"
 #include "SampleMall.h"
 
 #include <QCommandLineParser>
@@ -69,9 +70,12 @@ int main(int argc, char *argv[])
     // Fixtures name the default port; another --port gets its own address.
     const QByteArray fixtureOrigin = QByteArrayLiteral("http://127.0.0.1:8888");
     const QByteArray origin = QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8();
-    service.setFallback([&mall, fromFile, fixtureOrigin, origin](const FakeService::Request &request) {
+    SampleAccount account(fixtures);
+    service.setFallback([&mall, &account, fromFile, fixtureOrigin, origin](const FakeService::Request &request) {
         QTextStream(stdout) << request.method << " " << request.path << Qt::endl;
-        std::optional<FakeService::Answer> answer = mall.answer(request);
+        std::optional<FakeService::Answer> answer = account.answer(request);
+        if (!answer)
+            answer = mall.answer(request);
         if (!answer)
             answer = fromFile(request);
         if (answer && origin != fixtureOrigin && !answer->contentType.startsWith("image/"))

@@ -1,5 +1,8 @@
 #include "service/JsonMapper.h"
 
+#include <QtNumeric>
+#include <limits>
+
 #include <QLocale>
 #include <QMetaProperty>
 #include <QSequentialIterable>
@@ -166,4 +169,30 @@ QJsonObject JsonMapper::toJson(const void *gadget, const QMetaObject &type)
         object.insert(jsonKey(type, property.name()), toJsonValue(property.readOnGadget(gadget)));
     }
     return object;
+}
+
+qint64 JsonMapper::wholeNumber(const QJsonValue &value)
+{
+    // A number is read by its exact digits, never through a double.
+    QString text;
+    if (value.isDouble() && textFromJson(value, &text))
+        return wholeNumber(text);
+    return value.isString() ? wholeNumber(value.toString()) : 0;
+}
+
+qint64 JsonMapper::wholeNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        negative = text.at(i++) == u'-';
+    qint64 number = 0;
+    for (; i < text.size() && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9'; ++i) {
+        const qint64 digit = text.at(i).unicode() - '0';
+        if (qMulOverflow(number, qint64(10), &number) || qAddOverflow(number, digit, &number))
+            return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    }
+    return negative ? -number : number;
 }

@@ -42,25 +42,9 @@ QString textOf(const QJsonValue &value)
     return text;
 }
 
-// Whole number at the start of a text or a number, as the service's own
-// platform reads one: leading blanks, a sign, then digits; anything else 0.
 qint64 integerValue(const QJsonValue &value)
 {
-    if (value.isBool())
-        return 0;
-    // Through the exact text: a JSON number is read by its digits, never via double.
-    const QString text = textOf(value).trimmed();
-    int i = 0;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        negative = text.at(i++) == u'-';
-    qint64 number = 0;
-    for (; i < text.size() && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9'; ++i) {
-        const qint64 digit = text.at(i).unicode() - '0';
-        if (qMulOverflow(number, qint64(10), &number) || qAddOverflow(number, digit, &number))
-            return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-    }
-    return negative ? -number : number;
+    return JsonMapper::wholeNumber(value);
 }
 
 QString giftIdOf(const QJsonObject &gift)

@@ -12,9 +12,7 @@
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
-#include "service/AppConfig.h"
-#include "service/KVTUserModel.h"
-#include "service/KVTsessionMangger.h"
+#include "ui/PagedListBinding.h"
 
 #include <QListView>
 #include <QPushButton>
@@ -73,31 +71,12 @@ void KVTMineOrdersController::viewDidLoad()
             rows << QVariant::fromValue(KVTMyOderModel::fromJson(item.toObject()));
         return rows;
     });
-    QPointer<KVTMineOrdersController> self(this);
-    m_list->setSender([self](int pageIndex, const PagedListController::Completion &done) {
-        if (!self)
-            return;
-        self->showProgressOverlay();
-        FormParameters form;
-        form.add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid())
-            .add(QStringLiteral("pageIndex"), QString::number(pageIndex))
-            .add(QStringLiteral("pageSize"), QString::number(kPageSize));
-        KVTsessionMangger::sharedManger()->POST(AppConfig::shared().urlForPath(QStringLiteral("orderList")), form,
-                                               done.answered, done.failed, self);
-    });
+    PagedListBinding::bind(this, m_list, QStringLiteral("orderList"), kPageSize);
     m_header = new PullToRefreshHeader(m_tableView);
     m_footer = new LoadMoreFooter(m_tableView);
     m_list->setHeader(m_header);
     m_list->setFooter(m_footer);
     m_list->setEmptyView(m_noOrderView);
-    connect(m_list, &PagedListController::busyChanged, this, [this](bool busy) {
-        if (!busy)
-            hideProgressOverlay();
-    });
-    connect(m_list, &PagedListController::refused, this,
-            [this](int, const QString &message) { makeToastTip(message); });
-    connect(m_list, &PagedListController::failed, this,
-            [this](int, const RequestError &) { makeToastTip(QStringLiteral("呀！网络开小差了~")); });
 }
 
 void KVTMineOrdersController::viewWillAppear(bool animated)
