@@ -1,5 +1,7 @@
 #include "SampleMall.h"
 
+#include "SampleAvatar.h"
+#include "SampleGiftPacks.h"
 #include "SampleHome.h"
 
 #include "service/JsonMapper.h"
@@ -105,6 +107,8 @@ SampleMall::SampleMall(const QDir &fixtures, const QDir &images, const QDir &pag
 
 std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request &request)
 {
+    if (auto account = SampleAvatar::shared().answer(request, m_fixtures))
+        return account;
     QString path = request.path;
     while (path.startsWith(QLatin1Char('/')))
         path.remove(0, 1);
@@ -127,6 +131,8 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
     if (hasVariantFixture(path))
         return std::nullopt;
 
+    if (auto packs = SampleGiftPacks::forFixtures(m_fixtures).answer(path, request))
+        return packs;
     if (auto home = SampleHome::shared(m_fixtures).answer(request))
         return home;
     if (path == QLatin1String("login"))

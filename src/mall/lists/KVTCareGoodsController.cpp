@@ -11,6 +11,7 @@
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
 #include "service/JsonMapper.h"
+#include "ui/ListViews.h"
 #include "ui/PagedListBinding.h"
 
 #include <QListView>
@@ -37,12 +38,7 @@ void KVTCareGoodsController::viewDidLoad()
     KVTBaseViewController::viewDidLoad();
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_tableView = new QListView(view());
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setFrameShape(QFrame::NoFrame);
-    m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_tableView->setStyleSheet(QStringLiteral("QListView { background: #f1f2f6; }"));
+    m_tableView = ListViews::plainList(view(), QColor(241, 242, 246));
     // The list starts 5 points below the bar.
     layout->setContentsMargins(0, 5, 0, 0);
     layout->addWidget(m_tableView);

@@ -12,6 +12,7 @@
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
+#include "ui/ListViews.h"
 #include "ui/PagedListBinding.h"
 
 #include <QListView>
@@ -39,13 +40,7 @@ void KVTMineOrdersController::viewDidLoad()
     KVTBaseViewController::viewDidLoad();
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_tableView = new QListView(view());
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setFrameShape(QFrame::NoFrame);
-    m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_tableView->setUniformItemSizes(false);
-    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_tableView->setStyleSheet(QStringLiteral("QListView { background: #f1f2f6; }"));
+    m_tableView = ListViews::plainList(view(), QColor(241, 242, 246));
     layout->addWidget(m_tableView);
     new KVTMineOrderCell(m_tableView, this, this);
 

@@ -13,6 +13,7 @@
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
+#include "ui/ListViews.h"
 #include "service/FormParameters.h"
 #include "service/JsonMapper.h"
 #include "service/KVTsessionMangger.h"
@@ -43,12 +44,7 @@ void KVTActivityListController::viewDidLoad()
     KVTBaseViewController::viewDidLoad();
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_tableView = new QListView(view());
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setFrameShape(QFrame::NoFrame);
-    m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_tableView->setStyleSheet(QStringLiteral("QListView { background: #f1f2f6; }"));
+    m_tableView = ListViews::plainList(view(), QColor(241, 242, 246));
     layout->addWidget(m_tableView);
     auto *cell = new KVTActivityListCell(m_tableView);
     connect(cell, &PaintedRowDelegate::rowTapped, this,

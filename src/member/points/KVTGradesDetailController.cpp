@@ -9,6 +9,7 @@
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
 #include "service/JsonMapper.h"
+#include "ui/ListViews.h"
 #include "ui/PagedListBinding.h"
 
 #include <QFrame>
@@ -110,11 +111,7 @@ void KVTGradesDetailController::viewDidLoad()
     m_pinkLine->resize(60, 2);
     layout->addWidget(bar);
 
-    m_tableView = new QListView(view());
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setFrameShape(QFrame::NoFrame);
-    m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_tableView = ListViews::plainList(view(), Qt::white);
     layout->addWidget(m_tableView);
     new KVTGradesDetailCell(m_tableView);
 
