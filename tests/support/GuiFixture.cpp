@@ -6,6 +6,7 @@
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -81,6 +82,29 @@ void GuiFixture::type(QWidget *widget, const QString &text)
 {
     widget->setFocus();
     QTest::keyClicks(widget, text);
+}
+
+QWidget *GuiFixture::keyboardFocus(QWidget *window)
+{
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window, 1000))
+            qWarning("window did not become active; keys go to it directly");
+    }
+    QWidget *focus = QApplication::focusWidget();
+    return focus && focus->window() == window ? focus : window;
+}
+
+void GuiFixture::pressKey(QWidget *window, int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(keyboardFocus(window), Qt::Key(key), modifiers);
+}
+
+void GuiFixture::typeAtFocus(QWidget *window, const QString &text)
+{
+    // Each character goes wherever focus is by then.
+    for (const QChar c : text)
+        QTest::keyClicks(keyboardFocus(window), QString(c));
 }
 
 void GuiFixture::wheel(QWidget *widget, int notches, QPoint at)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <Qt>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -37,6 +38,11 @@ public:
 
     static void tap(QWidget *widget, QPoint at = QPoint(-1, -1));
     static void type(QWidget *widget, const QString &text);
+    // Keys as the member presses them: to whatever has focus in window
+    // (made the active window first), or to the window when nothing has.
+    static QWidget *keyboardFocus(QWidget *window);
+    static void pressKey(QWidget *window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    static void typeAtFocus(QWidget *window, const QString &text);
     // Wheel notches at a point of widget (centre by default): positive turns
     // towards the top of the content, negative towards its end.
     static void wheel(QWidget *widget, int notches, QPoint at = QPoint(-1, -1));

@@ -154,7 +154,16 @@ void KVTLoginController::loginBtnClick()
                 makeToastTip(KVTExtension::errorMessage(answer));
                 return;
             }
-            loggedIn(answer.value(QStringLiteral("data")).toObject());
+            const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+            // A success naming no member would leave a session without a user id.
+            const QJsonValue uid = data.value(QStringLiteral("uid"));
+            QString uidText;
+            if (!(uid.isString() || uid.isDouble()) || !JsonMapper::textFromJson(uid, &uidText)
+                || uidText.trimmed().isEmpty()) {
+                makeToastTip(kNetworkDown);
+                return;
+            }
+            loggedIn(data);
         },
         [this](const RequestError &) {
             hideProgressOverlay();
