@@ -28,9 +28,11 @@ QString AdvertisingIdentifier::uuidString()
     }
 
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    QDir().mkpath(AppConfig::shared().dataDir());
+    AppConfig::shared().privateDir();
     QSaveFile out(filePath());
-    if (!out.open(QIODevice::WriteOnly) || out.write(made.toLatin1()) < 0 || !out.commit())
+    // Narrowed before anything is written; the rename keeps the mode.
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || out.write(made.toLatin1()) < 0 || !out.commit())
         qCWarning(lcAdvertising) << "cannot keep the identifier:" << out.errorString();
     return made;
 }

@@ -31,22 +31,13 @@ bool loadProviderLibrary(const QString &baseName)
         return false;
     tried.insert(baseName);
 
-    QStringList dirs{QCoreApplication::applicationDirPath()};
-#ifdef KVT_MODULE_DIR
-    dirs << QStringLiteral(KVT_MODULE_DIR);
-#endif
-    dirs.removeDuplicates();
-    QStringList errors;
-    for (const QString &dir : std::as_const(dirs)) {
-        if (dir.isEmpty())
-            continue;
-        QLibrary library(QDir(dir).filePath(baseName));
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        if (library.load())
-            return true;
-        errors << library.errorString();
-    }
-    qWarning().noquote() << "storyboard: could not load" << baseName << "-" << errors.join(QStringLiteral("; "));
+    // Only beside the executable: no other folder decides what code runs here.
+    const QString dir = QCoreApplication::applicationDirPath();
+    QLibrary library(QDir(dir).filePath(baseName));
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    if (library.load())
+        return true;
+    qWarning().noquote() << "storyboard: could not load" << baseName << "-" << library.errorString();
     return false;
 }
 

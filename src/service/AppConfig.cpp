@@ -1,6 +1,7 @@
 #include "service/AppConfig.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace {
@@ -54,15 +55,53 @@ QString AppConfig::value(const QString &key) const
     return m_values.value(key);
 }
 
+namespace {
+constexpr QFileDevice::Permissions kOwnerOnlyDir =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+void ownerOnlyDir(const QString &path)
+{
+    QDir().mkpath(path);
+    // Also narrows folders an earlier version left open.
+    if (QFile::permissions(path) != kOwnerOnlyDir)
+        QFile::setPermissions(path, kOwnerOnlyDir);
+}
+} // namespace
+
+QString AppConfig::privateDir(const QString &relative) const
+{
+    QString dir = m_dataDir;
+    ownerOnlyDir(dir);
+    for (const QString &part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        dir += QLatin1Char('/') + part;
+        ownerOnlyDir(dir);
+    }
+    return dir;
+}
+
+void AppConfig::makeOwnerOnlyFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        // Made with its final mode, so it is never readable by others.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile))
+            file.close();
+        return;
+    }
+    if (file.permissions() != kOwnerOnlyFile)
+        file.setPermissions(kOwnerOnlyFile);
+}
+
 QString AppConfig::documentsDir() const
 {
-    const QString dir = m_dataDir + QStringLiteral("/Documents");
-    QDir().mkpath(dir);
-    return dir;
+    return privateDir(QStringLiteral("Documents"));
 }
 
 std::unique_ptr<QSettings> AppConfig::userDefaults() const
 {
-    QDir().mkpath(m_dataDir);
-    return std::make_unique<QSettings>(m_dataDir + QStringLiteral("/defaults.ini"), QSettings::IniFormat);
+    const QString path = privateDir() + QStringLiteral("/defaults.ini");
+    // The store rewrites through a save file, which keeps this mode.
+    makeOwnerOnlyFile(path);
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }

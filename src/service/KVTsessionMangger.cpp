@@ -3,6 +3,7 @@
 #include "app/KVTNavigationController.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
+#include "platform/BodyLimit.h"
 #include "platform/Screen.h"
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
@@ -82,6 +83,7 @@ void KVTsessionMangger::POST(const QString &url, const FormParameters &parameter
     request.setTransferTimeout(g_transferTimeout);
 
     QNetworkReply *reply = m_network->post(request, form.toFormBody());
+    BodyLimit::watch(reply, BodyLimit::kAnswerBytes);
     const bool hasContext = context != nullptr;
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, successed = std::move(successed), failure = std::move(failure), hasContext,
@@ -112,6 +114,10 @@ void KVTsessionMangger::finished(QNetworkReply *reply, const Success &successed,
     };
 
     const QNetworkReply::NetworkError networkError = reply->error();
+    if (BodyLimit::exceeded(reply)) {
+        fail(makeError(RequestError::Transport, reply, status, QStringLiteral("The answer was too large.")));
+        return;
+    }
     if (networkError == QNetworkReply::OperationCanceledError || networkError == QNetworkReply::TimeoutError) {
         // Nothing else aborts a request, so this is the transfer timeout.
         fail(makeError(RequestError::Timeout, reply, status, QStringLiteral("The request timed out.")));

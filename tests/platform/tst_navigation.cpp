@@ -6,6 +6,9 @@
 #include "platform/TabShell.h"
 
 #include <QPointer>
+#include <QDir>
+#include <QCoreApplication>
+#include <memory>
 #include <QTest>
 
 namespace {
@@ -192,6 +195,19 @@ private Q_SLOTS:
         swipe->setEnabled(true);
         QVERIFY(swipe->trigger());
         QCOMPARE(nav->viewControllers().size(), 1);
+    }
+
+    // Modules load from beside the executable only, never from the folder
+    // the library happened to be built in.
+    void modulesLoadOnlyFromBesideTheExecutable()
+    {
+        const QDir here(QCoreApplication::applicationDirPath());
+        if (!here.entryList({"*kvtweb*"}, QDir::Files).isEmpty())
+            QSKIP("a web module sits beside this test");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not load kvtweb"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Home/Web"));
+        std::unique_ptr<Screen> s(Storyboard::instantiate("Home", "Web"));
+        QVERIFY(qobject_cast<PlaceholderScreen *>(s.get()));
     }
 
     void unregisteredPairGivesPlaceholder()

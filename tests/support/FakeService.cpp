@@ -151,10 +151,51 @@ FakeService::FakeService(quint16 port, const QString &basePath, QObject *parent)
 
 FakeService::~FakeService() = default;
 
+FakeService::Answer FakeService::Answer::streamed(qint64 bytes, const QByteArray &contentType, bool announceLength)
+{
+    Answer a;
+    a.contentType = contentType;
+    a.streamedBytes = bytes;
+    a.announceLength = announceLength;
+    return a;
+}
+
+namespace {
+// Writes the head by hand and the body in chunks as the socket drains, so
+// a huge answer costs this process one chunk at a time.
+void stream(const FakeService::Answer &answer, std::shared_ptr<QHttpServerResponder> responder)
+{
+    QTcpSocket *socket = responder->socket();
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + answer.contentType + "\r\n";
+    if (answer.announceLength)
+        head += "Content-Length: " + QByteArray::number(answer.streamedBytes) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+    auto sent = std::make_shared<qint64>(0);
+    const qint64 total = answer.streamedBytes;
+    auto pump = [socket, sent, total, responder] {
+        static const QByteArray chunk(64 * 1024, ' ');
+        while (*sent < total && socket->bytesToWrite() < 4 * chunk.size()) {
+            const qint64 n = qMin<qint64>(chunk.size(), total - *sent);
+            socket->write(chunk.constData(), n);
+            *sent += n;
+        }
+        if (*sent >= total && socket->bytesToWrite() == 0)
+            socket->disconnectFromHost();
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    pump();
+}
+} // namespace
+
 void FakeService::respond(const Request &request, const Answer &answer,
                           std::shared_ptr<QHttpServerResponder> responder)
 {
     Q_UNUSED(request);
+    if (answer.streamedBytes > 0) {
+        stream(answer, responder);
+        return;
+    }
     auto write = [answer, responder, socket = QPointer<QTcpSocket>(responder->socket())] {
         // The client may have given up (timeout) and closed the connection.
         if (!socket || !socket->isOpen())

@@ -34,6 +34,10 @@ public:
         // One of the statuses QHttpServerResponder::StatusCode names.
         int status = 200;
         int delayMs = 0;
+        // When set, a body of this many bytes made as the client reads it
+        // (never held whole here); its length is announced only if asked.
+        qint64 streamedBytes = 0;
+        bool announceLength = false;
 
         // An envelope {"errorCode", "errorMessage", "data"} as application/json.
         static Answer envelope(const QJsonValue &data, qint64 errorCode = 0,
@@ -44,6 +48,7 @@ public:
         static Answer png(const QImage &image, int status = 200);
         // A plain picture of one colour.
         static Answer png(const QColor &color, QSize size = QSize(10, 10), int status = 200);
+        static Answer streamed(qint64 bytes, const QByteArray &contentType, bool announceLength = false);
         Answer &after(int ms) { delayMs = ms; return *this; }
     };
 

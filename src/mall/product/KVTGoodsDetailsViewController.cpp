@@ -34,6 +34,7 @@
 #include <QStandardItemModel>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcGoodsDetails, "kvt.mall.goodsdetails")
 
@@ -610,11 +611,20 @@ void KVTGoodsDetailsViewController::reloadList()
     }
     auto *total = new QStandardItem;
     total->setData(KVTGoodsDetailsTableViewCell::TotalRow, KVTGoodsDetailsTableViewCell::KindRole);
-    total->setData(m_number * m_secondModel.points.toInt(), KVTGoodsDetailsTableViewCell::TotalRole);
+    total->setData(pointsTotal(m_number, m_secondModel.points), KVTGoodsDetailsTableViewCell::TotalRole);
     total->setEditable(false);
     m_rows->appendRow(total);
     height += KVTGoodsDetailsTableViewCell::kTotalRowHeight;
     m_optionList->setFixedHeight(height);
+}
+
+qint64 KVTGoodsDetailsViewController::pointsTotal(int number, const QString &points)
+{
+    const qint64 each = points.trimmed().toLongLong();
+    qint64 total = 0;
+    if (qMulOverflow(qint64(number), each, &total))
+        total = (number < 0) != (each < 0) ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    return total;
 }
 
 void KVTGoodsDetailsViewController::refreshExchangeButton()
@@ -731,9 +741,14 @@ void KVTGoodsDetailsViewController::buyProducts()
         makeToastTip(QStringLiteral("您选择的商品库存不足，此商品当前库存为%1！请重新选择！").arg(m_secondModel.leftNum));
         return;
     }
+    // One exchange at a time: a second tap meanwhile would open a second page.
+    if (m_exchangeOut)
+        return;
+    m_exchangeOut = true;
     KVTModelView::getPromptlyExchangeWithUserId(
         text(m_userModel->uid()), m_secondModel.productDetailId, QString::number(m_number),
         [this](const QJsonObject &answer) {
+            m_exchangeOut = false;
             const qint64 code = KVTExtension::errorCode(answer);
             if (code == 0)
                 openExchange(answer);
@@ -742,7 +757,11 @@ void KVTGoodsDetailsViewController::buyProducts()
             else if (code != 2)
                 makeToastTip(KVTExtension::errorMessage(answer));
         },
-        [this](const RequestError &) { makeToastTip(kNetworkFailure); }, this);
+        [this](const RequestError &) {
+            m_exchangeOut = false;
+            makeToastTip(kNetworkFailure);
+        },
+        this);
 }
 
 void KVTGoodsDetailsViewController::openExchange(const QJsonObject &answer)

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QTest>
+#include <limits>
 
 namespace {
 QJsonObject option(const QString &desc, const QString &value)
@@ -193,6 +194,28 @@ private Q_SLOTS:
         QCOMPARE(text.runs().first().text, QStringLiteral("使用积分总计："));
         QVERIFY(!text.runs().first().color.isValid());
         QCOMPARE(KVTCycGoodsDetailsTableViewCell::pointsText(QString()).toPlainText(), QString());
+    }
+
+    void pointsTotal_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<qint64>("total");
+        QTest::newRow("plain") << 3 << "120" << qint64(360);
+        QTest::newRow("past 32 bits") << 3 << "1000000000" << qint64(3000000000LL);
+        QTest::newRow("points past 32 bits") << 2 << "10000000000" << qint64(20000000000LL);
+        QTest::newRow("saturates") << 2 << "9223372036854775807" << std::numeric_limits<qint64>::max();
+        QTest::newRow("unreadable") << 2 << "abc" << qint64(0);
+    }
+
+    void pointsTotal()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, points);
+        QFETCH(qint64, total);
+        QCOMPARE(KVTGoodsDetailsViewController::pointsTotal(number, points), total);
+        if (total > 0)
+            QVERIFY(KVTGoodsDetailsTableViewCell::totalText(total).toPlainText().contains(QString::number(total)));
     }
 
     void stockAndButtonState_data()
@@ -424,6 +447,43 @@ private Q_SLOTS:
         if (!asks)
             QCOMPARE(m_service.requestCount("promptlyExchange"), 0);
         QCOMPARE(limitNotices, outcome == "limit" ? 1 : 0);
+    }
+
+    void exchangeTappedTwiceAsksOnce_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("confirmation") << 0;
+        QTest::newRow("purchase limit") << 2;
+    }
+
+    void exchangeTappedTwiceAsksOnce()
+    {
+        QFETCH(int, code);
+        GuiFixture f;
+        auto *page = open(f, product(kTwoColours), variant("d1", "100", "9", option("红色", "red")));
+        QVERIFY(page);
+        int limitNotices = 0;
+        const auto previous = KVTGoodsDetailsViewController::showBuyLimitNotice;
+        KVTGoodsDetailsViewController::showBuyLimitNotice = [&] { ++limitNotices; };
+        auto restore = qScopeGuard([&] { KVTGoodsDetailsViewController::showBuyLimitNotice = previous; });
+        m_service.enqueue("promptlyExchange",
+                          FakeService::Answer::json(QJsonObject{{"errorCode", code},
+                                                                {"data", QJsonObject{{"giftList", QJsonArray{}}}}})
+                              .after(300));
+        m_service.enqueueEnvelope("promptlyExchange", QJsonObject{{"giftList", QJsonArray{}}});
+        NavigationContainer *nav = page->navigationController();
+        const int stackBefore = int(nav->viewControllers().size());
+        GuiFixture::tap(page->buyGoodsButton());
+        GuiFixture::tap(page->buyGoodsButton());
+        QVERIFY(m_service.waitForRequest("promptlyExchange"));
+        if (code == 0)
+            QVERIFY(GuiFixture::waitFor([&] { return int(nav->viewControllers().size()) == stackBefore + 1; }));
+        else
+            QVERIFY(GuiFixture::waitFor([&] { return limitNotices == 1; }));
+        GuiFixture::waitForInEventLoop([] { return false; }, 400);
+        QCOMPARE(m_service.requestCount("promptlyExchange"), 1);
+        QCOMPARE(int(nav->viewControllers().size()), stackBefore + (code == 0 ? 1 : 0));
+        QCOMPARE(limitNotices, code == 2 ? 1 : 0);
     }
 
     void realNameAlertAnswers_data()
