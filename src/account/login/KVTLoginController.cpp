@@ -11,6 +11,7 @@
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
 #include "service/KVTBaseMethod.h"
+#include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "service/KVTMD5.h"
 #include "service/KVTsessionMangger.h"
