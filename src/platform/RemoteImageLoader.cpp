@@ -1,7 +1,7 @@
 #include "platform/RemoteImageLoader.h"
 
 #include "platform/NamedImage.h"
-#include "service/AppConfig.h"
+#include "platform/DataDirectory.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -62,7 +62,7 @@ QNetworkDiskCache *RemoteImageLoader::diskCache()
 {
     if (!m_diskCache) {
         m_diskCache = new QNetworkDiskCache(this);
-        m_diskCache->setCacheDirectory(AppConfig::shared().dataDir() + QStringLiteral("/cache/images"));
+        m_diskCache->setCacheDirectory(DataDirectory::path() + QStringLiteral("/cache/images"));
         m_diskCache->setMaximumCacheSize(kDiskBudgetBytes);
     }
     return m_diskCache;

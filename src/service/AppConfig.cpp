@@ -1,5 +1,7 @@
 #include "service/AppConfig.h"
 
+#include "platform/DataDirectory.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -38,7 +40,7 @@ AppConfig::AppConfig()
         m_serviceBase.chop(1);
     m_guestToken = envOr("KVT_GUEST_TOKEN", file.value("service/guestToken").toString());
     m_signingKey = envOr("KVT_SIGNING_KEY", file.value("service/signingKey").toString());
-    m_dataDir = envOr("KVT_DATA_DIR", QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    m_dataDir = DataDirectory::path();
     // Read once: launch asks for a dozen values.
     for (const QString &key : file.allKeys())
         m_values.insert(key, file.value(key).toString());
