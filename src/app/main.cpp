@@ -28,8 +28,6 @@ private:
 
 int main(int argc, char *argv[])
 {
-    // The web engine, loaded only when a web page is first opened, shares
-    // its graphics context with the rest of the app.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvt-member"));
     QApplication::setOrganizationName(QStringLiteral("kvt"));

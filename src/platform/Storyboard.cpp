@@ -16,20 +16,28 @@ QHash<QString, Storyboard::Factory> &registry()
     return map;
 }
 
-// Pair -> base name of the library that registers it.
-QHash<QString, QString> &providers()
+// Pair -> the library that registers it.
+struct Provider
 {
-    static QHash<QString, QString> map;
+    QString libraryBaseName;
+    std::function<void()> beforeLoad;
+};
+QHash<QString, Provider> &providers()
+{
+    static QHash<QString, Provider> map;
     return map;
 }
 
 // Libraries are tried once per process, whether or not they loaded.
-bool loadProviderLibrary(const QString &baseName)
+bool loadProviderLibrary(const Provider &provider)
 {
     static QSet<QString> tried;
+    const QString &baseName = provider.libraryBaseName;
     if (tried.contains(baseName))
         return false;
     tried.insert(baseName);
+    if (provider.beforeLoad)
+        provider.beforeLoad();
 
     QStringList dirs{QCoreApplication::applicationDirPath()};
 #ifdef KVT_MODULE_DIR
@@ -67,9 +75,9 @@ bool Storyboard::isRegistered(const QString &storyboard, const QString &identifi
 }
 
 void Storyboard::registerProvider(const QString &storyboard, const QString &identifier,
-                                  const QString &libraryBaseName)
+                                  const QString &libraryBaseName, std::function<void()> beforeLoad)
 {
-    providers().insert(keyOf(storyboard, identifier), libraryBaseName);
+    providers().insert(keyOf(storyboard, identifier), Provider{libraryBaseName, std::move(beforeLoad)});
 }
 
 Screen *Storyboard::instantiate(const QString &storyboard, const QString &identifier)

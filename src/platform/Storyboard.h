@@ -26,8 +26,10 @@ public:
     // engines stay out of start-up). instantiate() loads the library once,
     // searched next to the executable and in the build directory; the
     // library registers the pair's factory from a static initialiser.
+    // beforeLoad runs once, right before the library is loaded (what the
+    // library needs in place when it loads).
     static void registerProvider(const QString &storyboard, const QString &identifier,
-                                 const QString &libraryBaseName);
+                                 const QString &libraryBaseName, std::function<void()> beforeLoad = {});
 
     // Registers from a static initialiser: static Storyboard::Registration r("Main", "Main", [] { ... });
     struct Registration
@@ -40,9 +42,10 @@ public:
 
     struct ProviderRegistration
     {
-        ProviderRegistration(const QString &storyboard, const QString &identifier, const QString &libraryBaseName)
+        ProviderRegistration(const QString &storyboard, const QString &identifier, const QString &libraryBaseName,
+                             std::function<void()> beforeLoad = {})
         {
-            registerProvider(storyboard, identifier, libraryBaseName);
+            registerProvider(storyboard, identifier, libraryBaseName, std::move(beforeLoad));
         }
     };
 };

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QOpenGLContext>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineHistory>
@@ -20,30 +19,10 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
-// Exported by Qt GUI (the setter behind Qt::AA_ShareOpenGLContexts), not in its public headers.
-QT_BEGIN_NAMESPACE
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
-QT_END_NAMESPACE
-
 namespace {
 Q_LOGGING_CATEGORY(lcWeb, "kvt.web")
 
-// The engine draws through a context shared with the application's, which
-// Qt makes at start-up only when asked for before the application object
-// exists (a GL context at every launch). A program that did not ask gets it
-// here, with the first web page, before the engine starts.
-void ensureSharedGlContext()
-{
-    if (QOpenGLContext::globalShareContext())
-        return;
-    auto *context = new QOpenGLContext(qApp);
-    if (!context->create())
-        qCInfo(lcWeb) << "no OpenGL here; the web engine draws in software";
-    qt_gl_set_global_share_context(context);
-}
-
 const Storyboard::Registration registration(QStringLiteral("Home"), QStringLiteral("Web"), [] {
-    ensureSharedGlContext();
     return new KVTWebView;
 });
 
