@@ -7,8 +7,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTextStream>
+
+namespace {
+Q_LOGGING_CATEGORY(lcSample, "kvt.sampleservice")
+}
 
 int main(int argc, char *argv[])
 {
@@ -31,6 +36,7 @@ int main(int argc, char *argv[])
     }
 
     const QDir fixtures(QStringLiteral(KVT_SAMPLE_FIXTURES_DIR));
+    FakeService::setLogCategory(lcSample());
     FakeService service{quint16(port)};
     if (!service.isListening()) {
         QTextStream(stderr) << "cannot listen on 127.0.0.1:" << port << "\n";
@@ -70,7 +76,7 @@ int main(int argc, char *argv[])
     const QByteArray fixtureOrigin = QByteArrayLiteral("http://127.0.0.1:8888");
     const QByteArray origin = QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8();
     service.setFallback([&mall, fromFile, fixtureOrigin, origin](const FakeService::Request &request) {
-        QTextStream(stdout) << request.method << " " << request.path << Qt::endl;
+        qCInfo(lcSample).noquote() << request.method << request.path;
         std::optional<FakeService::Answer> answer = mall.answer(request);
         if (!answer)
             answer = fromFile(request);

@@ -118,6 +118,10 @@ QStringList KVTScriptBridge::allowedOrigins()
         else
             origins << origin;
     }
+    // Pages the app's own service serves may always send, whatever its port.
+    const QString service = originOf(QUrl(AppConfig::shared().serviceBase(), QUrl::StrictMode));
+    if (!service.isEmpty() && !origins.contains(service))
+        origins << service;
     return origins;
 }
 

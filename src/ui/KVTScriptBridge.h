@@ -51,7 +51,8 @@ public:
     static Message parse(const QString &text);
 
     // Only pages of these origins (scheme, host and port) may send
-    // messages: the settings' "web/bridgeOrigins", blank-separated.
+    // messages: the settings' "web/bridgeOrigins", blank-separated, and the
+    // origin of the service base itself.
     static QStringList allowedOrigins();
     static bool isAllowedOrigin(const QUrl &pageUrl);
     // The web page screen opens http and https addresses only.
