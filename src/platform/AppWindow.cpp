@@ -1,6 +1,8 @@
 #include "platform/AppWindow.h"
 
+#include "platform/AppFont.h"
 #include "platform/MainScreen.h"
+#include "platform/PhoneScrolling.h"
 #include "platform/Screen.h"
 
 namespace {
@@ -22,6 +24,8 @@ QList<Screen *> chainFrom(Screen *first)
 AppWindow::AppWindow(QWidget *parent)
     : QWidget(parent)
 {
+    AppFont::install();
+    PhoneScrolling::install();
     resize(MainScreen::size());
     setAutoFillBackground(true);
     QPalette pal = palette();

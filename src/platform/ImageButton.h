@@ -16,7 +16,11 @@ public:
     void setImage(const QPixmap &normal, const QPixmap &highlighted = {});
     void setBackgroundImage(const QPixmap &normal, const QPixmap &highlighted = {});
     // Moves the image inside the button (positive left pushes it right).
-    void setImageInsets(const QMargins &insets) { m_imageInsets = insets; update(); }
+    // Insets move the image within the button's box, as on the phone: the
+    // image is not cut where it moves past the box. The widget grows by
+    // that overhang (its contents margins), so the box itself keeps its
+    // place when a container aligns the contents rect.
+    void setImageInsets(const QMargins &insets);
     QMargins imageInsets() const { return m_imageInsets; }
     void setTitleColor(const QColor &color) { m_titleColor = color; update(); }
     QColor titleColor() const { return m_titleColor; }

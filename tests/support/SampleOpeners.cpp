@@ -47,16 +47,22 @@ QStringList SampleOpeners::pairs()
     return all;
 }
 
-void SampleOpeners::open(const QString &pair, Stage &stage)
+void SampleOpeners::open(const QString &pair, Stage &stage, bool pushed)
 {
     const auto found = registry().constFind(pair);
     if (found != registry().constEnd() && *found)
         (*found)(stage);
-    if (!stage.root && stage.screen) {
-        Screen *screen = stage.screen;
-        stage.root = qobject_cast<TabShell *>(screen) || qobject_cast<NavigationContainer *>(screen)
-            ? screen
-            : new KVTNavigationController(screen);
+    if (stage.root || !stage.screen)
+        return;
+    Screen *screen = stage.screen;
+    if (qobject_cast<TabShell *>(screen) || qobject_cast<NavigationContainer *>(screen)) {
+        stage.root = screen;
+    } else if (pushed) {
+        auto *stack = new KVTNavigationController(new Screen);
+        stack->pushViewController(screen, false);
+        stage.root = stack;
+    } else {
+        stage.root = new KVTNavigationController(screen);
     }
 }
 

@@ -62,8 +62,10 @@ public:
     static QStringList pairs();
 
     // Prepares stage.screen for pair: runs the pair's opener or stager, if
-    // any; fills stage.root when the opener left it empty.
-    static void open(const QString &pair, Stage &stage);
+    // any; fills stage.root when the opener left it empty. pushed puts the
+    // screen on a stack over a blank first screen, as the app pushes it
+    // (with its back button); otherwise it is the stack's only screen.
+    static void open(const QString &pair, Stage &stage, bool pushed = false);
 
     // For openers: posts form to path of the configured service (the
     // sample service) and waits for the answer, at most timeoutMs. The

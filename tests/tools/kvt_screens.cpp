@@ -2,17 +2,13 @@
 // phone-sized window offscreen and writes a PNG. A screen that takes its
 // data from its opener gets what the sample opener registered for its pair
 // hands it (tests/support/openers); --member logs a member in first.
+#include "SampleMember.h"
 #include "SampleOpeners.h"
-#include "account/login/KVTLoginController.h"
-#include "app/KVTNavigationController.h"
 #include "platform/AppWindow.h"
-#include "platform/FilteredLineEdit.h"
+#include "platform/Screen.h"
 #include "platform/Storyboard.h"
-#include "service/KVTUserModel.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -29,35 +25,6 @@ const char *const kUsage =
     "  --set NAME=VALUE   gives the screen what its opener would (title, or a property such as urlString);\n"
     "                     applied after the pair's sample opener\n";
 
-// The sample service's demo members all share this password (see README).
-const QString kDemoPassword = QStringLiteral("demo1234");
-
-void waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-}
-
-// Types mobile and password into the login screen and taps its button.
-bool logIn(AppWindow &window, const QString &mobile, const QString &password)
-{
-    auto *login = qobject_cast<KVTLoginController *>(Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Login")));
-    if (!login)
-        return false;
-    login->setFromMall(true);
-    window.setRootViewController(new KVTNavigationController(login));
-    window.makeKeyAndVisible();
-    QApplication::processEvents();
-    if (!login->phoneTextF || !login->passWordTextF)
-        return false;
-    login->phoneTextF->setText(mobile);
-    login->passWordTextF->setText(password);
-    login->loginBtnClick();
-    waitUntil([] { return !KVTUserModel::sharedUserModel()->uid().isEmpty(); }, 5000);
-    return !KVTUserModel::sharedUserModel()->uid().isEmpty();
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -94,7 +61,7 @@ int main(int argc, char *argv[])
     const QString output = args.at(1);
     int waitMs = 1500;
     QString member;
-    QString password = kDemoPassword;
+    QString password = SampleMember::demoPassword();
     QList<std::pair<QString, QString>> assignments;
     for (int i = 2; i < args.size(); ++i) {
         const QString option = args.at(i);
@@ -123,7 +90,7 @@ int main(int argc, char *argv[])
     }
 
     AppWindow window;
-    if (!member.isEmpty() && !logIn(window, member, password)) {
+    if (!member.isEmpty() && !SampleMember::logIn(window, member, password)) {
         err << "could not log in " << member << " (is the sample service running at KVT_SERVICE_BASE?)\n";
         return 1;
     }
