@@ -62,11 +62,32 @@ QString keyOf(const QString &storyboard, const QString &identifier)
 {
     return storyboard + QLatin1Char('/') + identifier;
 }
+
+// Pair -> registering source file; a screen's own file wins over its provider's.
+QHash<QString, QString> &sources()
+{
+    static QHash<QString, QString> map;
+    return map;
+}
+
+QString sourcePath(const std::source_location &where)
+{
+    const QString path = QString::fromUtf8(where.file_name());
+    const qsizetype src = path.lastIndexOf(QLatin1String("/src/"));
+    return src >= 0 ? path.mid(src + 1) : path;
+}
 } // namespace
 
-void Storyboard::registerScreen(const QString &storyboard, const QString &identifier, Factory factory)
+void Storyboard::registerScreen(const QString &storyboard, const QString &identifier, Factory factory,
+                                const std::source_location &where)
 {
     registry().insert(keyOf(storyboard, identifier), std::move(factory));
+    sources().insert(keyOf(storyboard, identifier), sourcePath(where));
+}
+
+QString Storyboard::sourceOf(const QString &pair)
+{
+    return sources().value(pair);
 }
 
 bool Storyboard::isRegistered(const QString &storyboard, const QString &identifier)
@@ -75,9 +96,13 @@ bool Storyboard::isRegistered(const QString &storyboard, const QString &identifi
 }
 
 void Storyboard::registerProvider(const QString &storyboard, const QString &identifier,
-                                  const QString &libraryBaseName, std::function<void()> beforeLoad)
+                                  const QString &libraryBaseName, std::function<void()> beforeLoad,
+                                  const std::source_location &where)
 {
-    providers().insert(keyOf(storyboard, identifier), Provider{libraryBaseName, std::move(beforeLoad)});
+    const QString key = keyOf(storyboard, identifier);
+    providers().insert(key, Provider{libraryBaseName, std::move(beforeLoad)});
+    if (!sources().contains(key))
+        sources().insert(key, sourcePath(where));
 }
 
 Screen *Storyboard::instantiate(const QString &storyboard, const QString &identifier)

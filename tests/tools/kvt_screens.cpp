@@ -15,7 +15,8 @@
 
 namespace {
 const char *const kUsage =
-    "usage: kvt-screens --list\n"
+    "usage: kvt-screens --list [--sources]\n"
+    "                   every registered Storyboard/identifier (with --sources, the file registering it)\n"
     "       kvt-screens Storyboard/identifier out.png [--wait MS] [--member MOBILE [--password PW]]\n"
     "                   [--set NAME=VALUE]...\n"
     "  Storyboard/        the storyboard's initial screen (PointMarket/ is the mall home)\n"
@@ -44,8 +45,14 @@ int main(int argc, char *argv[])
 
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("--list")) {
-        for (const QString &pair : Storyboard::registeredPairs())
-            out << pair << '\n';
+        // With --sources, each pair's file too (a pair's screen in one step).
+        const bool sources = args.contains(QStringLiteral("--sources"));
+        for (const QString &pair : Storyboard::registeredPairs()) {
+            out << pair;
+            if (sources)
+                out << '\t' << Storyboard::sourceOf(pair);
+            out << '\n';
+        }
         return 0;
     }
     if (args.size() < 2 || args.at(0).startsWith(QLatin1String("--"))) {
