@@ -97,7 +97,7 @@ int main(int argc, char *argv[])
     }
 
     AppWindow window;
-    if (!member.isEmpty() && !SampleMember::logIn(window, member, password)) {
+    if (!member.isEmpty() && !SampleMember::logIn(window, member, password, 15000)) {
         err << "could not log in " << member << " (is the sample service running at KVT_SERVICE_BASE?)\n";
         return 1;
     }
