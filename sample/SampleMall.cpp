@@ -1,5 +1,7 @@
 #include "SampleMall.h"
 
+#include "SampleHome.h"
+
 #include "service/JsonMapper.h"
 
 #include <QCryptographicHash>
@@ -124,6 +126,8 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
     if (hasVariantFixture(path))
         return std::nullopt;
 
+    if (auto home = SampleHome::shared(m_fixtures).answer(request))
+        return home;
     if (path == QLatin1String("login"))
         return login(request);
     if (path == QLatin1String("productInfo"))
@@ -489,21 +493,14 @@ SampleMall::Answer SampleMall::productCategoryDetailPic(const FakeService::Reque
         if (ids.contains(text(value.toObject().value(QStringLiteral("productid")))))
             products.append(value);
     }
-    QJsonArray pictures;
-    const QJsonArray tops = fixture(QStringLiteral("productCategoryDetail")).value(QStringLiteral("data")).toArray();
-    for (const QJsonValue &top : tops) {
-        QJsonArray candidates{top};
-        for (const QJsonValue &second : top.toObject().value(QStringLiteral("secondlevelcategory")).toArray())
-            candidates.append(second);
-        for (const QJsonValue &category : candidates) {
-            const QJsonObject object = category.toObject();
-            if (pictures.isEmpty() && text(object.value(QStringLiteral("productcategoryid"))) == id
-                && object.value(QStringLiteral("categorypic")).isObject())
-                pictures.append(object.value(QStringLiteral("categorypic")));
-        }
+    // The carousel of each category: "categoryPictures" of the fixture by id.
+    const QJsonObject fallback = fixture(QStringLiteral("productCategoryDetailPic"));
+    const QJsonArray pictures = fallback.value(QStringLiteral("categoryPictures")).toObject().value(id).toArray();
+    if (products.isEmpty() && pictures.isEmpty()) {
+        QJsonObject answer = fallback;
+        answer.remove(QStringLiteral("categoryPictures"));
+        return whole(answer);
     }
-    if (products.isEmpty() && pictures.isEmpty())
-        return whole(fixture(QStringLiteral("productCategoryDetailPic")));
     return envelope(QJsonObject{{QStringLiteral("products"), products}, {QStringLiteral("categorypic"), pictures}});
 }
 

@@ -53,10 +53,14 @@ SampleService::SampleService(quint16 port, const QString &variant)
     // Fixtures name the default port; any other port gets its own address.
     const QByteArray fixtureOrigin = QByteArrayLiteral("http://127.0.0.1:8888");
     const QByteArray origin = QStringLiteral("http://127.0.0.1:%1").arg(m_service.port()).toUtf8();
+    m_account = std::make_unique<SampleAccount>(m_fixtures);
     SampleMall *mall = m_mall.get();
-    m_service.setFallback([mall, fromFile, fixtureOrigin, origin](const FakeService::Request &request) {
+    SampleAccount *account = m_account.get();
+    m_service.setFallback([mall, account, fromFile, fixtureOrigin, origin](const FakeService::Request &request) {
         qCInfo(lcSample).noquote() << request.method << request.path;
-        std::optional<FakeService::Answer> answer = mall->answer(request);
+        std::optional<FakeService::Answer> answer = account->answer(request);
+        if (!answer)
+            answer = mall->answer(request);
         if (!answer)
             answer = fromFile(request);
         if (answer && origin != fixtureOrigin && !answer->contentType.startsWith("image/"))

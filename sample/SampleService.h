@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeService.h"
+#include "SampleAccount.h"
 #include "SampleMall.h"
 
 #include <QDir>
@@ -8,7 +9,8 @@
 #include <memory>
 
 // The whole sample service on 127.0.0.1: the fixture files of
-// sample/fixtures, the form-dependent answers of SampleMall, and its own
+// sample/fixtures, the form-dependent answers of SampleAccount and
+// SampleMall, and its own
 // origin written into the answers in place of the fixtures' default one.
 // Runs in the kvt-sample-service program and inside tests that need the
 // whole sample mall (the screenshot test).
@@ -32,4 +34,5 @@ private:
     QString m_variant;
     FakeService m_service;
     std::unique_ptr<SampleMall> m_mall;
+    std::unique_ptr<SampleAccount> m_account;
 };

@@ -34,6 +34,12 @@ void ImageButton::setImageInsets(const QMargins &insets)
     update();
 }
 
+void ImageButton::setDisabledBackgroundImage(const QPixmap &disabled)
+{
+    m_backgroundDisabled = disabled;
+    update();
+}
+
 QSize ImageButton::sizeHint() const
 {
     QSize s(0, 0);
@@ -54,7 +60,9 @@ void ImageButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const bool down = isDown();
-    const QPixmap &bg = down && !m_backgroundHighlighted.isNull() ? m_backgroundHighlighted : m_background;
+    const QPixmap &bg = !isEnabled() && !m_backgroundDisabled.isNull()    ? m_backgroundDisabled
+                        : down && !m_backgroundHighlighted.isNull() ? m_backgroundHighlighted
+                                                                    : m_background;
     if (!bg.isNull())
         p.drawPixmap(rect(), bg);
     const QPixmap &img = down && !m_imageHighlighted.isNull() ? m_imageHighlighted : m_image;
@@ -67,7 +75,7 @@ void ImageButton::paintEvent(QPaintEvent *)
                     (m_imageInsets.top() - m_imageInsets.bottom()) / 2);
         p.drawPixmap(r.topLeft(), img);
     }
-    if (!text().isEmpty()) {
+    if (isTitleShown()) {
         p.setPen(down ? m_titleColor.lighter(160) : m_titleColor);
         p.drawText(rect(), Qt::AlignCenter, text());
     }

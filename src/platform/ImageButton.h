@@ -15,6 +15,14 @@ public:
 
     void setImage(const QPixmap &normal, const QPixmap &highlighted = {});
     void setBackgroundImage(const QPixmap &normal, const QPixmap &highlighted = {});
+    // The background while the button is disabled; none keeps the normal one.
+    void setDisabledBackgroundImage(const QPixmap &disabled);
+    // An image that carries its own caption hides the title while it is set.
+    void setTitleHiddenByImage(bool hidden) { m_titleHiddenByImage = hidden; update(); }
+    bool isTitleShown() const { return !text().isEmpty() && !(m_titleHiddenByImage && !m_image.isNull()); }
+    const QPixmap &image() const { return m_image; }
+    const QPixmap &backgroundImage() const { return m_background; }
+    const QPixmap &disabledBackgroundImage() const { return m_backgroundDisabled; }
     // Moves the image inside the button (positive left pushes it right).
     // Insets move the image within the button's box, as on the phone: the
     // image is not cut where it moves past the box. The widget grows by
@@ -33,7 +41,8 @@ protected:
 
 private:
     QPixmap m_image, m_imageHighlighted;
-    QPixmap m_background, m_backgroundHighlighted;
+    QPixmap m_background, m_backgroundHighlighted, m_backgroundDisabled;
+    bool m_titleHiddenByImage = false;
     QMargins m_imageInsets;
     QColor m_titleColor = Qt::black;
 };

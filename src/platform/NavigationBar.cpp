@@ -10,6 +10,8 @@ NavigationBar::NavigationBar(QWidget *parent)
     setFixedHeight(kHeight);
     m_titleLabel->setObjectName(QStringLiteral("navigationTitle"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
+    // Titles may come from the service (a category's name): never markup.
+    m_titleLabel->setTextFormat(Qt::PlainText);
     QFont f = font();
     f.setPixelSize(17);
     f.setBold(true);
@@ -61,6 +63,21 @@ void NavigationBar::setShadowImage(const QPixmap &image)
 {
     m_shadow = !image.isNull();
     update();
+}
+
+void NavigationBar::setTitleView(QWidget *view)
+{
+    if (m_titleView && m_titleView != view) {
+        m_titleView->hide();
+        m_titleView->setParent(nullptr);
+    }
+    m_titleView = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+    }
+    m_titleLabel->setVisible(!view);
+    layoutItems();
 }
 
 void NavigationBar::setLeftItem(QWidget *item)
@@ -120,6 +137,11 @@ void NavigationBar::layoutItems()
     const int side = qMax(left, width() - right) + 4;
     m_titleLabel->setGeometry(side, top, qMax(0, width() - 2 * side), kBarHeight);
     updateTitleText();
+    if (m_titleView) {
+        QSize s = m_titleView->sizeHint().isValid() ? m_titleView->sizeHint() : m_titleView->size();
+        s = s.boundedTo(QSize(qMax(0, width() - 2 * side), kBarHeight));
+        m_titleView->setGeometry((width() - s.width()) / 2, top + (kBarHeight - s.height()) / 2, s.width(), s.height());
+    }
 }
 
 void NavigationBar::resizeEvent(QResizeEvent *)

@@ -30,6 +30,12 @@ public:
     void setShadowImage(const QPixmap &image);
     bool hasShadowLine() const { return m_shadow; }
 
+    // Shown centred in place of the title text, at its own size (fitted
+    // into the bar's height); nullptr shows the text again. Not owned: a
+    // replaced view is only taken off the bar.
+    void setTitleView(QWidget *view);
+    QWidget *titleView() const { return m_titleView; }
+
     void setLeftItem(QWidget *item);
     QWidget *leftItem() const { return m_left; }
     void setRightItems(const QList<QWidget *> &items);
@@ -49,5 +55,6 @@ private:
     QPixmap m_background;
     bool m_shadow = true;
     QPointer<QWidget> m_left;
+    QPointer<QWidget> m_titleView;
     QList<QPointer<QWidget>> m_right;
 };

@@ -147,6 +147,7 @@ void NavigationContainer::updateBar()
         return;
     m_topConnection = connect(top, &Screen::navigationItemChanged, this, &NavigationContainer::updateBar);
     m_bar->setTitle(top->title());
+    m_bar->setTitleView(top->titleView());
     QWidget *left = top->leftBarItem();
     if (!left && m_stack.size() > 1) {
         // A screen without its own left item gets a plain back button.

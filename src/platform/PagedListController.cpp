@@ -4,6 +4,7 @@
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
 
+#include <QSet>
 #include <QWidget>
 
 PagedListController::PagedListController(RowListModel *model, QObject *parent)
@@ -54,6 +55,34 @@ void PagedListController::loadMore()
         return;
     }
     send(m_loadedPage + 1, false);
+}
+
+void PagedListController::reset()
+{
+    const bool wasBusy = isBusy();
+    m_current = Request{};
+    m_arrived = false;
+    m_loadedPage = 0;
+    endIndicators();
+    if (m_model)
+        m_model->clear();
+    if (m_emptyView)
+        m_emptyView->setVisible(false);
+    if (m_emptyShown) {
+        m_emptyShown = false;
+        Q_EMIT emptyChanged(false);
+    }
+    if (wasBusy)
+        Q_EMIT busyChanged(false);
+}
+
+void PagedListController::cancel()
+{
+    if (!isBusy())
+        return;
+    m_current = Request{};
+    endIndicators();
+    Q_EMIT busyChanged(false);
 }
 
 void PagedListController::send(int page, bool refresh)
@@ -131,6 +160,9 @@ void PagedListController::answered(quint64 serial, const QJsonObject &answer)
     }
 
     m_arrived = true;
+    const bool pageHadRows = !rows.isEmpty();
+    if (m_rowKey)
+        rows = withoutListed(rows, request.refresh);
     if (m_model) {
         if (request.refresh) {
             m_model->setRows(rows);
@@ -141,10 +173,31 @@ void PagedListController::answered(quint64 serial, const QJsonObject &answer)
     // An empty later page is nothing to build on: the next pull asks for it again.
     if (request.refresh)
         m_loadedPage = 1;
-    else if (!rows.isEmpty())
+    else if (pageHadRows)
         m_loadedPage = request.page;
     updateEmpty();
     Q_EMIT pageArrived(request.page, answer);
+}
+
+QVariantList PagedListController::withoutListed(const QVariantList &rows, bool refresh) const
+{
+    QSet<QString> listed;
+    if (!refresh && m_model) {
+        for (const QVariant &row : m_model->rows())
+            listed.insert(m_rowKey(row));
+    }
+    QVariantList kept;
+    kept.reserve(rows.size());
+    for (const QVariant &row : rows) {
+        const QString key = m_rowKey(row);
+        if (!key.isEmpty()) {
+            if (listed.contains(key))
+                continue;
+            listed.insert(key);
+        }
+        kept.append(row);
+    }
+    return kept;
 }
 
 void PagedListController::failedWith(quint64 serial, const RequestError &error)

@@ -55,6 +55,11 @@ public:
     void setSender(Sender sender) { m_sender = std::move(sender); }
     // Default: every element as its QJsonObject.
     void setRowParser(RowParser parser) { m_parser = std::move(parser); }
+    // The identity of a row; rows whose non-empty key is already listed
+    // (or came earlier in the same page) are dropped. The page still counts
+    // as arrived with rows, so the next load-more moves on. Default: none.
+    using RowKey = std::function<QString(const QVariant &row)>;
+    void setRowKey(RowKey key) { m_rowKey = std::move(key); }
     // Keys from the envelope to the rows' array; default {"data"}.
     void setRowsPath(const QStringList &keys) { m_rowsPath = keys; }
 
@@ -66,6 +71,14 @@ public:
 
     void refresh();
     void loadMore();
+    // Back to the state before the first page: whatever is on its way is
+    // dropped (its answer changes nothing), the rows are cleared, the page
+    // is 0 and the empty view is off until a page arrives again. Ends the
+    // header's refreshing and the footer's loading.
+    void reset();
+    // Drops the request on its way (its answer changes nothing) and ends the
+    // indicators; the rows stay.
+    void cancel();
 
     // The last page that arrived with rows (1 after any good refresh); 0 before.
     int loadedPage() const { return m_loadedPage; }
@@ -109,6 +122,7 @@ private:
     bool takeCurrent(quint64 serial, Request *out);
     void endIndicators();
     void updateEmpty();
+    QVariantList withoutListed(const QVariantList &rows, bool refresh) const;
 
     QPointer<RowListModel> m_model;
     QPointer<PullToRefreshHeader> m_header;
@@ -116,6 +130,7 @@ private:
     QPointer<QWidget> m_emptyView;
     Sender m_sender;
     RowParser m_parser;
+    RowKey m_rowKey;
     QStringList m_rowsPath{QStringLiteral("data")};
     Request m_current;
     quint64 m_lastSerial = 0;

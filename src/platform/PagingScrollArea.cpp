@@ -5,6 +5,13 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+namespace {
+// How far a press must move before its direction counts.
+constexpr int kDirectionSlop = 12;
+// A short flick is enough to turn the page.
+constexpr int kTurnDistance = 40;
+} // namespace
+
 PagingScrollArea::PagingScrollArea(QWidget *parent)
     : QScrollArea(parent)
 {
@@ -35,57 +42,136 @@ void PagingScrollArea::setCurrentPage(int page)
         Q_EMIT pageChanged(page);
 }
 
+void PagingScrollArea::settleOn(int page)
+{
+    setCurrentPage(page);
+    Q_EMIT pageSettled(currentPage());
+}
+
+void PagingScrollArea::addGestureSource(QWidget *source)
+{
+    if (source)
+        source->installEventFilter(this);
+}
+
+void PagingScrollArea::beginDrag(int globalX)
+{
+    m_dragStartX = globalX;
+    m_dragStartValue = horizontalScrollBar()->value();
+}
+
+void PagingScrollArea::dragTo(int globalX)
+{
+    if (m_dragStartX >= 0)
+        horizontalScrollBar()->setValue(m_dragStartValue - (globalX - m_dragStartX));
+}
+
+void PagingScrollArea::endDrag(int globalX)
+{
+    if (m_dragStartX < 0)
+        return;
+    const int moved = globalX - m_dragStartX;
+    const int startPage = m_dragStartValue / qMax(1, viewport()->width());
+    m_dragStartX = -1;
+    if (moved < -kTurnDistance)
+        settleOn(startPage + 1);
+    else if (moved > kTurnDistance)
+        settleOn(startPage - 1);
+    else
+        settleOn(startPage);
+}
+
+bool PagingScrollArea::turnByWheel(QEvent *event, bool sidewaysOnly)
+{
+    auto *e = static_cast<QWheelEvent *>(event);
+    const QPoint d = e->angleDelta();
+    const bool sideways = qAbs(d.x()) > qAbs(d.y());
+    if (sidewaysOnly && !sideways)
+        return false;
+    const int delta = sideways ? d.x() : d.y();
+    if (delta != 0)
+        settleOn(currentPage() + (delta < 0 ? 1 : -1));
+    return true;
+}
+
 bool PagingScrollArea::viewportEvent(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto *e = static_cast<QMouseEvent *>(event);
-        m_dragStartX = int(e->position().x());
-        m_dragStartValue = horizontalScrollBar()->value();
+    case QEvent::MouseButtonPress:
+        beginDrag(int(static_cast<QMouseEvent *>(event)->globalPosition().x()));
         break;
-    }
     case QEvent::MouseMove:
-        if (m_dragStartX >= 0) {
-            auto *e = static_cast<QMouseEvent *>(event);
-            horizontalScrollBar()->setValue(m_dragStartValue - (int(e->position().x()) - m_dragStartX));
-        }
+        dragTo(int(static_cast<QMouseEvent *>(event)->globalPosition().x()));
         break;
-    case QEvent::MouseButtonRelease: {
-        if (m_dragStartX < 0)
-            break;
-        auto *e = static_cast<QMouseEvent *>(event);
-        const int moved = int(e->position().x()) - m_dragStartX;
-        const int startPage = m_dragStartValue / qMax(1, viewport()->width());
-        m_dragStartX = -1;
-        // A short flick is enough to turn the page.
-        if (moved < -40)
-            setCurrentPage(startPage + 1);
-        else if (moved > 40)
-            setCurrentPage(startPage - 1);
-        else
-            setCurrentPage(startPage);
+    case QEvent::MouseButtonRelease:
+        endDrag(int(static_cast<QMouseEvent *>(event)->globalPosition().x()));
         break;
-    }
-    case QEvent::Wheel: {
-        auto *e = static_cast<QWheelEvent *>(event);
-        const QPoint d = e->angleDelta();
-        const int delta = qAbs(d.x()) > qAbs(d.y()) ? d.x() : d.y();
-        if (delta != 0)
-            setCurrentPage(currentPage() + (delta < 0 ? 1 : -1));
-        return true;
-    }
+    case QEvent::Wheel:
+        return turnByWheel(event, false);
     default:
         break;
     }
     return QScrollArea::viewportEvent(event);
 }
 
+bool PagingScrollArea::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *source = qobject_cast<QWidget *>(watched);
+    if (!source)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        m_sourcePressed = source;
+        m_sourcePressPos = e->globalPosition().toPoint();
+        m_sourceSideways = false;
+        return false;
+    }
+    case QEvent::MouseMove: {
+        if (m_sourcePressed != source)
+            return false;
+        auto *e = static_cast<QMouseEvent *>(event);
+        const QPoint pos = e->globalPosition().toPoint();
+        if (!m_sourceSideways) {
+            const QPoint d = pos - m_sourcePressPos;
+            if (qAbs(d.y()) >= kDirectionSlop && qAbs(d.y()) >= qAbs(d.x())) {
+                // Up and down: the list's own from here on.
+                m_sourcePressed = nullptr;
+                return false;
+            }
+            if (qAbs(d.x()) < kDirectionSlop || qAbs(d.x()) <= qAbs(d.y()))
+                return false;
+            m_sourceSideways = true;
+            beginDrag(m_sourcePressPos.x());
+        }
+        dragTo(pos.x());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (m_sourcePressed != source)
+            return false;
+        m_sourcePressed = nullptr;
+        if (m_sourceSideways) {
+            m_sourceSideways = false;
+            endDrag(int(static_cast<QMouseEvent *>(event)->globalPosition().x()));
+        }
+        // The list still sees the release, so its own press ends (moved
+        // away, it is no tap).
+        return false;
+    }
+    case QEvent::Wheel:
+        return turnByWheel(event, true);
+    default:
+        return false;
+    }
+}
+
 void PagingScrollArea::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Right)
-        setCurrentPage(currentPage() + 1);
+        settleOn(currentPage() + 1);
     else if (event->key() == Qt::Key_Left)
-        setCurrentPage(currentPage() - 1);
+        settleOn(currentPage() - 1);
     else
         QScrollArea::keyPressEvent(event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QScrollArea>
 
 // A horizontal scroll area that rests on whole pages, each the width of
@@ -14,14 +15,35 @@ public:
     int currentPage() const;
     void setCurrentPage(int page);
 
+    // Lets a widget inside a page (a list's viewport, say) turn the pages:
+    // drags that go sideways and sideways wheel turns over it turn pages;
+    // up-and-down ones stay the widget's own.
+    void addGestureSource(QWidget *source);
+
 Q_SIGNALS:
     void pageChanged(int page);
+    // A member's drag, wheel turn or arrow key came to rest on page (also
+    // when it is the page it started on). Turns made from code stay silent.
+    void pageSettled(int page);
 
 protected:
     bool viewportEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void beginDrag(int globalX);
+    void dragTo(int globalX);
+    void endDrag(int globalX);
+    // Turns by one page for a wheel turn; false when it was no sideways one
+    // and sidewaysOnly is set.
+    bool turnByWheel(QEvent *event, bool sidewaysOnly);
+    void settleOn(int page);
+
     int m_dragStartX = -1;
     int m_dragStartValue = 0;
+    // A press on a gesture source that has not yet shown its direction.
+    QPointer<QWidget> m_sourcePressed;
+    QPoint m_sourcePressPos;
+    bool m_sourceSideways = false;
 };

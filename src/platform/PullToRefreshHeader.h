@@ -17,10 +17,19 @@ public:
     void endRefreshing();
     bool isRefreshing() const { return state() == State::Working; }
 
+    // The plain look for narrow lists: no state text, only a turning mark
+    // while refreshing.
+    void setTextHidden(bool hidden);
+    bool isTextHidden() const { return m_textHidden; }
+
 Q_SIGNALS:
     void refreshRequested();
 
 protected:
     QString textFor(State state) const override;
     void started() override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_textHidden = false;
 };

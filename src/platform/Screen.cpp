@@ -18,6 +18,7 @@ Screen::~Screen()
     for (const auto &item : std::as_const(m_rightItems))
         delete item.data();
     delete m_leftItem.data();
+    delete m_titleView.data();
 }
 
 QWidget *Screen::view()
@@ -42,6 +43,14 @@ QWidget *Screen::loadView()
 void Screen::setTitle(const QString &title)
 {
     m_title = title;
+    Q_EMIT navigationItemChanged();
+}
+
+void Screen::setTitleView(QWidget *view)
+{
+    if (m_titleView && m_titleView != view)
+        m_titleView->deleteLater();
+    m_titleView = view;
     Q_EMIT navigationItemChanged();
 }
 
@@ -82,6 +91,23 @@ void Screen::setParentScreen(Screen *parent)
 {
     m_parentScreen = parent;
     setParent(parent);
+}
+
+void Screen::addChildScreen(Screen *child)
+{
+    if (!child || child == this)
+        return;
+    child->setParentScreen(this);
+    m_childScreens << child;
+}
+
+QList<Screen *> Screen::childScreens() const
+{
+    QList<Screen *> children;
+    for (const auto &child : m_childScreens)
+        if (child && child->m_parentScreen == this)
+            children << child;
+    return children;
 }
 
 NavigationContainer *Screen::navigationController() const

@@ -36,6 +36,11 @@ public:
     void setRightBarItems(const QList<QWidget *> &items);
     void setRightBarItem(QWidget *item) { setRightBarItems(item ? QList<QWidget *>{item} : QList<QWidget *>{}); }
 
+    // Shown in place of the title while this screen is on top; owned by
+    // the screen (a new one deletes the old). nullptr shows the title.
+    QWidget *titleView() const { return m_titleView; }
+    void setTitleView(QWidget *view);
+
     bool hidesBottomBarWhenPushed() const { return m_hidesBottomBar; }
     void setHidesBottomBarWhenPushed(bool hide) { m_hidesBottomBar = hide; }
 
@@ -54,6 +59,12 @@ public:
 
     // The window showing this screen (through its containers or presenters).
     AppWindow *window() const;
+
+    // Makes child a screen inside this one, owned by it: the child's
+    // containers (navigation, tabs, window) are this screen's. This screen
+    // places the child's view where it wants it.
+    void addChildScreen(Screen *child);
+    QList<Screen *> childScreens() const;
 
     // Screens inside this one that are on screen with it (containers only).
     virtual QList<Screen *> visibleChildScreens() const { return {}; }
@@ -83,12 +94,14 @@ private:
     QPointer<QWidget> m_view;
     QString m_title;
     QPointer<QWidget> m_leftItem;
+    QPointer<QWidget> m_titleView;
     QList<QPointer<QWidget>> m_rightItems;
     bool m_hidesBottomBar = false;
     bool m_appeared = false;
     int m_transition = 0; // 0 none, 1 appearing, -1 disappearing
     bool m_transitionAnimated = false;
     QPointer<Screen> m_parentScreen;
+    QList<QPointer<Screen>> m_childScreens;
     QPointer<Screen> m_presented;
     QPointer<Screen> m_presenting;
 };

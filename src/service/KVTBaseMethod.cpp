@@ -1,5 +1,6 @@
 #include "service/KVTBaseMethod.h"
 
+#include "platform/AdvertisingIdentifier.h"
 #include "platform/MainScreen.h"
 #include "service/AppConfig.h"
 #include "service/KVTUserModel.h"
@@ -56,6 +57,19 @@ QString KVTBaseMethod::signatureWithParameters(const FormParameters &parameters)
     });
     const QByteArray joined = values.join(QString()).toUtf8();
     return QString::fromLatin1(QCryptographicHash::hash(joined, QCryptographicHash::Sha1).toHex());
+}
+
+void KVTBaseMethod::fetchTokenWhenNoneStored()
+{
+    if (KVTUserModel::sharedUserModel()->access_token().isEmpty())
+        getTokenWhenFailtogetToken();
+}
+
+void KVTBaseMethod::getTokenWhenFailtogetToken()
+{
+    const QString deviceToken = KVTUserModel::sharedUserModel()->device_token();
+    if (!deviceToken.isNull() && deviceToken.isEmpty())
+        fetchAccessToken(AdvertisingIdentifier::uuidString());
 }
 
 void KVTBaseMethod::fetchAccessToken(const std::optional<QString> &imei,

@@ -27,6 +27,14 @@ public:
                                  std::function<void()> onAnswer = {},
                                  std::function<void()> onFailure = {});
 
+    // What a screen does on coming on screen (login, home, ...): with no
+    // access token stored it runs getTokenWhenFailtogetToken().
+    static void fetchTokenWhenNoneStored();
+    // Only when push registration has answered with nothing (the stored
+    // device token is the empty text; a missing one means it is still on
+    // its way): fetches a token with the advertising identifier as "imei".
+    static void getTokenWhenFailtogetToken();
+
     // Eleven digits, the first 1, the second 3 to 8. Nothing is trimmed.
     static bool isValidateMobile(const QString &mobile);
     // Every character is in the password set; the empty text passes.

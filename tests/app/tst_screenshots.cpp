@@ -43,6 +43,9 @@ double contentShare(const QImage &window)
     return all ? double(all - most) / all : 0;
 }
 
+// Below this share a page counts as empty.
+constexpr double kContentShare = 0.02;
+
 bool isDark(QRgb pixel)
 {
     return qGray(pixel) < 128;
@@ -182,15 +185,22 @@ private Q_SLOTS:
         if (stage.whenShown)
             stage.whenShown();
 
+        // The screen's first requests go out once it is shown; give them a
+        // moment before calling the service quiet.
+        QElapsedTimer shown;
+        shown.start();
         double share = 0;
         GuiFixture::waitForInEventLoop([&] {
+            if (shown.elapsed() < 300 || !quiet(&window))
+                return false;
             share = contentShare(window.grab().toImage());
-            return quiet(&window) && share > 0.02;
+            return share > kContentShare;
         }, 10000);
+        qInfo("%s: %.1f%% drawn", qPrintable(pair), share * 100);
         QString name = pair;
         name.replace(QLatin1Char('/'), QLatin1Char('-'));
         shoot(&window, QStringLiteral("screen-") + (name.endsWith('-') ? name + QStringLiteral("initial") : name));
-        QVERIFY2(share > 0.02, qPrintable(QString("looks empty: %1% of the page drawn").arg(share * 100, 0, 'f', 2)));
+        QVERIFY2(share > kContentShare, qPrintable(QString("looks empty: %1% of the page drawn").arg(share * 100, 0, 'f', 2)));
 
         // Phone lists: no desktop scroll bars anywhere.
         for (QAbstractScrollArea *area : window.findChildren<QAbstractScrollArea *>()) {

@@ -295,6 +295,43 @@ private Q_SLOTS:
         QCOMPARE(controller.model()->rowCount(), 1);
     }
 
+    void resetDropsWhatIsOnItsWay()
+    {
+        PagedListController controller;
+        QWidget empty;
+        controller.setEmptyView(&empty);
+        QSignalSpy arrived(&controller, &PagedListController::pageArrived);
+        QList<PagedListController::Completion> kept;
+        QList<int> pages;
+        controller.setSender([&](int page, const PagedListController::Completion &done) {
+            pages << page;
+            kept << done;
+        });
+        const QJsonObject none{{"errorCode", 0}, {"data", QJsonArray{}}};
+        const QJsonObject two{{"errorCode", 0}, {"data", QJsonArray{QJsonObject{}, QJsonObject{}}}};
+        controller.refresh();
+        kept.last().answered(none);
+        QVERIFY(controller.isEmptyShown());
+        controller.refresh();
+        kept.last().answered(two);
+        controller.loadMore();
+        QVERIFY(controller.isBusy());
+
+        controller.reset();
+        QVERIFY(!controller.isBusy());
+        QVERIFY(controller.model()->isEmpty());
+        QCOMPARE(controller.loadedPage(), 0);
+        QVERIFY(!controller.isEmptyShown());
+        QVERIFY(empty.isHidden());
+
+        // The load-more that was on its way changes nothing.
+        kept.last().answered(two);
+        QVERIFY(controller.model()->isEmpty());
+        QCOMPARE(arrived.count(), 2);
+        controller.loadMore();
+        QCOMPARE(pages, QList<int>({1, 1, 2, 1}));
+    }
+
     void answerAfterTheListIsGone()
     {
         m_service.enqueue(kPath, answerFor("ok:2@100", 0, &m_unused));

@@ -132,8 +132,7 @@ void KVTLoginController::viewWillAppear(bool animated)
     KVTBaseViewController::viewWillAppear(animated);
     if (NavigationContainer *nav = navigationController())
         nav->setNavigationBarHidden(true, false);
-    if (KVTUserModel::sharedUserModel()->access_token().isEmpty())
-        getTokenWhenFailtogetToken();
+    KVTBaseMethod::fetchTokenWhenNoneStored();
 }
 
 void KVTLoginController::viewWillDisappear(bool animated)
@@ -145,11 +144,7 @@ void KVTLoginController::viewWillDisappear(bool animated)
 
 void KVTLoginController::getTokenWhenFailtogetToken()
 {
-    // Only once push registration has answered with nothing: a missing
-    // device token means it is still on its way.
-    const QString deviceToken = KVTUserModel::sharedUserModel()->device_token();
-    if (!deviceToken.isNull() && deviceToken.isEmpty())
-        KVTBaseMethod::fetchAccessToken(AdvertisingIdentifier::uuidString());
+    KVTBaseMethod::getTokenWhenFailtogetToken();
 }
 
 bool KVTLoginController::textField(QLineEdit *field, const QString &current, int start, int length,

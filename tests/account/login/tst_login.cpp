@@ -333,8 +333,15 @@ private Q_SLOTS:
         QFETCH(bool, fetches);
         resetSession(token, device);
         KVTUserModel::sharedUserModel()->setDevice_token(device);
-        m_service.enqueueEnvelope("accesstoken", QJsonObject{{"access_token", "fresh"}});
+        // The home tab under the fixture follows the same rule when it appears
+        // (its fetch is refused, so the token stays missing); it is awaited
+        // first so that only the login screen's fetch is left to see.
+        const int homeFetches = m_service.requestCount("accesstoken") + (fetches ? 1 : 0);
         GuiFixture f;
+        QVERIFY(GuiFixture::waitFor([&] { return m_service.requestCount("accesstoken") >= homeFetches; }));
+        for (int i = m_service.requestsFor("accesstoken").size(); i > 0; --i)
+            m_service.waitForRequest("accesstoken", 0);
+        m_service.enqueueEnvelope("accesstoken", QJsonObject{{"access_token", "fresh"}});
         loginIn(f, f.topScreen(), false, false, false);
         const auto request = m_service.waitForRequest("accesstoken", fetches ? 5000 : 300);
         QCOMPARE(bool(request), fetches);

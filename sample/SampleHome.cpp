@@ -1,0 +1,121 @@
+#include "SampleHome.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+const QByteArray kJson = "application/json;charset=UTF-8";
+
+FakeService::Answer envelope(const QJsonValue &data, int code = 0, const QString &message = QString())
+{
+    const QJsonObject object{{QStringLiteral("errorCode"), code},
+                             {QStringLiteral("errorMessage"), message.isNull() ? QStringLiteral("") : message},
+                             {QStringLiteral("data"), data}};
+    return FakeService::Answer::raw(QJsonDocument(object).toJson(QJsonDocument::Compact), kJson);
+}
+
+int positive(const QString &value, int fallback)
+{
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return ok && number > 0 ? number : fallback;
+}
+
+struct NewsType
+{
+    const char *value;
+    const char *name;
+    int count;
+};
+
+// Type "1" spans several pages of 20, "3" has none.
+const NewsType kTypes[] = {
+    {"1", "平台公告", 45}, {"2", "行业资讯", 8},  {"3", "媒体报道", 0}, {"4", "理财知识", 25},
+    {"5", "活动专区", 3},  {"6", "会员动态", 12}, {"7", "积分攻略", 5},
+};
+
+QJsonObject newsItem(const NewsType &type, int n)
+{
+    const QString origin = QStringLiteral("http://127.0.0.1:8888");
+    return QJsonObject{
+        {QStringLiteral("newId"), QStringLiteral("%1-%2").arg(QLatin1String(type.value)).arg(n)},
+        {QStringLiteral("title"), QStringLiteral("%1 第%2条：会员积分新动态").arg(QString::fromUtf8(type.name)).arg(n)},
+        {QStringLiteral("resume"), QStringLiteral("每日签到领积分，积分商城精选好物持续上新，快来看看本期有哪些好礼。")},
+        {QStringLiteral("newsType"), QString::fromUtf8(type.name)},
+        {QStringLiteral("smaImageUrl"), origin + QStringLiteral("/images/news_%1.png").arg((n - 1) % 4 + 1)},
+        {QStringLiteral("url"), origin + QStringLiteral("/pages/news.html")},
+        {QStringLiteral("createTime"), QStringLiteral("2026-12-%1 09:30").arg(1 + n % 28, 2, 10, QLatin1Char('0'))},
+    };
+}
+} // namespace
+
+SampleHome &SampleHome::shared(const QDir &fixtures)
+{
+    static SampleHome home(fixtures);
+    return home;
+}
+
+SampleHome::SampleHome(const QDir &fixtures)
+    : m_fixtures(fixtures)
+{
+}
+
+std::optional<FakeService::Answer> SampleHome::answer(const FakeService::Request &request)
+{
+    if (request.method != "POST")
+        return std::nullopt;
+    QString path = request.path;
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    if (path == QLatin1String("homePages"))
+        return homePages(request);
+    if (path == QLatin1String("signIn"))
+        return signIn(request);
+    if (path == QLatin1String("newsList"))
+        return newsList(request);
+    return std::nullopt;
+}
+
+FakeService::Answer SampleHome::homePages(const FakeService::Request &request) const
+{
+    QFile file(m_fixtures.filePath(QStringLiteral("homePages.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return FakeService::Answer::raw("not found\n", "text/plain", 404);
+    QJsonObject answer = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    const QString user = request.value(QStringLiteral("userId"));
+    data.insert(QStringLiteral("isSign"),
+                !user.isEmpty() && m_signedIn.contains(user) ? QStringLiteral("1") : QStringLiteral("0"));
+    answer.insert(QStringLiteral("data"), data);
+    return FakeService::Answer::raw(QJsonDocument(answer).toJson(QJsonDocument::Compact), kJson);
+}
+
+FakeService::Answer SampleHome::signIn(const FakeService::Request &request)
+{
+    const QString user = request.value(QStringLiteral("userId"));
+    if (user.isEmpty())
+        return envelope(QJsonValue::Null, 1, QStringLiteral("请先登录"));
+    if (m_signedIn.contains(user))
+        return envelope(QJsonValue::Null, 2, QStringLiteral("今天已经签到过了"));
+    m_signedIn.insert(user);
+    return envelope(QJsonValue::Null, 0, QStringLiteral("签到成功"));
+}
+
+FakeService::Answer SampleHome::newsList(const FakeService::Request &request) const
+{
+    const QString type = request.value(QStringLiteral("type"));
+    for (const NewsType &known : kTypes) {
+        if (type != QLatin1String(known.value))
+            continue;
+        const int index = positive(request.value(QStringLiteral("pageIndex")), 1);
+        const int size = positive(request.value(QStringLiteral("pageSize")), 20);
+        QJsonArray page;
+        const qint64 first = qint64(index - 1) * size;
+        for (qint64 i = first; i < known.count && i < first + size; ++i)
+            page.append(newsItem(known, int(i) + 1));
+        return envelope(page);
+    }
+    return envelope(QJsonValue::Null, 1, QStringLiteral("没有这类资讯"));
+}

@@ -1,0 +1,192 @@
+#include "account/password/KVTChangeLoginPassWordController.h"
+
+#include "account/login/PasswordTypingFilter.h"
+#include "platform/DelayedStep.h"
+#include "platform/FilteredLineEdit.h"
+#include "platform/NavigationContainer.h"
+#include "platform/Storyboard.h"
+#include "service/AppConfig.h"
+#include "service/KVTBaseMethod.h"
+#include "service/KVTExtension.h"
+#include "service/KVTMD5.h"
+#include "service/KVTSetting.h"
+#include "service/KVTUserModel.h"
+#include "service/KVTsessionMangger.h"
+#include "ui/FormRow.h"
+#include "ui/SCBarButtonItem.h"
+
+#include <QJsonObject>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+Storyboard::Registration registration(QStringLiteral("Mine"), QStringLiteral("changePassword"),
+                                      [] { return new KVTChangeLoginPassWordController; });
+
+const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+} // namespace
+
+KVTChangeLoginPassWordController::KVTChangeLoginPassWordController(QObject *parent)
+    : KVTBaseViewController(parent)
+{
+    setTitle(QStringLiteral("修改登录密码"));
+}
+
+void KVTChangeLoginPassWordController::viewDidLoad()
+{
+    KVTBaseViewController::viewDidLoad();
+    setLeftBarItem(SCBarButtonItem::barButtonItemWithBackgroundImage(
+        QStringLiteral("login@2_11"), QString(), QString(), [this] { backToBeforeConfirmation(); }));
+
+    QWidget *v = view();
+    v->setStyleSheet(FormRow::styleSheet());
+    auto *layout = new QVBoxLayout(v);
+    layout->setContentsMargins(30, 20, 30, 30);
+    layout->setSpacing(14);
+
+    passWordTextF = new FilteredLineEdit(v);
+    passWordTextF->setObjectName(QStringLiteral("passWordTextF"));
+    passWordTextF->setPlaceholderText(QStringLiteral("请输入新的登录密码"));
+    passWordTextF->setEchoMode(QLineEdit::Password);
+    passWordTextF->setFilter([this](const QString &current, int start, int length, const QString &replacement) {
+        return textField(passWordTextF, current, start, length, replacement);
+    });
+    layout->addWidget(FormRow::make(v, passWordTextF));
+
+    confirmPasswordTextF = new QLineEdit(v);
+    confirmPasswordTextF->setObjectName(QStringLiteral("confirmPasswordTextF"));
+    confirmPasswordTextF->setPlaceholderText(QStringLiteral("请再次输入新的登录密码"));
+    confirmPasswordTextF->setEchoMode(QLineEdit::Password);
+    layout->addWidget(FormRow::make(v, confirmPasswordTextF));
+
+    layout->addSpacing(16);
+    nextBtn = new QPushButton(QStringLiteral("确认修改"), v);
+    nextBtn->setObjectName(QStringLiteral("nextBtn"));
+    layout->addWidget(nextBtn);
+    layout->addStretch();
+    connect(nextBtn, &QPushButton::clicked, this, &KVTChangeLoginPassWordController::nextBtnClick);
+}
+
+bool KVTChangeLoginPassWordController::textField(QLineEdit *field, const QString &current, int start, int length,
+                                                 const QString &replacement) const
+{
+    if (field != passWordTextF)
+        return true;
+    return PasswordTypingFilter::shouldChangeCharacters(current, start, length, replacement);
+}
+
+void KVTChangeLoginPassWordController::backToBeforeConfirmation()
+{
+    if (m_request.isOut() || m_done)
+        return;
+    NavigationContainer *nav = navigationController();
+    if (!nav)
+        return;
+    // Skips the confirmation: it was for this visit only.
+    const QList<Screen *> stack = nav->viewControllers();
+    const qsizetype at = stack.indexOf(this);
+    if (at >= 2)
+        nav->popToViewController(stack.at(at - 2), true);
+    else
+        nav->popToRootViewControllerAnimated(true);
+}
+
+void KVTChangeLoginPassWordController::nextBtnClick()
+{
+    if (m_request.isOut() || m_done)
+        return;
+    const QString password = passWordTextF->text();
+    const QString repeat = confirmPasswordTextF->text();
+    if (password.isEmpty()) {
+        makeToastTip(QStringLiteral("请输入登录密码"));
+        return;
+    }
+    if (repeat.isEmpty()) {
+        makeToastTip(QStringLiteral("请确认登录密码"));
+        return;
+    }
+    if (!KVTBaseMethod::isSafePassword(password)) {
+        makeToastTip(QStringLiteral("密码格式不正确！"));
+        return;
+    }
+    if (password != repeat) {
+        makeToastTip(QStringLiteral("两次密码不一致"));
+        return;
+    }
+    const QString mobile = KVTSetting::userSettingWithUid(KVTUserModel::sharedUserModel()->uid())->user().mobile;
+    if (mobile.isEmpty()) {
+        // Without a mobile the ordered list would go out cut short.
+        makeToastTip(QStringLiteral("未获取到您的手机号码，请重新登录"));
+        return;
+    }
+    FormParameters form;
+    form.add(QStringLiteral("mobile"), mobile)
+        .add(QStringLiteral("password"), KVTMD5::md5(password))
+        .add(QStringLiteral("repeatPassword"), KVTMD5::md5(repeat));
+    m_request.begin();
+    KVTsessionMangger::sharedManger()->POST(
+        AppConfig::shared().urlForPath(QStringLiteral("resetpwd")), form,
+        [this](const QJsonObject &answer) {
+            m_request.end();
+            if (KVTExtension::errorCode(answer) != 0) {
+                makeToastTip(KVTExtension::errorMessage(answer));
+                return;
+            }
+            outLogin();
+        },
+        // Fails silently, as the service's own clients expect.
+        [this](const RequestError &) { m_request.end(); }, this);
+}
+
+void KVTChangeLoginPassWordController::outLogin()
+{
+    userM = KVTUserModel::sharedUserModel();
+    FormParameters form;
+    form.add(QStringLiteral("uid"), userM->uid());
+    m_request.begin();
+    KVTsessionMangger::sharedManger()->POST(
+        AppConfig::shared().urlForPath(QStringLiteral("logout")), form,
+        [this](const QJsonObject &answer) {
+            if (KVTExtension::errorCode(answer) != 0) {
+                m_request.end();
+                makeToastTip(KVTExtension::errorMessage(answer));
+                return;
+            }
+            loggedOut();
+        },
+        [this](const RequestError &) {
+            m_request.end();
+            makeToastTip(kNetworkDown);
+        },
+        this);
+}
+
+void KVTChangeLoginPassWordController::loggedOut()
+{
+    // The password has changed: the member is logged out whatever follows.
+    m_done = true;
+    userM = KVTUserModel::sharedUserModel();
+    userM->clearData();
+    KVTUserModel::saveModel(userM);
+    makeToastTip(QStringLiteral("修改成功"));
+    DelayedStep::after(this, 1000, [this] {
+        Screen *login = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Login"));
+        login->setProperty("fromGestureView", true);
+        login->setHidesBottomBarWhenPushed(true);
+        if (NavigationContainer *nav = navigationController())
+            nav->pushViewController(login, true);
+        else
+            login->deleteLater();
+        QPointer<KVTChangeLoginPassWordController> self(this);
+        KVTBaseMethod::fetchAccessToken(
+            KVTUserModel::sharedUserModel()->device_token(),
+            [self] {
+                if (self)
+                    self->m_request.end();
+            },
+            [self] {
+                if (self)
+                    self->m_request.end();
+            });
+    });
+}

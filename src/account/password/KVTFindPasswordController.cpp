@@ -1,0 +1,85 @@
+#include "account/password/KVTFindPasswordController.h"
+
+#include "platform/NavigationContainer.h"
+#include "platform/Storyboard.h"
+#include "service/AppConfig.h"
+#include "service/KVTBaseMethod.h"
+#include "service/KVTExtension.h"
+#include "service/KVTsessionMangger.h"
+#include "ui/FormRow.h"
+
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+Storyboard::Registration registration(QStringLiteral("Login"), QStringLiteral("FindPassword"),
+                                      [] { return new KVTFindPasswordController; });
+} // namespace
+
+KVTFindPasswordController::KVTFindPasswordController(QObject *parent)
+    : KVTBaseViewController(parent)
+{
+    setTitle(QStringLiteral("找回密码"));
+}
+
+void KVTFindPasswordController::viewDidLoad()
+{
+    KVTBaseViewController::viewDidLoad();
+    QWidget *v = view();
+    v->setStyleSheet(FormRow::styleSheet());
+    auto *layout = new QVBoxLayout(v);
+    layout->setContentsMargins(30, 20, 30, 30);
+    layout->setSpacing(14);
+
+    phoneTextF = new QLineEdit(v);
+    phoneTextF->setObjectName(QStringLiteral("phoneTextF"));
+    phoneTextF->setPlaceholderText(QStringLiteral("请输入注册时的手机号码"));
+    layout->addWidget(FormRow::make(v, phoneTextF));
+
+    layout->addSpacing(16);
+    nextBtn = new QPushButton(QStringLiteral("下一步"), v);
+    nextBtn->setObjectName(QStringLiteral("nextBtn"));
+    layout->addWidget(nextBtn);
+    layout->addStretch();
+    connect(nextBtn, &QPushButton::clicked, this, &KVTFindPasswordController::nextBtnClick);
+}
+
+void KVTFindPasswordController::nextBtnClick()
+{
+    if (m_request.isOut())
+        return;
+    const QString mobile = phoneTextF->text();
+    if (mobile.isEmpty()) {
+        makeToastTip(QStringLiteral("请输入手机号码"));
+        return;
+    }
+    if (!KVTBaseMethod::isValidateMobile(mobile)) {
+        makeToastTip(QStringLiteral("手机号码格式不正确!"));
+        return;
+    }
+    FormParameters form;
+    form.add(QStringLiteral("mobile"), mobile);
+    m_request.begin();
+    KVTsessionMangger::sharedManger()->POST(
+        AppConfig::shared().urlForPath(QStringLiteral("checkMobile")), form,
+        [this, mobile](const QJsonObject &answer) {
+            m_request.end();
+            if (KVTExtension::errorCode(answer) != 0) {
+                makeToastTip(KVTExtension::errorMessage(answer));
+                return;
+            }
+            Screen *next = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("FindPasswordStep2"));
+            next->setProperty("mobile", mobile);
+            if (NavigationContainer *nav = navigationController())
+                nav->pushViewController(next, true);
+            else
+                next->deleteLater();
+        },
+        [this](const RequestError &) {
+            m_request.end();
+            makeToastTip(QStringLiteral("呀！网络开小差了~"));
+        },
+        this);
+}

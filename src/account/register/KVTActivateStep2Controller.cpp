@@ -1,0 +1,259 @@
+#include "account/register/KVTActivateStep2Controller.h"
+
+#include "platform/ImageButton.h"
+#include "platform/NamedImage.h"
+#include "platform/NavigationContainer.h"
+#include "platform/Storyboard.h"
+#include "platform/StyledLabel.h"
+#include "service/AppConfig.h"
+#include "service/KVTBaseMethod.h"
+#include "service/KVTExtension.h"
+#include "service/KVTsessionMangger.h"
+#include "ui/FormRow.h"
+#include "ui/STAlertView.h"
+#include "ui/VerificationCodeCountdown.h"
+
+#include <QHBoxLayout>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+Storyboard::Registration registration(QStringLiteral("Login"), QStringLiteral("ActivateStep2"),
+                                      [] { return new KVTActivateStep2Controller; });
+
+const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+
+QString typed(const QLineEdit *field)
+{
+    const QString text = field->text();
+    return text.isNull() ? QStringLiteral("") : text;
+}
+} // namespace
+
+KVTActivateStep2Controller::KVTActivateStep2Controller(QObject *parent)
+    : KVTBaseViewController(parent)
+{
+    setTitle(QStringLiteral("会员卡激活"));
+}
+
+const QString &KVTActivateStep2Controller::agreementName()
+{
+    static const QString name = QStringLiteral("《卡维拓会员服务协议》");
+    return name;
+}
+
+void KVTActivateStep2Controller::viewDidLoad()
+{
+    KVTBaseViewController::viewDidLoad();
+    QWidget *v = view();
+    v->setStyleSheet(FormRow::styleSheet());
+    auto *layout = new QVBoxLayout(v);
+    layout->setContentsMargins(30, 20, 30, 30);
+    layout->setSpacing(14);
+
+    phoneTextF = new QLineEdit(v);
+    phoneTextF->setObjectName(QStringLiteral("phoneTextF"));
+    phoneTextF->setPlaceholderText(QStringLiteral("请输入手机号码"));
+    layout->addWidget(FormRow::make(v, phoneTextF));
+
+    authCodeTextF = new QLineEdit(v);
+    authCodeTextF->setObjectName(QStringLiteral("authCodeTextF"));
+    authCodeTextF->setPlaceholderText(QStringLiteral("请输入验证码"));
+    getAuthCodeBtn = new ImageButton(v);
+    getAuthCodeBtn->setObjectName(QStringLiteral("getAuthCodeBtn"));
+    getAuthCodeBtn->setFixedSize(100, 34);
+    getAuthCodeBtn->setTitleColor(QColor(0x99, 0x99, 0x99));
+    m_countdown = new VerificationCodeCountdown(getAuthCodeBtn, this);
+    layout->addWidget(FormRow::make(v, authCodeTextF, getAuthCodeBtn));
+
+    auto *agreeRow = new QHBoxLayout;
+    agreeImg = new ImageButton(v);
+    agreeImg->setObjectName(QStringLiteral("agreeImg"));
+    agreeImg->setImage(NamedImage::pixmap(QStringLiteral("login@2_07")));
+    agreeImg->setFixedSize(24, 24);
+    agreementBtn = new ImageButton(v);
+    agreementBtn->setObjectName(QStringLiteral("agreementBtn"));
+    contractLabel = new StyledLabel(agreementBtn);
+    contractLabel->setObjectName(QStringLiteral("contractLabel"));
+    contractLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    contractLabel->setTextColor(QColor(0x66, 0x66, 0x66));
+    QFont small = contractLabel->font();
+    small.setPixelSize(14);
+    contractLabel->setFont(small);
+    // Our own text: only the agreement's name is coloured.
+    StyledText text(QStringLiteral("我已阅读并同意") + agreementName());
+    const int at = int(text.toPlainText().indexOf(agreementName()));
+    if (at >= 0)
+        text.setColor(at, int(agreementName().size()), agreementColor());
+    contractLabel->setStyledText(text);
+    contractLabel->adjustSize();
+    agreementBtn->setFixedSize(contractLabel->sizeHint());
+    agreeRow->addWidget(agreeImg);
+    agreeRow->addWidget(agreementBtn);
+    agreeRow->addStretch();
+    layout->addLayout(agreeRow);
+
+    layout->addSpacing(16);
+    nextBtn = new QPushButton(QStringLiteral("下一步"), v);
+    nextBtn->setObjectName(QStringLiteral("nextBtn"));
+    layout->addWidget(nextBtn);
+    layout->addStretch();
+
+    connect(getAuthCodeBtn, &ImageButton::clicked, this, &KVTActivateStep2Controller::getAuthCodeClick);
+    connect(agreeImg, &ImageButton::clicked, this, &KVTActivateStep2Controller::agreeBtnClick);
+    connect(agreementBtn, &ImageButton::clicked, this, &KVTActivateStep2Controller::agreementBtnClick);
+    connect(nextBtn, &QPushButton::clicked, this, &KVTActivateStep2Controller::nextStepBtnClick);
+}
+
+void KVTActivateStep2Controller::agreeBtnClick()
+{
+    m_isAgree = !m_isAgree;
+    agreeImg->setImage(NamedImage::pixmap(m_isAgree ? QStringLiteral("login@2_09") : QStringLiteral("login@2_07")));
+}
+
+void KVTActivateStep2Controller::agreementBtnClick()
+{
+    // A deployment value; only web addresses are opened.
+    const QString address = AppConfig::shared().value(QStringLiteral("web/activationAgreementUrl"));
+    const QUrl url(address);
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return;
+    NavigationContainer *nav = navigationController();
+    if (!nav)
+        return;
+    Screen *web = Storyboard::instantiate(QStringLiteral("Home"), QStringLiteral("Web"));
+    web->setProperty("urlString", address);
+    web->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(web, true);
+}
+
+void KVTActivateStep2Controller::showCloseAlert(const QString &message)
+{
+    setAlert(new STAlertView(QString(), message, QStringLiteral("关闭"), {}));
+}
+
+void KVTActivateStep2Controller::getAuthCodeClick()
+{
+    const QString mobile = phoneTextF->text();
+    if (mobile.isEmpty()) {
+        makeToastTip(QStringLiteral("请输入手机号码"));
+        return;
+    }
+    if (!KVTBaseMethod::isValidateMobile(mobile)) {
+        makeToastTip(QStringLiteral("手机号码格式不正确!"));
+        return;
+    }
+    registerAuthCodeNetwork();
+}
+
+void KVTActivateStep2Controller::registerAuthCodeNetwork()
+{
+    if (m_countdown->isRunning() || !getAuthCodeBtn->isEnabled() || m_codeRequest.isOut() || m_request.isOut())
+        return;
+    const quint64 token = m_countdown->start();
+    FormParameters form;
+    form.add(QStringLiteral("mobile"), typed(phoneTextF))
+        .add(QStringLiteral("type"), QStringLiteral("0"))
+        .add(QStringLiteral("business"), QStringLiteral("activation"))
+        .add(QStringLiteral("cardType"), m_index.isNull() ? QStringLiteral("") : m_index)
+        .add(QStringLiteral("cardId"), m_IDNum.isNull() ? QStringLiteral("") : m_IDNum);
+    m_codeRequest.begin();
+    KVTsessionMangger::sharedManger()->POST(
+        AppConfig::shared().urlForPath(QStringLiteral("phoneTest")), form,
+        [this, token](const QJsonObject &answer) {
+            m_codeRequest.end();
+            if (!m_countdown->isCurrent(token))
+                return;
+            const qint64 code = KVTExtension::errorCode(answer);
+            if (code == 0) {
+                makeToastTip(QStringLiteral("验证码发送成功!"));
+                m_countdown->succeeded();
+                return;
+            }
+            SetVerifiCodeButtonWhenReGet();
+            if (code == 2)
+                showCloseAlert(KVTExtension::errorMessage(answer));
+            else
+                makeToastTip(KVTExtension::errorMessage(answer));
+        },
+        [this, token](const RequestError &) {
+            m_codeRequest.end();
+            if (!m_countdown->isCurrent(token))
+                return;
+            SetVerifiCodeButtonWhenReGet();
+            makeToastTip(kNetworkDown);
+        },
+        this);
+}
+
+void KVTActivateStep2Controller::timeFireMethod()
+{
+    m_countdown->timeFireMethod();
+}
+
+void KVTActivateStep2Controller::SetVerifiCodeButtonWhenReGet()
+{
+    m_countdown->SetVerifiCodeButtonWhenReGet();
+}
+
+void KVTActivateStep2Controller::nextStepBtnClick()
+{
+    if (m_request.isOut() || m_codeRequest.isOut())
+        return;
+    const QString mobile = typed(phoneTextF);
+    const QString code = typed(authCodeTextF);
+    if (mobile.isEmpty()) {
+        makeToastTip(QStringLiteral("请输入手机号码"));
+        return;
+    }
+    if (!KVTBaseMethod::isValidateMobile(mobile)) {
+        makeToastTip(QStringLiteral("手机号码格式不正确！"));
+        return;
+    }
+    if (code.isEmpty()) {
+        makeToastTip(QStringLiteral("验证码不允许为空"));
+        return;
+    }
+    if (!m_isAgree) {
+        makeToastTip(QStringLiteral("请阅读并同意《卡维拓会员服务协议》!"));
+        return;
+    }
+    FormParameters form;
+    form.add(QStringLiteral("mobile"), mobile)
+        .add(QStringLiteral("phoneCode"), code)
+        .add(QStringLiteral("type"), QStringLiteral("0"))
+        .add(QStringLiteral("business"), QStringLiteral("activation"))
+        .add(QStringLiteral("cardType"), m_index.isNull() ? QStringLiteral("") : m_index)
+        .add(QStringLiteral("cardId"), m_IDNum.isNull() ? QStringLiteral("") : m_IDNum);
+    m_request.begin();
+    KVTsessionMangger::sharedManger()->POST(
+        AppConfig::shared().urlForPath(QStringLiteral("verifyMobileInCIS")), form,
+        [this, mobile, code](const QJsonObject &answer) {
+            m_request.end();
+            const qint64 errorCode = KVTExtension::errorCode(answer);
+            if (errorCode == 0) {
+                Screen *next = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("SetPassword"));
+                next->setProperty("mobile", mobile);
+                next->setProperty("IDNum", m_IDNum);
+                next->setProperty("cardType", m_index);
+                next->setProperty("authCode", code);
+                next->setProperty("from", QStringLiteral("FROMACTIVATE"));
+                if (NavigationContainer *nav = navigationController())
+                    nav->pushViewController(next, true);
+                else
+                    next->deleteLater();
+            } else if (errorCode == 2) {
+                showCloseAlert(KVTExtension::errorMessage(answer));
+            } else {
+                makeToastTip(KVTExtension::errorMessage(answer));
+            }
+        },
+        [this](const RequestError &) {
+            m_request.end();
+            makeToastTip(kNetworkDown);
+        },
+        this);
+}

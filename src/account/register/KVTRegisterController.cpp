@@ -1,0 +1,254 @@
+#include "account/register/KVTRegisterController.h"
+
+#include "platform/ImageButton.h"
+#include "platform/NamedImage.h"
+#include "service/AppConfig.h"
+#include "service/JsonMapper.h"
+#include "service/KVTBaseMethod.h"
+#include "service/KVTExtension.h"
+#include "service/KVTsessionMangger.h"
+#include "ui/FormRow.h"
+#include "ui/STAlertView.h"
+#include "ui/VerificationCodeCountdown.h"
+
+#include <QHBoxLayout>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+
+// An empty field is the empty text, which is sent; never a missing value.
+QString typed(const QLineEdit *field)
+{
+    const QString text = field->text();
+    return text.isNull() ? QStringLiteral("") : text;
+}
+} // namespace
+
+KVTRegisterController::KVTRegisterController(QObject *parent)
+    : KVTBaseViewController(parent)
+{
+}
+
+int KVTRegisterController::seconds() const
+{
+    return m_countdown ? m_countdown->seconds() : VerificationCodeCountdown::kSeconds;
+}
+
+void KVTRegisterController::viewDidLoad()
+{
+    KVTBaseViewController::viewDidLoad();
+    QWidget *v = view();
+    v->setAutoFillBackground(true);
+    v->setStyleSheet(FormRow::styleSheet());
+    auto *layout = new QVBoxLayout(v);
+    layout->setContentsMargins(30, 20, 30, 30);
+    layout->setSpacing(14);
+
+    phoneTextF = new QLineEdit(v);
+    phoneTextF->setObjectName(QStringLiteral("phoneTextF"));
+    phoneTextF->setPlaceholderText(QStringLiteral("请输入手机号码"));
+    layout->addWidget(FormRow::make(v, phoneTextF));
+
+    authCodeTextF = new QLineEdit(v);
+    authCodeTextF->setObjectName(QStringLiteral("authCodeTextF"));
+    authCodeTextF->setPlaceholderText(QStringLiteral("请输入验证码"));
+    getAuthCodeBtn = new ImageButton(v);
+    getAuthCodeBtn->setObjectName(QStringLiteral("getAuthCodeBtn"));
+    getAuthCodeBtn->setFixedSize(100, 34);
+    getAuthCodeBtn->setTitleColor(QColor(0x99, 0x99, 0x99));
+    m_countdown = new VerificationCodeCountdown(getAuthCodeBtn, this);
+    layout->addWidget(FormRow::make(v, authCodeTextF, getAuthCodeBtn));
+
+    inviteTextF = new QLineEdit(v);
+    inviteTextF->setObjectName(QStringLiteral("inviteTextF"));
+    inviteTextF->setPlaceholderText(QStringLiteral("邀请码（选填）"));
+    layout->addWidget(FormRow::make(v, inviteTextF));
+
+    auto *agreeRow = new QHBoxLayout;
+    agreeImg = new ImageButton(v);
+    agreeImg->setObjectName(QStringLiteral("agreeImg"));
+    agreeImg->setImage(NamedImage::pixmap(QStringLiteral("login@2_07")));
+    agreeImg->setFixedSize(24, 24);
+    auto *agreeText = new QLabel(QStringLiteral("我已阅读并同意"), v);
+    agreeText->setStyleSheet(QStringLiteral("color: #666666; font-size: 14px;"));
+    agreementBtn = new QPushButton(QStringLiteral("《卡维拓会员服务协议》"), v);
+    agreementBtn->setObjectName(QStringLiteral("link"));
+    agreeRow->addWidget(agreeImg);
+    agreeRow->addWidget(agreeText);
+    agreeRow->addWidget(agreementBtn);
+    agreeRow->addStretch();
+    layout->addLayout(agreeRow);
+
+    layout->addSpacing(16);
+    nextBtn = new QPushButton(QStringLiteral("下一步"), v);
+    nextBtn->setObjectName(QStringLiteral("nextBtn"));
+    layout->addWidget(nextBtn);
+    layout->addStretch();
+
+    connect(getAuthCodeBtn, &ImageButton::clicked, this, &KVTRegisterController::getAuthCodeClick);
+    connect(agreeImg, &ImageButton::clicked, this, &KVTRegisterController::agreeBtnClick);
+    connect(agreementBtn, &QPushButton::clicked, this, &KVTRegisterController::agreementBtnClick);
+    connect(nextBtn, &QPushButton::clicked, this, &KVTRegisterController::nextStepBtnClick);
+}
+
+void KVTRegisterController::viewDidDisappear(bool animated)
+{
+    KVTBaseViewController::viewDidDisappear(animated);
+    // A code asked for before leaving no longer counts.
+    if (m_countdown)
+        m_countdown->stop();
+}
+
+void KVTRegisterController::agreeBtnClick()
+{
+    m_isAgree = !m_isAgree;
+    agreeImg->setImage(NamedImage::pixmap(m_isAgree ? QStringLiteral("login@2_09") : QStringLiteral("login@2_07")));
+}
+
+void KVTRegisterController::agreementBtnClick()
+{
+    if (!m_request.begin())
+        return;
+    KVTsessionMangger::sharedManger()->POST(
+        AppConfig::shared().urlForPath(QStringLiteral("agreement")), FormParameters(),
+        [this](const QJsonObject &answer) {
+            m_request.end();
+            if (KVTExtension::errorCode(answer) != 0) {
+                makeToastTip(KVTExtension::errorMessage(answer));
+                return;
+            }
+            const auto contract = JsonMapper::fromJson<KVTContractModel>(answer.value(QStringLiteral("data")).toObject());
+            if (auto *d = m_delegate.get())
+                d->KVTRegisterControllerClickContractLabel(this, contract);
+        },
+        [this](const RequestError &) {
+            m_request.end();
+            makeToastTip(kNetworkDown);
+        },
+        this);
+}
+
+void KVTRegisterController::getAuthCodeClick()
+{
+    const QString mobile = phoneTextF->text();
+    if (mobile.isEmpty()) {
+        makeToastTip(QStringLiteral("请输入手机号码"));
+        return;
+    }
+    if (!KVTBaseMethod::isValidateMobile(mobile)) {
+        makeToastTip(QStringLiteral("手机号码格式不正确!"));
+        return;
+    }
+    registerAuthCodeNetwork();
+}
+
+void KVTRegisterController::registerAuthCodeNetwork()
+{
+    // A disabled button takes no taps; this also covers a call from code.
+    if (m_countdown->isRunning() || !getAuthCodeBtn->isEnabled())
+        return;
+    const QString mobile = phoneTextF->text();
+    const quint64 token = m_countdown->start();
+    FormParameters form;
+    form.add(QStringLiteral("mobile"), mobile)
+        .add(QStringLiteral("business"), QStringLiteral("register"))
+        .add(QStringLiteral("type"), QStringLiteral("0"));
+    KVTsessionMangger::sharedManger()->POST(
+        AppConfig::shared().urlForPath(QStringLiteral("phoneTest")), form,
+        [this, token](const QJsonObject &answer) {
+            if (!m_countdown->isCurrent(token))
+                return;
+            const qint64 code = KVTExtension::errorCode(answer);
+            if (code == 0) {
+                makeToastTip(QStringLiteral("验证码发送成功!"));
+                m_countdown->succeeded();
+                return;
+            }
+            SetVerifiCodeButtonWhenReGet();
+            if (code == 2)
+                showGoToActivateAlert(KVTExtension::errorMessage(answer));
+            else
+                makeToastTip(KVTExtension::errorMessage(answer));
+        },
+        [this, token](const RequestError &) {
+            if (!m_countdown->isCurrent(token))
+                return;
+            SetVerifiCodeButtonWhenReGet();
+            makeToastTip(kNetworkDown);
+        },
+        this);
+}
+
+void KVTRegisterController::timeFireMethod()
+{
+    m_countdown->timeFireMethod();
+}
+
+void KVTRegisterController::SetVerifiCodeButtonWhenReGet()
+{
+    m_countdown->SetVerifiCodeButtonWhenReGet();
+}
+
+void KVTRegisterController::showGoToActivateAlert(const QString &message)
+{
+    QPointer<KVTRegisterController> self(this);
+    setAlert(new STAlertView(QString(), message, QStringLiteral("确定"), [self] {
+        if (!self)
+            return;
+        if (auto *d = self->m_delegate.get())
+            d->KVTRegisterControllerClickGoToActivate(self, self->phoneTextF->text());
+    }));
+}
+
+void KVTRegisterController::nextStepBtnClick()
+{
+    if (m_request.isOut())
+        return;
+    if (phoneTextF->text().isEmpty()) {
+        makeToastTip(QStringLiteral("请输入手机号码"));
+        return;
+    }
+    if (authCodeTextF->text().isEmpty()) {
+        makeToastTip(QStringLiteral("验证码不允许为空"));
+        return;
+    }
+    if (!m_isAgree) {
+        makeToastTip(QStringLiteral("请阅读并同意《卡维拓会员服务协议》!"));
+        return;
+    }
+    RegisterNetWork();
+}
+
+void KVTRegisterController::RegisterNetWork()
+{
+    FormParameters form;
+    form.add(QStringLiteral("mobile"), typed(phoneTextF))
+        .add(QStringLiteral("phoneCode"), typed(authCodeTextF))
+        .add(QStringLiteral("inviteCode"), typed(inviteTextF));
+    m_request.begin();
+    KVTsessionMangger::sharedManger()->POST(
+        AppConfig::shared().urlForPath(QStringLiteral("firstRegister")), form,
+        [this](const QJsonObject &answer) {
+            m_request.end();
+            const qint64 code = KVTExtension::errorCode(answer);
+            if (code == 0) {
+                if (auto *d = m_delegate.get())
+                    d->KVTRegisterControllerClickNextBtn(this, typed(inviteTextF), typed(phoneTextF),
+                                                         typed(authCodeTextF));
+            } else if (code == 2) {
+                showGoToActivateAlert(KVTExtension::errorMessage(answer));
+            } else {
+                makeToastTip(KVTExtension::errorMessage(answer));
+            }
+        },
+        [this](const RequestError &) {
+            m_request.end();
+            makeToastTip(kNetworkDown);
+        },
+        this);
+}

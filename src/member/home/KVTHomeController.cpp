@@ -1,0 +1,505 @@
+#include "member/home/KVTHomeController.h"
+
+#include "account/login/LoginGate.h"
+#include "app/KVTTabBarController.h"
+#include "content/news/KVTNewSCenterController.h"
+#include "mall/facade/KVTModelView.h"
+#include "mall/product/MallNavigation.h"
+#include "member/banner/KVTBannerCell.h"
+#include "member/home/KVTBtnMenuCell.h"
+#include "member/home/KVTMemberServiceCell.h"
+#include "member/home/KVTNewsCell.h"
+#include "member/home/KVTNewsCenterTitleView.h"
+#include "platform/ImageButton.h"
+#include "platform/MainScreen.h"
+#include "platform/NamedImage.h"
+#include "platform/NavigationContainer.h"
+#include "platform/PictureCarousel.h"
+#include "platform/ProgressOverlay.h"
+#include "platform/PullToRefreshHeader.h"
+#include "platform/RowListModel.h"
+#include "platform/Storyboard.h"
+#include "service/AppConfig.h"
+#include "service/JsonMapper.h"
+#include "service/KVTBaseMethod.h"
+#include "service/KVTExtension.h"
+#include "service/KVTUserModel.h"
+#include "service/KVTsessionMangger.h"
+#include "ui/SCBarButtonItem.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QJsonArray>
+#include <QLabel>
+#include <QListView>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const Storyboard::Registration registration(QStringLiteral("Home"), QString(),
+                                            [] { return new KVTHomeController; });
+
+const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
+const QString kSignFailure = QStringLiteral("签到失败");
+const QColor kBackground(241, 242, 246);
+constexpr int kCarouselHeight = 145;
+
+// The picture links of an answer list, in order; elements that are no
+// object are skipped, so addresses and records stay aligned.
+QList<KVTBanner> pictureLinks(const QJsonValue &list)
+{
+    QList<KVTBanner> links = JsonMapper::listFromJson<KVTBanner>(list.toArray());
+    for (KVTBanner &link : links) {
+        // A picture without an address shows the placeholder.
+        if (link.imageUrl.isNull())
+            link.imageUrl = QStringLiteral("");
+    }
+    return links;
+}
+
+QStringList addressesOf(const QList<KVTBanner> &links)
+{
+    QStringList urls;
+    for (const KVTBanner &link : links)
+        urls << link.imageUrl;
+    return urls;
+}
+} // namespace
+
+KVTHomeController::SignButtonOffsets KVTHomeController::signButtonOffsets(const QSize &screen)
+{
+    if (screen.height() < 568)
+        return {1, 229};
+    if (screen.height() == 568)
+        return {20, 96};
+    if (screen.height() == 667)
+        return {28, 195};
+    if (screen.height() == 736 || screen.width() == 736)
+        return {40, 270};
+    return {};
+}
+
+KVTHomeController::KVTHomeController(QObject *parent)
+    : KVTBaseViewController(parent)
+{
+}
+
+QWidget *KVTHomeController::loadView()
+{
+    auto *root = new QWidget;
+    auto *rootLayout = new QVBoxLayout(root);
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto *scroll = new QScrollArea(root);
+    scroll->setObjectName(QStringLiteral("mainTableView"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = scroll->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    scroll->setPalette(palette);
+    scroll->viewport()->setAutoFillBackground(true);
+    scroll->viewport()->setPalette(palette);
+    rootLayout->addWidget(scroll);
+
+    auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    content->setPalette(palette);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_bannerCell = new KVTBannerCell(content);
+    m_bannerCell->setObjectName(QStringLiteral("BannerCell"));
+    m_bannerCell->setFixedHeight(kCarouselHeight);
+    layout->addWidget(m_bannerCell);
+
+    m_btnMenuCell = new KVTBtnMenuCell(content);
+    layout->addWidget(m_btnMenuCell);
+
+    m_memberServiceCell = new KVTMemberServiceCell(content);
+    layout->addWidget(m_memberServiceCell);
+    auto *footer = new QWidget(content);
+    footer->setObjectName(QStringLiteral("memberServiceFooter"));
+    footer->setFixedHeight(kFooterHeight);
+    footer->setAutoFillBackground(true);
+    footer->setPalette(palette);
+    layout->addWidget(footer);
+
+    m_newsHeader = new KVTNewsCenterTitleView(content);
+    layout->addWidget(m_newsHeader);
+
+    auto *news = new QListView(content);
+    news->setObjectName(QStringLiteral("newsTableView"));
+    news->setFrameShape(QFrame::NoFrame);
+    news->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    news->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    news->setSelectionMode(QAbstractItemView::NoSelection);
+    news->setFocusPolicy(Qt::NoFocus);
+    news->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    news->setFixedHeight(0);
+    layout->addWidget(news);
+    layout->addStretch(1);
+    scroll->setWidget(content);
+
+    // Floats over the page, placed by screen size.
+    m_signBtn = new ImageButton(root);
+    m_signBtn->setObjectName(QStringLiteral("signBtn"));
+    m_signBtn->setFocusPolicy(Qt::NoFocus);
+    m_signBtn->setImage(NamedImage::pixmap(QStringLiteral("homeSignIn")));
+    m_signBtn->setFixedSize(NamedImage::pointSize(QStringLiteral("homeSignIn")).expandedTo(QSize(44, 44)));
+    m_signOpacity = new QGraphicsOpacityEffect(m_signBtn);
+    m_signOpacity->setOpacity(1);
+    m_signBtn->setGraphicsEffect(m_signOpacity);
+    m_signBtn->hide();
+    root->installEventFilter(this);
+
+    m_mainTableView = scroll;
+    m_content = content;
+    m_newsTableView = news;
+    return root;
+}
+
+void KVTHomeController::viewDidLoad()
+{
+    KVTBaseViewController::viewDidLoad();
+
+    m_bannerImg.reserve(5);
+    m_banner.reserve(5);
+    m_singleImg.reserve(5);
+    m_singleBanner.reserve(5);
+    m_newsArray.reserve(5);
+    m_newsTypeArray.reserve(5);
+
+    m_newsRows = new RowListModel(this);
+    m_newsTableView->setModel(m_newsRows);
+    m_newsCell = new KVTNewsCell(m_newsTableView);
+    connect(m_newsCell, &PaintedRowDelegate::rowTapped, this,
+            [this](const QModelIndex &index) { didSelectNewsRow(index.row()); });
+
+    m_refreshHeader = new PullToRefreshHeader(m_mainTableView);
+    connect(m_refreshHeader, &PullToRefreshHeader::refreshRequested, this, &KVTHomeController::reGetData);
+
+    const QList<ImageButton *> &menu = m_btnMenuCell->buttons();
+    const QList<void (KVTHomeController::*)()> actions{
+        &KVTHomeController::accountBtnClick,     &KVTHomeController::investBtnClick,
+        &KVTHomeController::borrowBtnClick,      &KVTHomeController::pointMarketBtnClick,
+        &KVTHomeController::specialSaleBtnClick, &KVTHomeController::giftPacketBtnClick};
+    for (int i = 0; i < menu.size() && i < actions.size(); ++i)
+        connect(menu.at(i), &QAbstractButton::clicked, this, actions.at(i));
+    connect(m_signBtn, &QAbstractButton::clicked, this, &KVTHomeController::signBtnClick);
+
+    setNavTitle();
+    reloadData();
+}
+
+void KVTHomeController::setNavTitle()
+{
+    QPointer<KVTHomeController> self(this);
+    setLeftBarItem(SCBarButtonItem::barButtonItemWithBackgroundImage(
+        QStringLiteral("home@2_06"), QStringLiteral("home@2_19"), QString(), [self] {
+            if (self)
+                self->NavMeClick();
+        }));
+    setRightBarItem(SCBarButtonItem::barButtonItemWithBackgroundImage(
+        QStringLiteral("home@2_08"), QStringLiteral("home@2_20"), QString(), [self] {
+            if (self)
+                self->NavMoreClick();
+        }));
+    auto *titleView = new QLabel;
+    titleView->setObjectName(QStringLiteral("homeTitleView"));
+    titleView->setPixmap(NamedImage::pixmap(QStringLiteral("home@2_14")));
+    titleView->setFixedSize(NamedImage::pointSize(QStringLiteral("home@2_14")));
+    titleView->setScaledContents(true);
+    setTitleView(titleView);
+}
+
+void KVTHomeController::viewDidAppear(bool animated)
+{
+    KVTBaseViewController::viewDidAppear(animated);
+    KVTBaseMethod::fetchTokenWhenNoneStored();
+    m_signBtn->hide();
+    reGetData();
+}
+
+bool KVTHomeController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (isViewLoaded() && watched == view() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        layoutSignBtn();
+    return KVTBaseViewController::eventFilter(watched, event);
+}
+
+void KVTHomeController::layoutSignBtn()
+{
+    if (!m_signBtn)
+        return;
+    const SignButtonOffsets offsets = signButtonOffsets(MainScreen::size());
+    const QWidget *root = view();
+    m_signBtn->move(root->width() - offsets.right - m_signBtn->width(),
+                    root->height() - offsets.bottom - m_signBtn->height());
+    m_signBtn->raise();
+    root->window()->update();
+}
+
+void KVTHomeController::reGetData()
+{
+    FormParameters form;
+    form.add(QStringLiteral("phoneModel"), KVTModelView::phoneModel())
+        .add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid());
+    const quint64 serial = ++m_lastRequest;
+    QPointer<KVTHomeController> self(this);
+    KVTsessionMangger::sharedManger()->POST(
+        AppConfig::shared().urlForPath(QStringLiteral("homePages")), form,
+        [self, serial](const QJsonObject &answer) {
+            if (!self || serial != self->m_lastRequest)
+                return;
+            self->answered(answer);
+        },
+        [self, serial](const RequestError &) {
+            if (!self || serial != self->m_lastRequest)
+                return;
+            if (self->m_refreshHeader)
+                self->m_refreshHeader->endRefreshing();
+            self->makeToastTip(kNetworkFailure);
+        },
+        this);
+}
+
+void KVTHomeController::answered(const QJsonObject &answer)
+{
+    if (m_refreshHeader)
+        m_refreshHeader->endRefreshing();
+    if (KVTExtension::errorCode(answer) != 0) {
+        makeToastTip(KVTExtension::errorMessage(answer));
+        return;
+    }
+    const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    applySign(data);
+
+    m_banner = pictureLinks(data.value(QStringLiteral("rollImageList")));
+    m_bannerImg = addressesOf(m_banner);
+    m_singleBanner = pictureLinks(data.value(QStringLiteral("memberList")));
+    m_singleImg = addressesOf(m_singleBanner);
+    m_newsArray = JsonMapper::listFromJson<KVTNewsModel>(data.value(QStringLiteral("newsList")).toArray());
+    m_newsTypeArray = JsonMapper::listFromJson<KVTNewsTypeModel>(data.value(QStringLiteral("newTypeList")).toArray());
+    reloadData();
+}
+
+void KVTHomeController::applySign(const QJsonObject &data)
+{
+    QString isSign;
+    if (!JsonMapper::textFromJson(data.value(QStringLiteral("isSign")), &isSign))
+        return;
+    if (isSign == QLatin1String("0")) {
+        stopSignFade();
+        setSignBtnAlpha(1);
+        m_signBtn->show();
+    } else if (isSign == QLatin1String("1")) {
+        stopSignFade();
+        setSignBtnAlpha(0);
+        m_signBtn->hide();
+    }
+}
+
+double KVTHomeController::signBtnAlpha() const
+{
+    return m_signOpacity ? m_signOpacity->opacity() : 1.0;
+}
+
+void KVTHomeController::setSignBtnAlpha(double alpha)
+{
+    m_signOpacity->setOpacity(alpha);
+}
+
+void KVTHomeController::stopSignFade()
+{
+    if (m_signFade) {
+        m_signFade->stop();
+        delete m_signFade.data();
+    }
+    m_signFaded = false;
+    m_signBtn->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+}
+
+void KVTHomeController::reloadData()
+{
+    m_bannerCell->setDelegate(this);
+    m_bannerCell->setBannerImageWithImgArray(m_bannerImg);
+    m_memberServiceCell->setDelegate(this);
+    m_memberServiceCell->setImgArray(m_singleImg);
+    m_newsHeader->setDelegate(this);
+    m_newsRows->setRows(RowListModel::wrap(m_newsArray));
+    m_newsTableView->setFixedHeight(KVTNewsCell::kRowHeight * int(m_newsArray.size()));
+}
+
+void KVTHomeController::signBtnClick()
+{
+    if (m_signing || m_signFaded)
+        return;
+    if (!LoginGate::passes(this))
+        return;
+    m_signing = true;
+    m_signBtn->setEnabled(false);
+    FormParameters form;
+    form.add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid());
+    QPointer<KVTHomeController> self(this);
+    KVTsessionMangger::sharedManger()->POST(
+        AppConfig::shared().urlForPath(QStringLiteral("signIn")), form,
+        [self](const QJsonObject &answer) {
+            if (!self)
+                return;
+            self->m_signing = false;
+            self->m_signBtn->setEnabled(true);
+            if (KVTExtension::errorCode(answer) != 0) {
+                self->makeToastTip(KVTExtension::errorMessage(answer));
+                return;
+            }
+            self->showAnimated();
+            // Invisible from now on and, as on the phone, no target for
+            // taps until an answer shows it again.
+            self->m_signFaded = true;
+            self->m_signBtn->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+            if (self->m_signFade)
+                delete self->m_signFade.data();
+            auto *fade = new QPropertyAnimation(self->m_signOpacity, "opacity", self->m_signBtn);
+            fade->setDuration(kSignFadeMs);
+            fade->setStartValue(self->signBtnAlpha());
+            fade->setEndValue(0.0);
+            self->m_signFade = fade;
+            fade->start(QAbstractAnimation::DeleteWhenStopped);
+        },
+        [self](const RequestError &) {
+            if (!self)
+                return;
+            self->m_signing = false;
+            self->m_signBtn->setEnabled(true);
+            self->makeToastTip(kSignFailure);
+        },
+        this);
+}
+
+void KVTHomeController::showAnimated()
+{
+    TabShell *shell = tabBarController();
+    QWidget *host = shell ? shell->view() : view()->window();
+    if (m_animatedOverlay)
+        m_animatedOverlay->deleteLater();
+    auto *overlay = new ProgressOverlay(host);
+    overlay->setObjectName(QStringLiteral("signOverlay"));
+    auto *picture = new QLabel;
+    picture->setObjectName(QStringLiteral("signOverlayPicture"));
+    picture->setPixmap(NamedImage::pixmap(QStringLiteral("签到浮层")));
+    picture->setFixedSize(NamedImage::pointSize(QStringLiteral("签到浮层")));
+    picture->setScaledContents(true);
+    overlay->setCustomView(picture);
+    overlay->setBoxColor(Qt::transparent);
+    overlay->setDimColor(QColor(0, 0, 0, 128));
+    overlay->showAnimated(true);
+    m_animatedOverlay = overlay;
+    // Tied to the overlay: it goes with it, whatever happens to the screen.
+    QTimer::singleShot(kSignOverlayMs, overlay, [overlay] {
+        overlay->hideAnimated(true);
+        overlay->deleteLater();
+    });
+}
+
+void KVTHomeController::push(Screen *screen)
+{
+    NavigationContainer *nav = navigationController();
+    if (!nav) {
+        delete screen;
+        return;
+    }
+    screen->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(screen, true);
+}
+
+void KVTHomeController::pushPair(const QString &storyboard, const QString &identifier)
+{
+    push(Storyboard::instantiate(storyboard, identifier));
+}
+
+void KVTHomeController::selectTab(int index)
+{
+    if (TabShell *shell = tabBarController())
+        shell->setSelectedIndex(index);
+}
+
+void KVTHomeController::NavMeClick()
+{
+    pushPair(QStringLiteral("Mine"), QStringLiteral("mine"));
+}
+
+void KVTHomeController::NavMoreClick()
+{
+    Screen *more = Storyboard::instantiate(QStringLiteral("More"), QStringLiteral("more"));
+    more->setTitle(QStringLiteral("更多"));
+    push(more);
+}
+
+void KVTHomeController::accountBtnClick()
+{
+    pushPair(QStringLiteral("Mine"), QStringLiteral("mine"));
+}
+
+void KVTHomeController::investBtnClick()
+{
+    selectTab(KVTTabBarController::Invest);
+}
+
+void KVTHomeController::borrowBtnClick()
+{
+    selectTab(KVTTabBarController::Borrow);
+}
+
+void KVTHomeController::pointMarketBtnClick()
+{
+    selectTab(KVTTabBarController::PointMarket);
+}
+
+void KVTHomeController::specialSaleBtnClick()
+{
+    pushPair(QStringLiteral("Home"), QStringLiteral("SuperSale"));
+}
+
+void KVTHomeController::giftPacketBtnClick()
+{
+    pushPair(QStringLiteral("Home"), QStringLiteral("GiftPacket"));
+}
+
+void KVTHomeController::didSelectNewsRow(int row)
+{
+    if (row < 0 || row >= m_newsArray.size())
+        return;
+    const KVTNewsModel &news = m_newsArray.at(row);
+    MallNavigation::openWebPage(this, news.url, news.newsType);
+}
+
+void KVTHomeController::KVTBannerCellDidClicked(KVTBannerCell *, qint64 index)
+{
+    if (index < 0 || index >= m_banner.size())
+        return;
+    const KVTBanner &link = m_banner.at(index);
+    MallNavigation::openPictureLink(this, link.tProductId, link.linkUrl, link.title);
+}
+
+void KVTHomeController::MemberServiceCellDidSelectItemAtIndex(KVTMemberServiceCell *, int index)
+{
+    if (index < 0 || index >= m_singleBanner.size())
+        return;
+    const KVTBanner &link = m_singleBanner.at(index);
+    MallNavigation::openPictureLink(this, link.tProductId, link.linkUrl, link.title,
+                                    MallNavigation::PictureLinkRule::AlwaysLink);
+}
+
+void KVTHomeController::KVTNewsCenterTitleViewDidClickMoreBtn(KVTNewsCenterTitleView *, QAbstractButton *)
+{
+    Screen *screen = Storyboard::instantiate(QStringLiteral("NewsCenter"), QStringLiteral("NewSCenter"));
+    if (auto *centre = qobject_cast<KVTNewSCenterController *>(screen))
+        centre->setTypeArray(m_newsTypeArray);
+    push(screen);
+}

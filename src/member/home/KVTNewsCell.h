@@ -1,0 +1,20 @@
+#pragma once
+
+#include "content/news/KVTNewsDetialXibCell.h"
+
+// The news row of the home and invest tabs: 80 high; the first three rows
+// carry the new-item mark, their headline pushed right to make room.
+class KVTNewsCell : public KVTNewsDetialXibCell
+{
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 80;
+    static constexpr int kMarkedRows = 3;
+    static constexpr int kMarkedTitleLeft = 43;
+
+    explicit KVTNewsCell(QAbstractItemView *view);
+
+    // The look of row: rows 0 to 2 marked at 43, the rest unmarked at 10.
+    static Look lookFor(int row);
+    Look lookForRow(int row) const override { return lookFor(row); }
+};

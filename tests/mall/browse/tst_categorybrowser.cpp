@@ -1,0 +1,384 @@
+#include "FakeService.h"
+#include "GuiFixture.h"
+#include "mall/browse/KVTCarouselCollectionViewCell.h"
+#include "mall/browse/KVTGoodsCategaoryViewController.h"
+#include "mall/browse/KVTGoodsListViewController.h"
+#include "platform/AppWindow.h"
+#include "platform/MainScreen.h"
+#include "platform/NavigationContainer.h"
+#include "platform/PaintedGoodsGrid.h"
+#include "platform/PictureCarousel.h"
+#include "platform/PlaceholderScreen.h"
+#include "platform/PullToRefreshHeader.h"
+#include "platform/Storyboard.h"
+#include "platform/Toast.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+const QString kCategories = QStringLiteral("productCategoryDetail");
+const QString kPictures = QStringLiteral("productCategoryDetailPic");
+const QString kProductList = QStringLiteral("productList");
+
+// Pictures at "pic/<n>.png" are drawn in a hue of their own.
+std::optional<FakeService::Answer> servePicture(const FakeService::Request &request)
+{
+    if (!request.path.startsWith(QLatin1String("pic/")))
+        return std::nullopt;
+    QImage image(240, 240, QImage::Format_RGB32);
+    const int hue = request.path.mid(4).section('.', 0, 0).toInt() * 47 % 360;
+    image.fill(QColor::fromHsv(hue, 50, 245));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromHsv(hue, 170, 220));
+    p.drawRoundedRect(60, 50, 120, 140, 18, 18);
+    return FakeService::Answer::png(image);
+}
+
+QJsonObject product(const QString &id, const QString &name, const QString &pic = QString())
+{
+    return {{"productid", id}, {"name", name}, {"score", "1200"}, {"pic1url", pic}};
+}
+
+QJsonObject second(const QString &id, const QString &name, const QJsonArray &products)
+{
+    return {{"productcategoryid", id}, {"name", name}, {"products", products}};
+}
+
+QJsonObject top(const QString &id, const QString &name, const QJsonArray &seconds,
+                const QJsonValue &picture = QJsonValue())
+{
+    return {{"productcategoryid", id}, {"name", name}, {"categorypic", picture}, {"secondlevelcategory", seconds}};
+}
+
+// The ids of the goods the right list shows, in order.
+QStringList shownGoods(KVTGoodsCategaoryViewController *screen)
+{
+    QStringList ids;
+    for (const KVTProCategoryModel &section : screen->goodsArray())
+        for (const KVTProductModel &p : section.productsAs<KVTProductModel>())
+            ids << p.productid;
+    return ids;
+}
+
+QStringList goodsOf(const KVTProCategoryModel &category)
+{
+    QStringList ids;
+    for (const KVTProCategoryModel &section : category.productsAs<KVTProCategoryModel>())
+        for (const KVTProductModel &p : section.productsAs<KVTProductModel>())
+            ids << p.productid;
+    return ids;
+}
+
+QString productIdOf(Screen *screen)
+{
+    auto *placeholder = qobject_cast<PlaceholderScreen *>(screen);
+    return placeholder && placeholder->identifier() == "goodsDetails" ? screen->property("productid").toString()
+                                                                      : QString();
+}
+
+void saveShot(GuiFixture &f, const QString &name)
+{
+    GuiFixture::waitFor([] { return false; }, 800);
+    GuiFixture::settle();
+    const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
+    QDir().mkpath(dir);
+    const QPixmap shot = f.window()->grab();
+    QVERIFY(shot.save(dir + "/" + name));
+}
+} // namespace
+
+class TestCategoryBrowser : public QObject
+{
+    Q_OBJECT
+
+    FakeService m_service;
+
+    template<class T>
+    T *open(GuiFixture &f, const QString &identifier, const QVariantMap &properties = {})
+    {
+        Screen *screen = Storyboard::instantiate("PointMarket", identifier);
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+            screen->setProperty(it.key().toUtf8(), it.value());
+        screen->setHidesBottomBarWhenPushed(true);
+        f.topScreen()->navigationController()->pushViewController(screen, false);
+        return qobject_cast<T *>(screen);
+    }
+
+    KVTGoodsCategaoryViewController *openBrowser(GuiFixture &f, const QJsonArray &categories)
+    {
+        m_service.enqueueEnvelope(kCategories, categories);
+        auto *screen = open<KVTGoodsCategaoryViewController>(f, "goodsCategorys");
+        GuiFixture::waitFor([&] { return m_service.pendingAnswers(kCategories) == 0; });
+        GuiFixture::waitFor([&] { return screen->categoryArray().size() == categories.size(); });
+        GuiFixture::settle();
+        return screen;
+    }
+
+    QJsonArray threeCategories(const QJsonValue &pictureOfFirst = QJsonValue())
+    {
+        return {top("A", "数码", {second("A1", "手机", {product("a1", "手机一号"), product("a2", "手机二号")})},
+                    pictureOfFirst),
+                top("B", "服饰", {second("B1", "衣服", {product("b1", "外套")})}),
+                top("C", "家居", {})};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_service.useAsServiceBase();
+        m_service.setFallback(servePicture);
+        Storyboard::registerScreen("Home", "Web", [] { return new PlaceholderScreen("Home", "Web"); });
+        Storyboard::registerScreen("PointMarket", "goodsDetails",
+                                   [] { return new PlaceholderScreen("PointMarket", "goodsDetails"); });
+    }
+    void init() { m_service.reset(); }
+
+    void loadMarksTheFirstCategory()
+    {
+        GuiFixture f;
+        auto *screen = openBrowser(f, threeCategories());
+        const auto request = m_service.requestsFor(kCategories).value(0);
+        QCOMPARE(request.keys(), QStringList({"access_token", "type", "id"}));
+        QCOMPARE(request.value("type"), QString("1"));
+        QCOMPARE(request.value("id"), QString("0"));
+        QCOMPARE(screen->selectedIndex(), 0);
+        QCOMPARE(screen->categoryArray().at(0).isSelected, true);
+        QCOMPARE(screen->categoryArray().at(1).isSelected, false);
+        QCOMPARE(shownGoods(screen), QStringList({"a1", "a2"}));
+        // One section header and two goods rows.
+        QCOMPARE(screen->goodsTableView()->model()->rowCount(), 3);
+        QCOMPARE(screen->categoryTableView()->model()->rowCount(), 3);
+
+        // A product row opens that product.
+        QListView *goods = screen->goodsTableView();
+        GuiFixture::tap(goods->viewport(), goods->visualRect(goods->model()->index(2, 0)).center());
+        QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
+        QCOMPARE(productIdOf(f.topScreen()), QString("a2"));
+    }
+
+    void emptyCategories()
+    {
+        GuiFixture f;
+        auto *screen = openBrowser(f, {});
+        QCOMPARE(screen->selectedIndex(), -1);
+        QVERIFY(!screen->pictureHeader());
+        QCOMPARE(screen->goodsTableView()->model()->rowCount(), 0);
+        screen->goodsHeader()->beginRefreshing();
+        QVERIFY(!screen->goodsHeader()->isRefreshing());
+        GuiFixture::settle();
+        QCOMPARE(m_service.requestCount(kCategories), 1);
+    }
+
+    void pictureHeader_data()
+    {
+        QTest::addColumn<QJsonValue>("picture");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("opens"); // "product:<id>", "web:<url>" or "" for nothing
+        const QString img = "http://127.0.0.1:1/cat.png";
+        QTest::newRow("no picture") << QJsonValue() << false << "";
+        QTest::newRow("empty imgurl") << QJsonValue(QJsonObject{{"imgurl", ""}, {"tproductid", "9"}}) << false << "";
+        QTest::newRow("imgurl alone: tap ignored") << QJsonValue(QJsonObject{{"imgurl", img}}) << true << "";
+        QTest::newRow("product before link")
+            << QJsonValue(QJsonObject{{"imgurl", img}, {"tproductid", "9"}, {"linkurl", "http://example.com/x"}})
+            << true << "product:9";
+        QTest::newRow("link") << QJsonValue(QJsonObject{{"imgurl", img}, {"tproductid", ""}, {"linkurl", "http://example.com/x"}})
+                              << true << "web:http://example.com/x";
+        QTest::newRow("link of another scheme")
+            << QJsonValue(QJsonObject{{"imgurl", img}, {"linkurl", "file:///etc/hosts"}}) << true << "";
+    }
+
+    void pictureHeader()
+    {
+        QFETCH(QJsonValue, picture);
+        QFETCH(bool, shown);
+        QFETCH(QString, opens);
+        GuiFixture f;
+        auto *screen = openBrowser(f, threeCategories(picture));
+        QCOMPARE(bool(screen->pictureHeader()), shown);
+        if (!shown)
+            return;
+        QCOMPARE(screen->pictureHeader()->height(), KVTGoodsCategaoryViewController::kPictureHeight);
+        GuiFixture::tap(screen->pictureButton());
+        GuiFixture::settle();
+        if (opens.isEmpty()) {
+            QCOMPARE(f.topScreen(), static_cast<Screen *>(screen));
+        } else if (opens.startsWith("product:")) {
+            QCOMPARE(productIdOf(f.topScreen()), opens.mid(8));
+        } else {
+            QCOMPARE(f.topScreen()->property("urlString").toString(), opens.mid(4));
+        }
+    }
+
+    void tappingTheMarkedCategorySendsNothing()
+    {
+        GuiFixture f;
+        auto *screen = openBrowser(f, threeCategories());
+        screen->selectCategory(0);
+        QListView *left = screen->categoryTableView();
+        GuiFixture::tap(left->viewport(), left->visualRect(left->model()->index(0, 0)).center());
+        GuiFixture::waitFor([] { return false; }, 100);
+        QCOMPARE(m_service.requestCount(kCategories), 1);
+    }
+
+    void latestCategoryWins_data()
+    {
+        QTest::addColumn<int>("delayOfC");
+        QTest::addColumn<int>("delayOfB");
+        QTest::newRow("C answers last") << 300 << 0;
+        QTest::newRow("B answers last") << 0 << 300;
+    }
+
+    void latestCategoryWins()
+    {
+        QFETCH(int, delayOfC);
+        QFETCH(int, delayOfB);
+        GuiFixture f;
+        auto *screen = openBrowser(f, threeCategories());
+        m_service.enqueue(kCategories,
+                          FakeService::Answer::envelope(QJsonArray{top("C", "家居", {second("C1", "厨房", {product("c1", "锅")})})})
+                              .after(delayOfC));
+        m_service.enqueue(kCategories,
+                          FakeService::Answer::envelope(QJsonArray{top("B", "服饰", {second("B1", "衣服", {product("b9", "新外套")})})})
+                              .after(delayOfB));
+        QListView *left = screen->categoryTableView();
+        GuiFixture::tap(left->viewport(), left->visualRect(left->model()->index(2, 0)).center());
+        // A tap while the right side refreshes still sends.
+        GuiFixture::tap(left->viewport(), left->visualRect(left->model()->index(1, 0)).center());
+        QVERIFY(GuiFixture::waitFor([&] { return m_service.requestCount(kCategories) == 3; }));
+        QCOMPARE(m_service.requestsFor(kCategories).at(1).value("id"), QString("C"));
+        QCOMPARE(m_service.requestsFor(kCategories).at(2).value("id"), QString("B"));
+        QVERIFY(GuiFixture::waitFor([&] { return !screen->goodsHeader()->isRefreshing(); }));
+        GuiFixture::waitFor([] { return false; }, 400); // the late answer arrives meanwhile
+        QCOMPARE(screen->selectedIndex(), 1);
+        QCOMPARE(shownGoods(screen), QStringList({"b9"}));
+        QCOMPARE(goodsOf(screen->categoryArray().at(2)), QStringList());
+        QCOMPARE(goodsOf(screen->categoryArray().at(0)), QStringList({"a1", "a2"}));
+    }
+
+    void goodsFailureShowsTheMarkedRecord()
+    {
+        GuiFixture f;
+        auto *screen = openBrowser(f, threeCategories());
+        m_service.enqueue(kCategories, FakeService::Answer::raw("no", "text/plain", 500));
+        screen->selectCategory(1);
+        QVERIFY(GuiFixture::waitFor([&] { return !screen->goodsHeader()->isRefreshing(); }));
+        QCOMPARE(Toast::currentText(screen->view()), QString("呀！网络开小差了~"));
+        QCOMPARE(shownGoods(screen), QStringList({"b1"}));
+    }
+
+    void goodsListLoad()
+    {
+        GuiFixture f;
+        const QJsonObject data{{"products", QJsonArray{product("p1", "耳机"), product("p2", "手环"), product("p3", "牙刷")}},
+                               {"categorypic", QJsonArray{QJsonObject{{"imageUrl", "http://127.0.0.1:1/a.png"},
+                                                                      {"tProductId", "7"}, {"linkUrl", ""}}}}};
+        m_service.enqueueEnvelope(kPictures, data);
+        m_service.enqueueEnvelope(kProductList, QJsonArray{product("zz", "不用")});
+        auto *screen = open<KVTGoodsListViewController>(f, "goodsList", {{"name", "手机数码"}, {"categaryId", "101"}});
+        QVERIFY(GuiFixture::waitFor([&] { return screen->goodsArray().size() == 3; }));
+        QCOMPARE(screen->title(), QString("手机数码"));
+        const auto pictures = m_service.requestsFor(kPictures);
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(pictures.first().keys(), QStringList({"access_token", "id"}));
+        QCOMPARE(pictures.first().value("id"), QString("101"));
+        QVERIFY(GuiFixture::waitFor([&] { return m_service.requestCount(kProductList) == 1; }));
+        const auto list = m_service.requestsFor(kProductList).first();
+        QCOMPARE(list.keys(), QStringList({"access_token", "id", "productName", "pageIndex", "pageSize"}));
+        QCOMPARE(list.form.at(1).second, QString("101"));
+        QCOMPARE(list.value("productName"), QString(""));
+        QCOMPARE(list.value("pageIndex"), QString("1"));
+        QCOMPARE(list.value("pageSize"), QString("20"));
+        // The request order: pictures first.
+        int picturesAt = -1, listAt = -1;
+        for (int i = 0; i < m_service.requests().size(); ++i) {
+            if (m_service.requests().at(i).path == kPictures && picturesAt < 0)
+                picturesAt = i;
+            if (m_service.requests().at(i).path == kProductList && listAt < 0)
+                listAt = i;
+        }
+        QVERIFY(picturesAt < listAt);
+
+        // One picture: it stays still; its tap opens its product.
+        PictureCarousel *carousel = screen->carouselCell()->carousel();
+        QCOMPARE(carousel->count(), 1);
+        QVERIFY(!carousel->isAutoScrolling());
+        GuiFixture::tap(carousel);
+        QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
+        QCOMPARE(productIdOf(f.topScreen()), QString("7"));
+        f.topScreen()->navigationController()->popViewControllerAnimated(false);
+        GuiFixture::settle();
+
+        // The second goods item opens its product.
+        PaintedGoodsGrid *grid = screen->baseCollectionView();
+        GuiFixture::tap(grid->viewport(), grid->itemRect(1).center());
+        QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
+        QCOMPARE(productIdOf(f.topScreen()), QString("p2"));
+    }
+
+    void goodsListTitleIsPlainText()
+    {
+        GuiFixture f;
+        m_service.enqueueEnvelope(kPictures, QJsonObject{});
+        open<KVTGoodsListViewController>(f, "goodsList", {{"name", "<b>数码</b>"}, {"categaryId", "1"}});
+        GuiFixture::settle();
+        auto *title = f.window()->findChild<QLabel *>("navigationTitle");
+        QVERIFY(title);
+        QCOMPARE(title->text(), QString("<b>数码</b>"));
+        QCOMPARE(title->textFormat(), Qt::PlainText);
+    }
+
+    void goodsListRefusalEmptiesIt()
+    {
+        GuiFixture f;
+        m_service.enqueueEnvelope(kPictures, QJsonObject{{"products", QJsonArray{product("p1", "耳机")}},
+                                                         {"categorypic", QJsonArray{QJsonObject{{"imageUrl", "x"}}}}});
+        auto *screen = open<KVTGoodsListViewController>(f, "goodsList", {{"name", "数码"}, {"categaryId", "1"}});
+        QVERIFY(GuiFixture::waitFor([&] { return screen->goodsArray().size() == 1; }));
+        m_service.enqueue(kPictures, FakeService::Answer::envelope(QJsonValue(), 3, "暂无商品"));
+        screen->refreshHeader()->beginRefreshing();
+        QVERIFY(GuiFixture::waitFor([&] { return screen->goodsArray().isEmpty(); }));
+        QVERIFY(screen->rollImageArray().isEmpty());
+        QCOMPARE(screen->baseCollectionView()->items().size(), 0);
+        QCOMPARE(screen->carouselCell()->carousel()->count(), 0);
+        QCOMPARE(Toast::currentText(screen->view()), QString("暂无商品"));
+
+        // A transport failure keeps what shows.
+        m_service.enqueue(kPictures, FakeService::Answer::raw("x", "text/plain", 500));
+        screen->refreshHeader()->beginRefreshing();
+        QVERIFY(GuiFixture::waitFor([&] { return !screen->refreshHeader()->isRefreshing(); }));
+    }
+
+    void screenshots()
+    {
+        GuiFixture f;
+        auto pic = [&](int n) { return m_service.urlForPath(QString("pic/%1.png").arg(n)); };
+        const QJsonArray categories{
+            top("10", "数码家电",
+                {second("101", "手机数码", {product("1", "无线蓝牙耳机", pic(1)), product("2", "智能手环", pic(2))}),
+                 second("102", "影音娱乐", {product("3", "蓝牙音箱", pic(3))})},
+                QJsonObject{{"imgurl", pic(9)}}),
+            top("20", "服饰箱包", {}), top("30", "家居生活", {}), top("40", "文创收藏", {})};
+        openBrowser(f, categories);
+        saveShot(f, "mall-category-browser.png");
+
+        m_service.enqueueEnvelope(kPictures,
+                                  QJsonObject{{"products", QJsonArray{product("1", "无线蓝牙耳机", pic(1)), product("2", "智能手环", pic(2)),
+                                                                      product("3", "蓝牙音箱", pic(3)), product("4", "电动牙刷", pic(4))}},
+                                              {"categorypic", QJsonArray{QJsonObject{{"imageUrl", pic(12)}},
+                                                                         QJsonObject{{"imageUrl", pic(13)}}}}});
+        auto *list = open<KVTGoodsListViewController>(f, "goodsList", {{"name", "手机数码"}, {"categaryId", "101"}});
+        QVERIFY(GuiFixture::waitFor([&] { return list->goodsArray().size() == 4; }));
+        saveShot(f, "mall-goods-list.png");
+    }
+};
+
+QTEST_MAIN(TestCategoryBrowser)
+#include "tst_categorybrowser.moc"
