@@ -17,6 +17,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
@@ -77,6 +78,8 @@ void KVTWebView::viewDidLoad()
     m_webView = new QWebEngineView(view());
     m_webView->setObjectName(QStringLiteral("webView"));
     m_webView->setPage(new KVTWebPage(QWebEngineProfile::defaultProfile(), m_webView));
+    // Pages scroll as on a phone: by wheel and drag, without desktop scroll bars.
+    m_webView->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     layout->addWidget(m_webView);
     connect(m_webView.data(), &QWebEngineView::loadFinished, this, [this] { pageLoaded(); });
 
