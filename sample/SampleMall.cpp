@@ -1,6 +1,9 @@
 #include "SampleMall.h"
 
+#include "SampleAvatar.h"
+#include "SampleGiftPacks.h"
 #include "SampleHome.h"
+#include "SampleMessages.h"
 
 #include "service/JsonMapper.h"
 
@@ -104,6 +107,8 @@ SampleMall::SampleMall(const QDir &fixtures, const QDir &images, const QDir &pag
 
 std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request &request)
 {
+    if (auto account = SampleAvatar::shared().answer(request, m_fixtures))
+        return account;
     QString path = request.path;
     while (path.startsWith(QLatin1Char('/')))
         path.remove(0, 1);
@@ -126,8 +131,12 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
     if (hasVariantFixture(path))
         return std::nullopt;
 
+    if (auto packs = SampleGiftPacks::forFixtures(m_fixtures).answer(path, request))
+        return packs;
     if (auto home = SampleHome::shared(m_fixtures).answer(request))
         return home;
+    if (auto messages = SampleMessages::shared().answer(path, request))
+        return messages;
     if (path == QLatin1String("login"))
         return login(request);
     if (path == QLatin1String("productInfo"))
@@ -154,6 +163,14 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
         return boutiquePage(request);
     if (path == QLatin1String("specialProduct"))
         return specialProduct(request);
+    if (path == QLatin1String("productFavoriteList"))
+        return favoriteList(request);
+    if (path == QLatin1String("getExchangeRecord"))
+        return exchangeRecord(request);
+    if (path == QLatin1String("myPages"))
+        return myPages(request);
+    if (path == QLatin1String("getlntegralRecord"))
+        return envelope(page(fixture(path).value(QStringLiteral("data")).toArray(), request, 50));
     static const QStringList book{QStringLiteral("myaddress"), QStringLiteral("addAddress"),
                                   QStringLiteral("editAddress"), QStringLiteral("modifyAddress"),
                                   QStringLiteral("deleteAddr"), QStringLiteral("setDefaultAddr")};
@@ -414,6 +431,79 @@ SampleMall::Answer SampleMall::orderList(const FakeService::Request &request) co
     if (request.value(QStringLiteral("userId")).isEmpty())
         return notLoggedIn();
     return envelope(page(orders(), request, 50));
+}
+
+SampleMall::Answer SampleMall::favoriteList(const FakeService::Request &request) const
+{
+    if (request.value(QStringLiteral("userId")).isEmpty())
+        return notLoggedIn();
+    // The fixture's favourites, less those switched off in this run, then
+    // those switched on.
+    QJsonArray all;
+    for (const QJsonValue &value : fixture(QStringLiteral("productFavoriteList")).value(QStringLiteral("data")).toArray()) {
+        const QString id = text(value.toObject().value(QStringLiteral("productDetailId")));
+        if (m_favorites.value(id) != QLatin1String("false"))
+            all.append(value);
+    }
+    for (auto it = m_favorites.cbegin(); it != m_favorites.cend(); ++it) {
+        QJsonObject productData, variant;
+        if (it.value() != QLatin1String("true") || !findVariant(it.key(), &productData, &variant))
+            continue;
+        QStringList options;
+        for (const QString &dimension : kDimensions) {
+            const QString desc = text(variant.value(dimension).toObject().value(QStringLiteral("bizdesc")));
+            if (!desc.isEmpty())
+                options << desc;
+        }
+        const QJsonArray pictures = productData.value(QStringLiteral("picsList")).toArray();
+        all.append(QJsonObject{
+            {QStringLiteral("productDetailId"), it.key()},
+            {QStringLiteral("productId"), productData.value(QStringLiteral("productId"))},
+            {QStringLiteral("mergeName"),
+             (text(productData.value(QStringLiteral("name"))) + QLatin1Char(' ') + options.join(QLatin1Char(' '))).trimmed()},
+            {QStringLiteral("score"), variant.value(QStringLiteral("points"))},
+            {QStringLiteral("stock"), variant.value(QStringLiteral("leftNum"))},
+            {QStringLiteral("pic1Url"),
+             pictures.isEmpty() ? QString() : text(pictures.first().toObject().value(QStringLiteral("picUrl")))}});
+    }
+    return envelope(page(all, request, 50));
+}
+
+SampleMall::Answer SampleMall::exchangeRecord(const FakeService::Request &request) const
+{
+    if (request.value(QStringLiteral("userId")).isEmpty())
+        return notLoggedIn();
+    QJsonArray records;
+    for (const QJsonValue &value : orders()) {
+        const QJsonObject order = value.toObject();
+        const QString time = text(order.value(QStringLiteral("orderTime")));
+        records.append(QJsonObject{{QStringLiteral("name"), order.value(QStringLiteral("mergeName"))},
+                                   {QStringLiteral("exchangeDate"), time.section(QLatin1Char(' '), 0, 0)},
+                                   {QStringLiteral("exchangeTime"), time.section(QLatin1Char(' '), 1)},
+                                   {QStringLiteral("usepoint"), order.value(QStringLiteral("totalScore"))},
+                                   {QStringLiteral("num"), order.value(QStringLiteral("num"))}});
+    }
+    return envelope(page(records, request, 50));
+}
+
+SampleMall::Answer SampleMall::myPages(const FakeService::Request &request) const
+{
+    QJsonObject answer = fixture(QStringLiteral("myPages"));
+    QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    // The member as the login answers give it; a guest gets none.
+    const QString uid = request.value(QStringLiteral("userId"));
+    data.remove(QStringLiteral("userInfo"));
+    const QStringList logins = m_fixtures.entryList({QStringLiteral("login*.json")}, QDir::Files, QDir::Name);
+    for (const QString &name : logins) {
+        QFile file(m_fixtures.filePath(name));
+        if (uid.isEmpty() || !file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject member = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("data")).toObject();
+        if (text(member.value(QStringLiteral("uid"))) == uid)
+            data.insert(QStringLiteral("userInfo"), member);
+    }
+    answer.insert(QStringLiteral("data"), data);
+    return whole(answer);
 }
 
 SampleMall::Answer SampleMall::logisticDetails(const FakeService::Request &request) const

@@ -52,6 +52,9 @@ private:
     Answer boutiquePage(const FakeService::Request &request) const;
     Answer specialProduct(const FakeService::Request &request) const;
     Answer addressBook(const FakeService::Request &request);
+    Answer favoriteList(const FakeService::Request &request) const;
+    Answer exchangeRecord(const FakeService::Request &request) const;
+    Answer myPages(const FakeService::Request &request) const;
 
     // A product's "data" and the variant with a productDetailId.
     QJsonObject product(const QString &productId) const;

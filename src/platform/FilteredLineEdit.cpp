@@ -53,3 +53,17 @@ bool FilteredLineEdit::accepts(const QString &next) const
     diff(m_current, next, &start, &length, &replacement);
     return m_filter(m_current, start, length, replacement);
 }
+
+bool FilteredLineEdit::withinLength(const QString &current, int length, const QString &replacement, int limit)
+{
+    if (length > 0 && replacement.isEmpty())
+        return true;
+    return current.size() + replacement.size() - length <= limit;
+}
+
+FilteredLineEdit::Filter FilteredLineEdit::maxLength(int limit)
+{
+    return [limit](const QString &current, int, int length, const QString &replacement) {
+        return withinLength(current, length, replacement, limit);
+    };
+}

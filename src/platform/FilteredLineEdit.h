@@ -18,6 +18,11 @@ public:
 
     // The edit that turns `before` into `after`: the part between their
     // common head and common tail.
+    // The length rule of limited fields: deleting is always allowed,
+    // anything else only while the text stays within limit characters.
+    static bool withinLength(const QString &current, int length, const QString &replacement, int limit);
+    static Filter maxLength(int limit);
+
     static void diff(const QString &before, const QString &after, int *start, int *length, QString *replacement);
 
 private:

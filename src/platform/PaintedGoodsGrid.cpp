@@ -17,12 +17,11 @@ public:
     {
     }
 
-    static QRect itemIn(const QRect &row, int column)
+    static QRect itemIn(const PaintedGoodsGrid::Layout &layout, const QRect &row, int column)
     {
-        const int width = PaintedGoodsGrid::itemWidth(row.width());
-        const int x = column == 0 ? row.x() + PaintedGoodsGrid::kLeftInset
-                                  : row.right() + 1 - PaintedGoodsGrid::kRightInset - width;
-        return QRect(x, row.y() + PaintedGoodsGrid::kTopInset, width, PaintedGoodsGrid::kItemHeight);
+        const int width = layout.itemWidth(row.width());
+        const int x = column == 0 ? row.x() + layout.leftInset : row.right() + 1 - layout.rightInset - width;
+        return QRect(x, row.y() + layout.topInset, width, layout.itemHeight);
     }
 
 protected:
@@ -30,7 +29,8 @@ protected:
     {
         if (!index.data(RowListModel::RowRole).isValid())
             return m_grid->m_headerHeight;
-        return PaintedGoodsGrid::kTopInset + PaintedGoodsGrid::kItemHeight;
+        const PaintedGoodsGrid::Layout &layout = m_grid->m_layout;
+        return layout.topInset + layout.itemHeight + layout.bottomInset;
     }
 
     QList<HitRegion> hitRegions(const QRect &rect, const QModelIndex &index) const override
@@ -42,7 +42,7 @@ protected:
         for (int column = 0; column < 2; ++column) {
             const int item = first.toInt() + column;
             if (item < m_grid->m_items.size())
-                regions.append({itemIn(rect, column), item});
+                regions.append({itemIn(m_grid->m_layout, rect, column), item});
         }
         return regions;
     }
@@ -57,7 +57,7 @@ protected:
             const int item = first.toInt() + column;
             if (item >= m_grid->m_items.size())
                 break;
-            paintItem(p, itemIn(rect, column), m_grid->itemAt(item));
+            paintItem(p, itemIn(m_grid->m_layout, rect, column), m_grid->itemAt(item));
         }
     }
 
@@ -67,7 +67,7 @@ private:
         p->setPen(QColor(234, 234, 234));
         p->setBrush(Qt::NoBrush);
         p->drawRect(QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5));
-        const QRect picture(cell.x() + 1, cell.y() + 1, cell.width() - 2, 112);
+        const QRect picture(cell.x() + 1, cell.y() + 1, cell.width() - 2, m_grid->m_layout.pictureHeight);
         drawRemoteImage(p, picture, item.pictureUrl, item.placeholder);
         const QRect title(cell.x() + 8, picture.bottom() + 6, cell.width() - 16, 20);
         p->setFont(font(14));
@@ -105,6 +105,12 @@ int PaintedGoodsGrid::itemWidth(int gridWidth)
     return (gridWidth - 50) / 2;
 }
 
+void PaintedGoodsGrid::setLayout(Layout layout)
+{
+    m_layout = std::move(layout);
+    doItemsLayout();
+}
+
 void PaintedGoodsGrid::setHeaderWidget(QWidget *header, int height)
 {
     if (m_header && m_header != header)
@@ -136,7 +142,7 @@ QRect PaintedGoodsGrid::itemRect(int index) const
     if (index < 0 || index >= m_items.size())
         return {};
     const QRect row = visualRect(m_rows->index(firstGoodsRow() + index / 2));
-    return PaintedGoodsGridRows::itemIn(row, index % 2);
+    return PaintedGoodsGridRows::itemIn(m_layout, row, index % 2);
 }
 
 void PaintedGoodsGrid::rebuildRows()

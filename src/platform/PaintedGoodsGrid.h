@@ -11,8 +11,9 @@ class RowListModel;
 
 // Goods in two columns, painted (no widget per item), optionally under a
 // header widget that scrolls with them. Item k of setItems() is drawn at
-// row k / 2, column k % 2: (W - 50) / 2 wide and 169 high, 10 apart, with
-// insets 10 (top), 15 (left) and 16 (right). A tap on an item reports it.
+// row k / 2, column k % 2, where the layout puts it (by default (W - 50) / 2
+// wide and 169 high, 10 apart, with insets 10 (top), 15 (left) and 16
+// (right)). A tap on an item reports it.
 class PaintedGoodsGrid : public QListView
 {
     Q_OBJECT
@@ -28,15 +29,25 @@ public:
     // What one record shows.
     using ItemMaker = std::function<Item(const QVariant &record)>;
 
-    static constexpr int kItemHeight = 169;
-    static constexpr int kLineSpacing = 10;
-    static constexpr int kTopInset = 10;
-    static constexpr int kLeftInset = 15;
-    static constexpr int kRightInset = 16;
+    // Where items sit: width from the grid's width, the item's height, the
+    // gaps above and below each row and at the sides, and the height of the
+    // picture at the top of an item. The defaults are the catalogue's.
+    struct Layout
+    {
+        std::function<int(int gridWidth)> itemWidth = [](int gridWidth) { return (gridWidth - 50) / 2; };
+        int itemHeight = 169;
+        int topInset = 10;
+        int bottomInset = 0;
+        int leftInset = 15;
+        int rightInset = 16;
+        int pictureHeight = 112;
+    };
 
     explicit PaintedGoodsGrid(QWidget *parent = nullptr);
 
     void setItemMaker(ItemMaker maker) { m_maker = std::move(maker); }
+    void setLayout(Layout layout);
+    const Layout &itemLayout() const { return m_layout; }
     // Shown above the goods at the given height and scrolled with them; the
     // grid takes it. Null: none.
     void setHeaderWidget(QWidget *header, int height);
@@ -48,6 +59,7 @@ public:
 
     // Where item index is drawn in the viewport's coordinates.
     QRect itemRect(int index) const;
+    // The catalogue's item width.
     static int itemWidth(int gridWidth);
 
 Q_SIGNALS:
@@ -67,6 +79,7 @@ private:
     RowListModel *m_rows;
     QVariantList m_items;
     ItemMaker m_maker;
+    Layout m_layout;
     QPointer<QWidget> m_header;
     int m_headerHeight = 0;
 };

@@ -1,8 +1,12 @@
 #include "platform/ShareClient.h"
 
 #include "platform/AppWindow.h"
+#include "platform/NamedImage.h"
+#include "platform/UrlOpener.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -24,13 +28,22 @@ const QList<ShareClient::Target> kAllTargets = {
     ShareClient::Sina,          ShareClient::Email,          ShareClient::Sms, ShareClient::CopyLink,
 };
 
+struct SheetItem
+{
+    ShareClient::Target target;
+    QString title;
+    QString image;
+};
+
 // Dims the host and closes on a tap outside its panel.
 class ShareSheet : public QWidget
 {
 public:
-    ShareSheet(QWidget *host, const QList<ShareClient::Target> &targets, std::function<void(ShareClient::Target)> picked)
+    ShareSheet(QWidget *host, const QString &text, const QPixmap &image, const QList<SheetItem> &items,
+               std::function<void(ShareClient::Target)> picked)
         : QWidget(host)
     {
+        setObjectName(QStringLiteral("shareSheet"));
         setGeometry(host->rect());
         m_panel = new QWidget(this);
         m_panel->setAutoFillBackground(true);
@@ -43,13 +56,33 @@ public:
         auto *title = new QLabel(QStringLiteral("分享到"), m_panel);
         title->setAlignment(Qt::AlignCenter);
         layout->addWidget(title);
+        if (!text.isEmpty() || !image.isNull()) {
+            auto *row = new QHBoxLayout;
+            if (!image.isNull()) {
+                auto *picture = new QLabel(m_panel);
+                picture->setObjectName(QStringLiteral("shareImage"));
+                picture->setPixmap(image.scaled(QSize(48, 48), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                picture->setFixedSize(48, 48);
+                row->addWidget(picture);
+            }
+            auto *label = new QLabel(text, m_panel);
+            label->setObjectName(QStringLiteral("shareText"));
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            label->setStyleSheet(QStringLiteral("QLabel { color: #666666; font-size: 13px; }"));
+            row->addWidget(label, 1);
+            layout->addLayout(row);
+        }
         auto *grid = new QGridLayout;
         grid->setSpacing(10);
         int i = 0;
-        for (ShareClient::Target target : targets) {
-            auto *button = new QPushButton(ShareClient::titleOf(target), m_panel);
-            button->setObjectName(QStringLiteral("shareTarget%1").arg(int(target)));
+        for (const SheetItem &item : items) {
+            auto *button = new QPushButton(item.title, m_panel);
+            button->setObjectName(QStringLiteral("shareTarget%1").arg(int(item.target)));
             button->setMinimumHeight(44);
+            if (!item.image.isEmpty() && NamedImage::exists(item.image))
+                button->setIcon(NamedImage::icon(item.image));
+            const ShareClient::Target target = item.target;
             QObject::connect(button, &QPushButton::clicked, this, [this, target, picked] {
                 close();
                 if (picked)
@@ -65,11 +98,16 @@ public:
         QObject::connect(cancel, &QPushButton::clicked, this, [this] { close(); });
         layout->addWidget(cancel);
 
-        const int height = m_panel->sizeHint().height();
+        const int height = m_panel->heightForWidth(rect().width()) > 0 ? m_panel->heightForWidth(rect().width())
+                                                                       : m_panel->sizeHint().height();
         m_panel->setGeometry(0, rect().height() - height, rect().width(), height);
         setAttribute(Qt::WA_DeleteOnClose);
+        // Keys go to the sheet, not to the page under it; Escape closes it.
+        setFocusPolicy(Qt::StrongFocus);
         AppWindow::markOverlay(this);
         show();
+        raise();
+        setFocus();
     }
 
 protected:
@@ -83,6 +121,14 @@ protected:
     {
         if (!m_panel->geometry().contains(event->position().toPoint()))
             close();
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            close();
+        else
+            QWidget::keyPressEvent(event);
     }
 
 private:
@@ -216,5 +262,123 @@ QWidget *ShareClient::showShareSheet(QWidget *host, std::function<void(Target)> 
         host = AppWindow::keyWindow();
     if (!host)
         return nullptr;
-    return new ShareSheet(host, visibleTargets(), std::move(picked));
+    QList<SheetItem> items;
+    for (Target target : visibleTargets())
+        items.append({target, titleOf(target), QString()});
+    return new ShareSheet(host, QString(), QPixmap(), items, std::move(picked));
+}
+
+void ShareClient::setContent(Target target, const Content &content)
+{
+    m_contents.insert(target, content);
+}
+
+void ShareClient::setLink(Target target, const QString &link)
+{
+    m_contents[target].link = link;
+}
+
+void ShareClient::setTitle(Target target, const QString &title)
+{
+    m_contents[target].title = title;
+}
+
+ShareClient::Content ShareClient::content(Target target) const
+{
+    return m_contents.value(target);
+}
+
+void ShareClient::clearContents()
+{
+    m_contents.clear();
+}
+
+void ShareClient::setCustomPlatform(const CustomPlatform &platform)
+{
+    m_custom = platform;
+}
+
+std::optional<ShareClient::CustomPlatform> ShareClient::customPlatform() const
+{
+    return m_custom;
+}
+
+QList<ShareClient::Target> ShareClient::offeredTargets(const QList<Target> &targets) const
+{
+    QList<Target> offered;
+    for (Target target : targets) {
+        if (m_hidden.contains(target) || offered.contains(target))
+            continue;
+        if (target == CopyLink && !m_custom)
+            continue;
+        offered.append(target);
+    }
+    return offered;
+}
+
+QWidget *ShareClient::presentSnsIconSheetView(QWidget *host, const QString &appKey, const QString &shareText,
+                                              const QPixmap &shareImage, const QList<Target> &targets, Finish finish)
+{
+    if (!host)
+        host = AppWindow::keyWindow();
+    if (!host)
+        return nullptr;
+    if (!appKey.isEmpty() && !m_appKey.isEmpty() && appKey != m_appKey)
+        qCWarning(lcShare) << "share sheet asked with another application key";
+    QList<SheetItem> items;
+    for (Target target : offeredTargets(targets)) {
+        if (target == CopyLink)
+            items.append({target, m_custom->title, m_custom->image});
+        else
+            items.append({target, titleOf(target), QString()});
+    }
+    QPointer<ShareClient> self(this);
+    return new ShareSheet(host, shareText, shareImage, items,
+                          [self, shareText, shareImage, finish = std::move(finish)](Target target) {
+                              if (self)
+                                  self->shareTo(target, shareText, shareImage, finish);
+                          });
+}
+
+QUrl ShareClient::mailUrl(const QString &subject, const QString &body)
+{
+    return QUrl::fromEncoded("mailto:?subject=" + QUrl::toPercentEncoding(subject) + "&body="
+                                 + QUrl::toPercentEncoding(body),
+                             QUrl::StrictMode);
+}
+
+QUrl ShareClient::smsUrl(const QString &body)
+{
+    return QUrl::fromEncoded("sms:?body=" + QUrl::toPercentEncoding(body), QUrl::StrictMode);
+}
+
+void ShareClient::shareTo(Target target, const QString &shareText, const QPixmap &shareImage, const Finish &finish)
+{
+    if (target == CopyLink) {
+        // The caller's own item: its handler does the work, no share is made.
+        if (m_custom && m_custom->handler)
+            m_custom->handler();
+        return;
+    }
+    Share share;
+    share.target = target;
+    share.text = shareText;
+    share.content = content(target);
+    share.hasImage = !shareImage.isNull();
+    m_lastShare = share;
+    bool taken = false;
+    switch (target) {
+    case Email:
+        taken = UrlOpener::openURL(mailUrl(share.content.title, shareText));
+        break;
+    case Sms:
+        taken = UrlOpener::openURL(smsUrl(shareText));
+        break;
+    default:
+        taken = m_socialHandler && m_socialHandler(share);
+        break;
+    }
+    qCDebug(lcShare) << "share to" << target << (taken ? "taken" : "not taken");
+    if (finish)
+        finish(taken ? 200 : 500, target);
 }

@@ -10,8 +10,11 @@ SyncedTitleBar::Progress SyncedTitleBar::progressAt(double offset, double pageWi
 {
     if (pageWidth <= 0)
         return {};
+    // Pulled past the first page is still the first page, fully in view.
     const double v = offset / pageWidth;
-    const int index = v < 0 ? 0 : int(std::floor(v));
+    if (v <= 0)
+        return {};
+    const int index = int(std::floor(v));
     return {index, v - index};
 }
 

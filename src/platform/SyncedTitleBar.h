@@ -18,6 +18,14 @@ class PagingScrollArea;
 //   page's button is selected as if tapped.
 // Selecting emits pageSelected() before the pages turn, so the owner can
 // put the page's content in place first (lazily, on first selection).
+//
+// Usage:
+//   bar->setButtons({new MyTab, new MyTab});   // SyncedTitleButton subclasses
+//   bar->setPages(pagingArea);                  // one page per button
+//   connect(bar, &SyncedTitleBar::pageSelected, owner, &Owner::placePage);
+//   bar->select(0);
+// Widgets inside the pages (a list's viewport) that should turn pages with
+// sideways drags go to PagingScrollArea::addGestureSource().
 class SyncedTitleBar : public QScrollArea
 {
     Q_OBJECT
@@ -26,7 +34,8 @@ public:
     static constexpr int kButtonWidth = 80;
 
     // Where a horizontal scroll offset stands: on page `index`, `fraction`
-    // of the way to the next one. A negative offset counts as page 0.
+    // of the way to the next one. A negative offset counts as page 0 at
+    // fraction 0.
     struct Progress
     {
         int index = 0;

@@ -18,7 +18,8 @@ bool UrlOpener::isAllowed(const QUrl &url)
     if (!url.isValid())
         return false;
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("tel"))
+    // Telephone links, and the e-mail and SMS addresses of sharing.
+    if (scheme == QLatin1String("tel") || scheme == QLatin1String("mailto") || scheme == QLatin1String("sms"))
         return true;
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }

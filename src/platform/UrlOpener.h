@@ -3,7 +3,8 @@
 #include <QUrl>
 #include <functional>
 
-// Opens addresses outside the app: telephone links and web addresses.
+// Opens addresses outside the app: telephone links, web addresses, and the
+// e-mail and SMS addresses of sharing.
 // Any other scheme is refused and logged. Tests replace the handler so
 // that nothing is dialled or opened.
 class UrlOpener

@@ -1,5 +1,8 @@
 #include "service/JsonMapper.h"
 
+#include <QtNumeric>
+#include <limits>
+
 #include <QLocale>
 #include <QMetaProperty>
 #include <QSequentialIterable>
@@ -166,4 +169,34 @@ QJsonObject JsonMapper::toJson(const void *gadget, const QMetaObject &type)
         object.insert(jsonKey(type, property.name()), toJsonValue(property.readOnGadget(gadget)));
     }
     return object;
+}
+
+qint64 JsonMapper::wholeNumber(const QJsonValue &value)
+{
+    if (value.isDouble()) {
+        // Clamped first: a cast of an out-of-range double is undefined.
+        constexpr double limit = 9.2e18;
+        const double number = value.toDouble();
+        if (number >= limit || number <= -limit)
+            return number > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+        return qint64(number);
+    }
+    return value.isString() ? wholeNumber(value.toString()) : 0;
+}
+
+qint64 JsonMapper::wholeNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        negative = text.at(i++) == u'-';
+    qint64 number = 0;
+    for (; i < text.size() && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9'; ++i) {
+        const qint64 digit = text.at(i).unicode() - '0';
+        if (qMulOverflow(number, qint64(10), &number) || qAddOverflow(number, digit, &number))
+            return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    }
+    return negative ? -number : number;
 }

@@ -78,6 +78,13 @@ public:
     // missing values, which have none.
     static bool textFromJson(const QJsonValue &value, QString *text);
 
+    // A whole number as the service's own platform reads one from a text:
+    // leading blanks, a sign, then digits, anything after them ignored;
+    // no digits read 0. Numbers are cut to whole ones; both saturate at the
+    // 64-bit limits instead of wrapping.
+    static qint64 wholeNumber(const QJsonValue &value);
+    static qint64 wholeNumber(const QString &text);
+
     // The JSON key of a property: its renaming, or its own name.
     static QString jsonKey(const QMetaObject &type, const char *property);
 };

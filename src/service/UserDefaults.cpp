@@ -2,7 +2,18 @@
 
 #include "service/AppConfig.h"
 
+#include <QFile>
 #include <QSettings>
+
+namespace {
+// The store holds values such as the first gesture drawing: owner-only,
+// like every file of the device's records. Rewritten whole on each sync.
+void syncOwnerOnly(QSettings &settings)
+{
+    settings.sync();
+    QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+} // namespace
 
 QString UserDefaults::stringForKey(const QString &key)
 {
@@ -12,10 +23,14 @@ QString UserDefaults::stringForKey(const QString &key)
 
 void UserDefaults::setString(const QString &key, const QString &value)
 {
-    AppConfig::shared().userDefaults()->setValue(key, value);
+    const auto settings = AppConfig::shared().userDefaults();
+    settings->setValue(key, value);
+    syncOwnerOnly(*settings);
 }
 
 void UserDefaults::remove(const QString &key)
 {
-    AppConfig::shared().userDefaults()->remove(key);
+    const auto settings = AppConfig::shared().userDefaults();
+    settings->remove(key);
+    syncOwnerOnly(*settings);
 }

@@ -1,4 +1,5 @@
 #include "FakeService.h"
+#include "account/gesture/GestureViewController.h"
 #include "GuiFixture.h"
 #include "app/AppDelegate.h"
 #include "app/KVTTabBarController.h"
@@ -214,11 +215,10 @@ private Q_SLOTS:
             QVERIFY(qobject_cast<KVTTabBarController *>(shown));
             break;
         case Root::Gesture: {
-            auto *placeholder = qobject_cast<PlaceholderScreen *>(shown);
-            QVERIFY(placeholder);
-            QCOMPARE(placeholder->identifier(), AppDelegate::kGestureIdentifier);
-            QCOMPARE(shown->property("type").toInt(), 2);
-            QVERIFY(!shown->property("fromWhere").isValid());
+            auto *gesture = qobject_cast<GestureViewController *>(shown);
+            QVERIFY(gesture);
+            QCOMPARE(gesture->type(), 2);
+            QVERIFY(gesture->fromWhere().isEmpty());
             break;
         }
         }

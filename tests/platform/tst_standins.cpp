@@ -89,7 +89,8 @@ private Q_SLOTS:
         QTest::newRow("web without host") << "http:///etc/passwd" << false;
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("script") << "javascript:alert(1)" << false;
-        QTest::newRow("mail") << "mailto:a@example.com" << false;
+        QTest::newRow("mail") << "mailto:?subject=a&body=b" << true;
+        QTest::newRow("sms") << "sms:?body=b" << true;
         QTest::newRow("data") << "data:text/html,<b>x</b>" << false;
         QTest::newRow("relative") << "/download" << false;
         QTest::newRow("empty") << "" << false;

@@ -1,6 +1,7 @@
 #include "GuiFixture.h"
 
 #include "app/KVTTabBarController.h"
+#include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
@@ -34,6 +35,26 @@ AppWindow *GuiFixture::window() const
 KVTTabBarController *GuiFixture::shell() const
 {
     return qobject_cast<KVTTabBarController *>(m_window->rootViewController());
+}
+
+Screen *GuiFixture::push(const QString &storyboard, const QString &identifier, const QVariantMap &properties) const
+{
+    Screen *screen = Storyboard::instantiate(storyboard, identifier);
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        screen->setProperty(it.key().toUtf8().constData(), it.value());
+    topScreen()->navigationController()->pushViewController(screen, false);
+    return screen;
+}
+
+AlertPanel *GuiFixture::waitForAlert() const
+{
+    AlertPanel *panel = nullptr;
+    waitFor([&] {
+        const auto panels = AlertPanel::visiblePanels(window());
+        panel = panels.isEmpty() ? nullptr : panels.last();
+        return panel != nullptr;
+    });
+    return panel;
 }
 
 Screen *GuiFixture::topScreen() const

@@ -2,9 +2,11 @@
 
 #include <QPoint>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
+class AlertPanel;
 class AppWindow;
 class KVTTabBarController;
 class Screen;
@@ -22,6 +24,16 @@ public:
     KVTTabBarController *shell() const;
     // The screen on top of the selected tab's stack (or of the presented chain).
     Screen *topScreen() const;
+    // The storyboard's screen with these properties set, pushed without
+    // animation onto the top screen's stack.
+    Screen *push(const QString &storyboard, const QString &identifier, const QVariantMap &properties = {}) const;
+    template <class T>
+    T *push(const QString &storyboard, const QString &identifier, const QVariantMap &properties = {}) const
+    {
+        return qobject_cast<T *>(push(storyboard, identifier, properties));
+    }
+    // The topmost alert on the window once one shows; null if none does.
+    AlertPanel *waitForAlert() const;
 
     static void tap(QWidget *widget, QPoint at = QPoint(-1, -1));
     static void type(QWidget *widget, const QString &text);

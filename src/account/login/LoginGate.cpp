@@ -13,11 +13,16 @@ bool LoginGate::passes(Screen *from)
 {
     if (isLoggedIn())
         return true;
+    presentLogin(from);
+    return false;
+}
+
+void LoginGate::presentLogin(Screen *from)
+{
     if (!from)
-        return false;
+        return;
     Screen *login = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Login"));
     login->setProperty("fromMall", true);
     login->setHidesBottomBarWhenPushed(true);
     from->presentViewController(new KVTNavigationController(login), true);
-    return false;
 }

@@ -14,4 +14,7 @@ public:
     // (fromMall) in a new navigation stack over `from` and answers false;
     // the caller's action is not repeated after a login.
     static bool passes(Screen *from);
+    // The login screen (fromMall) in a new navigation container, presented
+    // over from.
+    static void presentLogin(Screen *from);
 };

@@ -12,7 +12,7 @@ KVTNewsButton::KVTNewsButton(const QRect &frame, QWidget *parent)
     if (frame.isValid())
         setGeometry(frame);
     m_line->setObjectName(QStringLiteral("newsButtonLine"));
-    m_line->setAutoFillBackground(true);
+    m_line->setAttribute(Qt::WA_StyledBackground);
     m_line->hide();
 }
 
@@ -24,9 +24,8 @@ void KVTNewsButton::setSelected(bool selected)
     m_green = 0;
     m_blue = 0;
     m_selectedColor = QColor(m_red, m_green, m_blue);
-    QPalette palette = m_line->palette();
-    palette.setColor(QPalette::Window, m_selectedColor);
-    m_line->setPalette(palette);
+    // A style sheet, so the bar's own sheet cannot paint over it.
+    m_line->setStyleSheet(QStringLiteral("background: %1;").arg(m_selectedColor.name()));
     placeLine();
     m_line->setVisible(selected);
     update();

@@ -178,9 +178,7 @@ bool KVTAddAddressController::textFieldShouldBeginEditing(QLineEdit *field)
 
 bool KVTAddAddressController::limitedChange(const QString &current, int length, const QString &replacement, int limit)
 {
-    if (length > 0 && replacement.isEmpty())
-        return true;
-    return current.size() + replacement.size() - length <= limit;
+    return FilteredLineEdit::withinLength(current, length, replacement, limit);
 }
 
 bool KVTAddAddressController::textField(QLineEdit *field, const QString &current, int start, int length,

@@ -41,28 +41,9 @@ QString textOf(const QJsonValue &value)
     return text;
 }
 
-// Whole number at the start of a text or a number, as the service's own
-// platform reads one: leading blanks, a sign, then digits; anything else 0.
 qint64 integerValue(const QJsonValue &value)
 {
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (number >= 9.2e18 || number <= -9.2e18)
-            return number > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-        return qint64(number);
-    }
-    const QString text = value.toString().trimmed();
-    int i = 0;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        negative = text.at(i++) == u'-';
-    qint64 number = 0;
-    for (; i < text.size() && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9'; ++i) {
-        const qint64 digit = text.at(i).unicode() - '0';
-        if (qMulOverflow(number, qint64(10), &number) || qAddOverflow(number, digit, &number))
-            return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-    }
-    return negative ? -number : number;
+    return JsonMapper::wholeNumber(value);
 }
 
 QString giftIdOf(const QJsonObject &gift)

@@ -12,9 +12,8 @@
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
-#include "service/AppConfig.h"
-#include "service/KVTUserModel.h"
-#include "service/KVTsessionMangger.h"
+#include "ui/ListViews.h"
+#include "ui/PagedListBinding.h"
 
 #include <QListView>
 #include <QPushButton>
@@ -41,13 +40,7 @@ void KVTMineOrdersController::viewDidLoad()
     KVTBaseViewController::viewDidLoad();
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_tableView = new QListView(view());
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setFrameShape(QFrame::NoFrame);
-    m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_tableView->setUniformItemSizes(false);
-    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_tableView->setStyleSheet(QStringLiteral("QListView { background: #f1f2f6; }"));
+    m_tableView = ListViews::plainList(view(), QColor(241, 242, 246));
     layout->addWidget(m_tableView);
     new KVTMineOrderCell(m_tableView, this, this);
 
@@ -73,31 +66,12 @@ void KVTMineOrdersController::viewDidLoad()
             rows << QVariant::fromValue(KVTMyOderModel::fromJson(item.toObject()));
         return rows;
     });
-    QPointer<KVTMineOrdersController> self(this);
-    m_list->setSender([self](int pageIndex, const PagedListController::Completion &done) {
-        if (!self)
-            return;
-        self->showProgressOverlay();
-        FormParameters form;
-        form.add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid())
-            .add(QStringLiteral("pageIndex"), QString::number(pageIndex))
-            .add(QStringLiteral("pageSize"), QString::number(kPageSize));
-        KVTsessionMangger::sharedManger()->POST(AppConfig::shared().urlForPath(QStringLiteral("orderList")), form,
-                                               done.answered, done.failed, self);
-    });
+    PagedListBinding::bind(this, m_list, QStringLiteral("orderList"), kPageSize);
     m_header = new PullToRefreshHeader(m_tableView);
     m_footer = new LoadMoreFooter(m_tableView);
     m_list->setHeader(m_header);
     m_list->setFooter(m_footer);
     m_list->setEmptyView(m_noOrderView);
-    connect(m_list, &PagedListController::busyChanged, this, [this](bool busy) {
-        if (!busy)
-            hideProgressOverlay();
-    });
-    connect(m_list, &PagedListController::refused, this,
-            [this](int, const QString &message) { makeToastTip(message); });
-    connect(m_list, &PagedListController::failed, this,
-            [this](int, const RequestError &) { makeToastTip(QStringLiteral("呀！网络开小差了~")); });
 }
 
 void KVTMineOrdersController::viewWillAppear(bool animated)

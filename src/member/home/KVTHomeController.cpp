@@ -342,8 +342,7 @@ void KVTHomeController::signBtnClick()
         return;
     if (!LoginGate::passes(this))
         return;
-    m_signing = true;
-    m_signBtn->setEnabled(false);
+    setSigning(true);
     FormParameters form;
     form.add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid());
     QPointer<KVTHomeController> self(this);
@@ -352,8 +351,7 @@ void KVTHomeController::signBtnClick()
         [self](const QJsonObject &answer) {
             if (!self)
                 return;
-            self->m_signing = false;
-            self->m_signBtn->setEnabled(true);
+            self->setSigning(false);
             if (KVTExtension::errorCode(answer) != 0) {
                 self->makeToastTip(KVTExtension::errorMessage(answer));
                 return;
@@ -375,11 +373,30 @@ void KVTHomeController::signBtnClick()
         [self](const RequestError &) {
             if (!self)
                 return;
-            self->m_signing = false;
-            self->m_signBtn->setEnabled(true);
+            self->setSigning(false);
             self->makeToastTip(kSignFailure);
         },
         this);
+}
+
+void KVTHomeController::setSigning(bool signing)
+{
+    m_signing = signing;
+    m_signBtn->setEnabled(!signing);
+    // The member sees how the sign-in ends: no leaving the home (bar, tabs)
+    // while it is out.
+    if (signing) {
+        TabShell *shell = tabBarController();
+        QWidget *host = shell ? shell->view() : view()->window();
+        if (!m_signingOverlay || m_signingOverlay->parentWidget() != host) {
+            delete m_signingOverlay.data();
+            m_signingOverlay = new ProgressOverlay(host);
+            m_signingOverlay->setObjectName(QStringLiteral("signingOverlay"));
+        }
+        m_signingOverlay->showAnimated(true);
+    } else if (m_signingOverlay) {
+        m_signingOverlay->hideAnimated(true);
+    }
 }
 
 void KVTHomeController::showAnimated()
@@ -401,10 +418,15 @@ void KVTHomeController::showAnimated()
     overlay->showAnimated(true);
     m_animatedOverlay = overlay;
     // Tied to the overlay: it goes with it, whatever happens to the screen.
-    QTimer::singleShot(kSignOverlayMs, overlay, [overlay] {
+    auto *timer = new QTimer(overlay);
+    timer->setObjectName(QStringLiteral("signOverlayTimer"));
+    timer->setSingleShot(true);
+    timer->setInterval(kSignOverlayMs);
+    connect(timer, &QTimer::timeout, overlay, [overlay] {
         overlay->hideAnimated(true);
         overlay->deleteLater();
     });
+    timer->start();
 }
 
 void KVTHomeController::push(Screen *screen)

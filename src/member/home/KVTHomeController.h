@@ -3,7 +3,15 @@
 #include "content/news/KVTNewsModel.h"
 #include "content/news/KVTNewsTypeModel.h"
 #include "member/banner/KVTBanner.h"
+#include "member/banner/KVTBannerCell.h"
 #include "member/banner/KVTBannerCellDelegate.h"
+#include "member/home/KVTBtnMenuCell.h"
+#include "member/home/KVTMemberServiceCell.h"
+#include "member/home/KVTNewsCenterTitleView.h"
+#include "platform/ImageButton.h"
+#include "platform/PictureCarousel.h"
+#include "platform/ProgressOverlay.h"
+#include "platform/PullToRefreshHeader.h"
 #include "member/home/KVTMemberServiceCellDelegate.h"
 #include "member/home/KVTNewsCenterTitleViewDelegate.h"
 #include "ui/KVTBaseViewController.h"
@@ -12,20 +20,13 @@
 #include <QList>
 #include <QPointer>
 #include <QSize>
+#include <QListView>
+#include <QScrollArea>
 #include <QStringList>
 
-class ImageButton;
-class KVTBannerCell;
-class KVTBtnMenuCell;
-class KVTMemberServiceCell;
 class KVTNewsCell;
-class KVTNewsCenterTitleView;
-class ProgressOverlay;
-class PullToRefreshHeader;
 class QGraphicsOpacityEffect;
-class QListView;
 class QPropertyAnimation;
-class QScrollArea;
 class RowListModel;
 
 // The home tab: the carousel, six menu buttons, the member-service
@@ -75,6 +76,8 @@ public:
     ImageButton *signBtn() const { return m_signBtn; }
     // The sign-in button's opacity, 0 to 1.
     double signBtnAlpha() const;
+    // Over the whole shell while "signIn" is out.
+    ProgressOverlay *signingOverlay() const { return m_signingOverlay; }
     // The sign-in overlay last shown, while it is up.
     ProgressOverlay *animatedOverlay() const { return m_animatedOverlay; }
 
@@ -109,6 +112,7 @@ private:
     void answered(const QJsonObject &answer);
     void applySign(const QJsonObject &data);
     void setSignBtnAlpha(double alpha);
+    void setSigning(bool signing);
     void stopSignFade();
     void reloadData();
     void layoutSignBtn();
@@ -140,6 +144,7 @@ private:
     bool m_signFaded = false;
     bool m_signing = false;
     QPointer<ProgressOverlay> m_animatedOverlay;
+    QPointer<ProgressOverlay> m_signingOverlay;
     // Only the answer to the latest "homePages" request is applied.
     quint64 m_lastRequest = 0;
 };

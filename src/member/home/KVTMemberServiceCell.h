@@ -29,8 +29,13 @@ public:
     // What a tap on item index does.
     void didSelectItemAtIndex(int index);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QStringList m_imgArray;
+    int m_dragX = 0;
+    int m_dragValue = 0;
     QListView *m_collectionV;
     RowListModel *m_items;
     KVTMemberCell *m_cell;

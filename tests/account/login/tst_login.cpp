@@ -3,8 +3,10 @@
 #include "account/login/PasswordTypingFilter.h"
 #include "app/KVTNavigationController.h"
 #include "app/KVTTabBarController.h"
+#include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "LocalRefusal.h"
 #include "platform/AdvertisingIdentifier.h"
 #include "platform/AppWindow.h"
 #include "platform/FilteredLineEdit.h"
@@ -55,16 +57,6 @@ class TestLogin : public QObject
 
     FakeService m_service;
 
-    void resetSession(const QString &token = QStringLiteral("stored-token"), const QString &device = QString("dev"))
-    {
-        QDir(AppConfig::shared().documentsDir()).removeRecursively();
-        KVTUserModel::resetSharedForTesting();
-        KVTUserModel *m = KVTUserModel::sharedUserModel();
-        m->setAccess_token(token);
-        m->setDevice_token(device);
-        KVTUserModel::saveModel(m);
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -75,7 +67,7 @@ private Q_SLOTS:
     void init()
     {
         m_service.reset();
-        resetSession();
+        AccountSession::reset();
     }
 
     void typingFilter_data()
@@ -163,10 +155,7 @@ private Q_SLOTS:
         KVTLoginController *login = loginIn(f, f.topScreen(), false, false, false);
         login->phoneTextF->setText(mobile);
         login->passWordTextF->setText(password);
-        GuiFixture::tap(login->loginBtn);
-        QCOMPARE(Toast::currentText(login->view()), toast);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("login"), 0);
+        LocalRefusal::check(m_service, login, login->loginBtn, toast, "login");
         QVERIFY(!login->progressOverlay());
     }
 
@@ -331,7 +320,7 @@ private Q_SLOTS:
         QFETCH(QString, token);
         QFETCH(QString, device);
         QFETCH(bool, fetches);
-        resetSession(token, device);
+        AccountSession::reset(token, device);
         KVTUserModel::sharedUserModel()->setDevice_token(device);
         // The home tab under the fixture follows the same rule when it appears
         // (its fetch is refused, so the token stays missing); it is awaited

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Unlock tries left for a member before the lockout. Kept on the device
+// per member, so neither a restart nor reopening the lock screen gives new
+// tries; only a successful unlock restores them.
+class GestureTryCounter
+{
+public:
+    static constexpr int kTries = 4;
+
+    static int triesLeft(const QString &uid);
+    static void setTriesLeft(const QString &uid, int tries);
+    static void reset(const QString &uid);
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "member/card/KVTVipTicketsModel.h"
+#include "platform/StyledText.h"
+
+class QPainter;
+class QRect;
+
+// The detail row of a gift: its rule of use and what it covers (a ticket's
+// service content, a voucher's scope). A ticket colours the texts after
+// their titles; a record of another type shows nothing.
+class KVTVipTicketsCell
+{
+public:
+    static constexpr int kPadding = 12;
+
+    KVTVipTicketsCell() = default;
+    explicit KVTVipTicketsCell(const KVTVipTicketsModel &model) { setModel(model); }
+
+    void setModel(const KVTVipTicketsModel &model);
+    const StyledText &rowLabel() const { return m_rowLabel; }
+    const StyledText &contentLabel() const { return m_contentLabel; }
+
+    int height(int width) const;
+    void paint(QPainter *painter, const QRect &rect) const;
+
+private:
+    StyledText m_rowLabel;
+    StyledText m_contentLabel;
+};

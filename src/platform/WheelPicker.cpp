@@ -1,0 +1,260 @@
+#include "platform/WheelPicker.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+constexpr int kSnapMs = 200;
+}
+
+WheelPicker::WheelPicker(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    m_font = font();
+    m_font.setPixelSize(15);
+}
+
+void WheelPicker::setSource(int wheelCount, RowCount rowCount, Title title)
+{
+    for (Wheel &w : m_wheels)
+        delete w.animation;
+    m_wheels = QList<Wheel>(std::max(0, wheelCount));
+    m_rowCount = std::move(rowCount);
+    m_title = std::move(title);
+    m_focus = 0;
+    reloadAllWheels();
+}
+
+void WheelPicker::setColumn(int wheel, const Column &column)
+{
+    if (wheel < 0 || wheel >= m_wheels.size())
+        return;
+    m_wheels[wheel].column = column;
+    m_wheels[wheel].hasColumn = true;
+    update();
+}
+
+void WheelPicker::setTitleFont(const QFont &font)
+{
+    m_font = font;
+    update();
+}
+
+int WheelPicker::rowCount(int wheel) const
+{
+    return wheel >= 0 && wheel < m_wheels.size() ? m_wheels[wheel].rows : 0;
+}
+
+int WheelPicker::selectedRow(int wheel) const
+{
+    return wheel >= 0 && wheel < m_wheels.size() ? m_wheels[wheel].selected : -1;
+}
+
+QString WheelPicker::titleAt(int wheel, int row) const
+{
+    if (!m_title || row < 0 || row >= rowCount(wheel))
+        return {};
+    return m_title(wheel, row);
+}
+
+void WheelPicker::reloadWheel(int wheel)
+{
+    if (wheel < 0 || wheel >= m_wheels.size())
+        return;
+    Wheel &w = m_wheels[wheel];
+    w.rows = m_rowCount ? std::max(0, m_rowCount(wheel)) : 0;
+    w.selected = std::clamp(w.selected, 0, std::max(0, w.rows - 1));
+    update();
+}
+
+void WheelPicker::reloadAllWheels()
+{
+    for (int i = 0; i < m_wheels.size(); ++i)
+        reloadWheel(i);
+}
+
+void WheelPicker::selectRow(int wheel, int row, bool animated)
+{
+    if (wheel < 0 || wheel >= m_wheels.size())
+        return;
+    turnTo(wheel, row, animated, m_wheels[wheel].offset);
+}
+
+void WheelPicker::turnTo(int wheel, int row, bool animated, qreal fromOffset)
+{
+    Wheel &w = m_wheels[wheel];
+    row = std::clamp(row, 0, std::max(0, w.rows - 1));
+    const qreal start = fromOffset + qreal(row - w.selected) * kRowHeight;
+    w.selected = row;
+    if (w.animation)
+        w.animation->stop();
+    if (!animated || qFuzzyIsNull(start)) {
+        w.offset = 0;
+        update();
+        return;
+    }
+    if (!w.animation) {
+        w.animation = new QVariantAnimation(this);
+        w.animation->setDuration(kSnapMs);
+        w.animation->setEasingCurve(QEasingCurve::OutCubic);
+        connect(w.animation, &QVariantAnimation::valueChanged, this, [this, wheel](const QVariant &value) {
+            if (wheel < m_wheels.size()) {
+                m_wheels[wheel].offset = value.toReal();
+                update();
+            }
+        });
+    }
+    w.offset = start;
+    w.animation->setStartValue(start);
+    w.animation->setEndValue(qreal(0));
+    w.animation->start();
+    update();
+}
+
+void WheelPicker::turnByMember(int wheel, int row, qreal fromOffset)
+{
+    const int before = m_wheels[wheel].selected;
+    turnTo(wheel, row, true, fromOffset);
+    if (m_wheels[wheel].selected != before)
+        Q_EMIT rowSelected(wheel, m_wheels[wheel].selected);
+}
+
+WheelPicker::Column WheelPicker::columnOf(int wheel) const
+{
+    const Wheel &w = m_wheels[wheel];
+    if (w.hasColumn)
+        return w.column;
+    const int each = m_wheels.isEmpty() ? width() : width() / int(m_wheels.size());
+    return {each * wheel, each, Qt::AlignCenter};
+}
+
+int WheelPicker::wheelAt(int x) const
+{
+    for (int i = 0; i < m_wheels.size(); ++i) {
+        const Column c = columnOf(i);
+        if (x >= c.x && x < c.x + c.width)
+            return i;
+    }
+    return -1;
+}
+
+void WheelPicker::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const int mid = height() / 2;
+    // The band of the selected rows.
+    p.setPen(QColor(210, 210, 210));
+    p.drawLine(0, mid - kRowHeight / 2, width(), mid - kRowHeight / 2);
+    p.drawLine(0, mid + kRowHeight / 2, width(), mid + kRowHeight / 2);
+    p.setFont(m_font);
+    for (int i = 0; i < m_wheels.size(); ++i) {
+        const Wheel &w = m_wheels[i];
+        const Column c = columnOf(i);
+        p.save();
+        p.setClipRect(QRect(c.x, 0, c.width, height()));
+        const int reach = height() / kRowHeight / 2 + 2;
+        const int shift = int(w.offset / kRowHeight);
+        for (int r = w.selected - shift - reach; r <= w.selected - shift + reach; ++r) {
+            if (r < 0 || r >= w.rows)
+                continue;
+            const qreal y = mid - kRowHeight / 2.0 + (r - w.selected) * kRowHeight + w.offset;
+            const qreal distance = std::abs(y + kRowHeight / 2.0 - mid) / (height() / 2.0);
+            QColor color(51, 51, 51);
+            color.setAlphaF(std::clamp(1.0 - distance * 0.7, 0.15, 1.0));
+            p.setPen(color);
+            p.drawText(QRectF(c.x, y, c.width, kRowHeight), int(c.alignment | Qt::AlignVCenter), m_title(i, r));
+        }
+        p.restore();
+        if (hasFocus() && i == m_focus) {
+            p.setPen(QColor(85, 162, 255));
+            p.drawLine(c.x + 4, mid + kRowHeight / 2 - 1, c.x + c.width - 4, mid + kRowHeight / 2 - 1);
+        }
+    }
+}
+
+void WheelPicker::mousePressEvent(QMouseEvent *event)
+{
+    m_dragWheel = wheelAt(event->position().toPoint().x());
+    if (m_dragWheel < 0)
+        return;
+    m_focus = m_dragWheel;
+    Wheel &w = m_wheels[m_dragWheel];
+    if (w.animation)
+        w.animation->stop();
+    m_dragStartY = event->position().toPoint().y();
+    m_dragBase = w.offset;
+    update();
+}
+
+void WheelPicker::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragWheel < 0)
+        return;
+    m_wheels[m_dragWheel].offset = m_dragBase + (event->position().toPoint().y() - m_dragStartY);
+    update();
+}
+
+void WheelPicker::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_dragWheel < 0)
+        return;
+    const int wheel = m_dragWheel;
+    m_dragWheel = -1;
+    Wheel &w = m_wheels[wheel];
+    const int moved = event->position().toPoint().y() - m_dragStartY;
+    int target = w.selected;
+    if (std::abs(moved) < 4) {
+        // A tap on a row above or below the middle turns to that row.
+        const int mid = height() / 2;
+        const int y = event->position().toPoint().y();
+        target = w.selected + int(std::floor((y - (mid - kRowHeight / 2.0)) / kRowHeight));
+    } else {
+        target = w.selected - int(std::lround(w.offset / kRowHeight));
+    }
+    turnByMember(wheel, target, w.offset);
+}
+
+void WheelPicker::wheelEvent(QWheelEvent *event)
+{
+    const int wheel = wheelAt(event->position().toPoint().x());
+    const int notches = event->angleDelta().y() / 120;
+    if (wheel < 0 || notches == 0) {
+        event->ignore();
+        return;
+    }
+    m_focus = wheel;
+    // Turning the wheel away from oneself brings the later rows.
+    turnByMember(wheel, m_wheels[wheel].selected - notches, m_wheels[wheel].offset);
+    event->accept();
+}
+
+void WheelPicker::keyPressEvent(QKeyEvent *event)
+{
+    if (m_wheels.isEmpty())
+        return QWidget::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        turnByMember(m_focus, m_wheels[m_focus].selected - 1, m_wheels[m_focus].offset);
+        break;
+    case Qt::Key_Down:
+        turnByMember(m_focus, m_wheels[m_focus].selected + 1, m_wheels[m_focus].offset);
+        break;
+    case Qt::Key_Left:
+        m_focus = std::max(0, m_focus - 1);
+        update();
+        break;
+    case Qt::Key_Right:
+        m_focus = std::min(int(m_wheels.size()) - 1, m_focus + 1);
+        update();
+        break;
+    default:
+        return QWidget::keyPressEvent(event);
+    }
+    event->accept();
+}

@@ -1,0 +1,175 @@
+// The gesture screens together with the password confirmation in front of
+// them, as a member walks through.
+#include "account/gesture/GesturePatternDigest.h"
+#include "account/gesture/GestureViewController.h"
+#include "account/gesture/KVTGesturePassWordController.h"
+#include "account/gesture/PCCircle.h"
+#include "account/gesture/PCCircleView.h"
+#include "account/password/KVTConfirmPasswordController.h"
+#include "app/AppDelegate.h"
+#include "app/KVTTabBarController.h"
+#include "FakeService.h"
+#include "GuiFixture.h"
+#include "platform/AppWindow.h"
+#include "platform/DelayedStep.h"
+#include "platform/FilteredLineEdit.h"
+#include "platform/NavigationContainer.h"
+#include "platform/SwitchButton.h"
+#include "service/AppConfig.h"
+#include "service/KVTMD5.h"
+#include "service/KVTSetting.h"
+#include "service/KVTUserModel.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QString kUid = QStringLiteral("u1001");
+
+void drawOn(GestureViewController *screen, const QString &tags)
+{
+    PCCircleView *grid = screen->lockView;
+    const auto centre = [grid](QChar c) { return QRectF(grid->circles().at(c.digitValue() - 1)->geometry()).center(); };
+    grid->touchesBegan(centre(tags.at(0)));
+    for (qsizetype i = 1; i < tags.size(); ++i)
+        grid->touchesMoved(centre(tags.at(i)));
+    grid->touchesEnded();
+    GuiFixture::settle();
+}
+
+GestureViewController *presentedGesture(AppWindow *window)
+{
+    return qobject_cast<GestureViewController *>(window->topPresentedViewController());
+}
+} // namespace
+
+class TestGestureFlow : public QObject
+{
+    Q_OBJECT
+
+    FakeService m_service;
+
+    void confirm(KVTConfirmPasswordController *screen)
+    {
+        m_service.enqueueEnvelope("checkPassword", QJsonObject{});
+        screen->passwordTextF->setText("demo1234");
+        GuiFixture::tap(screen->confirmBtn);
+        const auto request = m_service.waitForRequest("checkPassword");
+        QVERIFY(request);
+        QCOMPARE(request->value("password"), KVTMD5::md5("demo1234"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_service.isListening());
+        m_service.useAsServiceBase();
+        DelayedStep::setDelayOverrideForTesting(0);
+    }
+
+    void init()
+    {
+        m_service.reset();
+        QDir(AppConfig::shared().documentsDir()).removeRecursively();
+        AppConfig::shared().userDefaults()->clear();
+        KVTUserModel::resetSharedForTesting();
+        KVTUserModel *session = KVTUserModel::sharedUserModel();
+        session->setUid(kUid);
+        session->setAccess_token("stored-token");
+        KVTUserModel::saveModel(session);
+        KVTSetting setting;
+        setting.user().uid = kUid;
+        setting.user().mobile = "13800138000";
+        setting.save();
+    }
+
+    // Settings page: switch on, confirm, draw twice; the page shows it on.
+    // Switch off again: confirm, and the pattern is gone.
+    void switchTheLockOnAndOff()
+    {
+        GuiFixture f;
+        auto *page = new KVTGesturePassWordController;
+        f.topScreen()->navigationController()->pushViewController(page, false);
+        GuiFixture::settle();
+        QVERIFY(!page->gesturePassWordSwich->isOn());
+
+        GuiFixture::tap(page->gesturePassWordSwich);
+        GuiFixture::settle();
+        auto *confirmScreen = qobject_cast<KVTConfirmPasswordController *>(f.topScreen());
+        QVERIFY(confirmScreen);
+        confirm(confirmScreen);
+        QVERIFY(GuiFixture::waitFor([&] { return presentedGesture(f.window()); }));
+        GestureViewController *gesture = presentedGesture(f.window());
+        QCOMPARE(gesture->type(), int(GestureViewController::Set));
+        QCOMPARE(gesture->fromWhere(), QString("setting"));
+        QVERIFY(gesture->rightBtn->isHidden()); // no skip from the settings
+        drawOn(gesture, "1478");
+        drawOn(gesture, "1478");
+        QVERIFY(GuiFixture::waitFor([&] { return !presentedGesture(f.window()); }));
+        QCOMPARE(f.topScreen(), page);
+        QVERIFY(page->gesturePassWordSwich->isOn());
+        QVERIFY(page->changeGesturePasswordView->isVisible());
+        QVERIFY(GesturePatternDigest::matches("1478", KVTSetting::userSettingWithUid(kUid)->gesturePassword()));
+
+        GuiFixture::tap(page->gesturePassWordSwich);
+        GuiFixture::settle();
+        confirmScreen = qobject_cast<KVTConfirmPasswordController *>(f.topScreen());
+        QVERIFY(confirmScreen);
+        confirm(confirmScreen);
+        QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() == page; }));
+        QVERIFY(!page->gesturePassWordSwich->isOn());
+        QVERIFY(!page->changeGesturePasswordView->isVisible());
+        const auto setting = KVTSetting::userSettingWithUid(kUid);
+        QVERIFY(setting->gesturePassword().isEmpty());
+        QVERIFY(!setting->isOpenGesture());
+    }
+
+    // The lock at launch: forgotten gesture, password, a new gesture, one
+    // unlock with it, and the tab shell.
+    void forgottenGestureAtLaunch()
+    {
+        {
+            auto setting = KVTSetting::userSettingWithUid(kUid);
+            setting->setGesturePassword(GesturePatternDigest::digest("1235"));
+            setting->setIsOpenGesture(true);
+            setting->save();
+        }
+        AppDelegate delegate;
+        delegate.setIsExist(false);
+        GuiFixture f;
+        auto *lock = new GestureViewController;
+        lock->setType(GestureViewController::Unlock);
+        f.window()->setRootViewController(lock);
+        GuiFixture::settle();
+
+        GuiFixture::tap(lock->forgetBtn);
+        GuiFixture::settle();
+        auto *nav = qobject_cast<NavigationContainer *>(f.window()->topPresentedViewController());
+        QVERIFY(nav);
+        auto *confirmScreen = qobject_cast<KVTConfirmPasswordController *>(nav->topViewController());
+        QVERIFY(confirmScreen);
+        confirm(confirmScreen);
+        QVERIFY(GuiFixture::waitFor([&] { return presentedGesture(f.window()); }));
+        GestureViewController *set = presentedGesture(f.window());
+        QVERIFY(set->fromConfirm());
+        drawOn(set, "9632");
+        drawOn(set, "9632");
+        QVERIFY(GuiFixture::waitFor([&] {
+            GestureViewController *top = presentedGesture(f.window());
+            return top && top != set && top->type() == GestureViewController::Unlock;
+        }));
+        GestureViewController *unlock = presentedGesture(f.window());
+        drawOn(unlock, "1235"); // the old gesture no longer opens
+        QCOMPARE(presentedGesture(f.window()), unlock);
+        drawOn(unlock, "9632");
+        QVERIFY(GuiFixture::waitFor([&] { return qobject_cast<KVTTabBarController *>(f.window()->rootViewController()); }));
+        QCOMPARE(f.window()->topPresentedViewController(), f.window()->rootViewController());
+        QVERIFY(delegate.isExist());
+    }
+};
+
+QTEST_MAIN(TestGestureFlow)
+#include "tst_gestureflow.moc"

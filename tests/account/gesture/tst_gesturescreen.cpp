@@ -1,0 +1,434 @@
+#include "account/gesture/GesturePatternDigest.h"
+#include "account/gesture/GestureViewController.h"
+#include "account/gesture/PCCircle.h"
+#include "account/gesture/PCCircleInfoView.h"
+#include "account/gesture/PCCircleView.h"
+#include "account/gesture/PCCircleViewConst.h"
+#include "account/gesture/PCLockLabel.h"
+#include "account/login/KVTLoginController.h"
+#include "account/realname/KVTRealNameAuthController.h"
+#include "app/AppDelegate.h"
+#include "app/KVTNavigationController.h"
+#include "app/KVTTabBarController.h"
+#include "FakeService.h"
+#include "GuiFixture.h"
+#include "platform/AppWindow.h"
+#include "platform/DelayedStep.h"
+#include "platform/PlaceholderScreen.h"
+#include "platform/Toast.h"
+#include "service/AppConfig.h"
+#include "service/KVTSetting.h"
+#include "service/KVTUserModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QString kUid = QStringLiteral("u1001");
+const QString kPattern = QStringLiteral("14789");
+
+void drawOn(GestureViewController *screen, const QString &tags)
+{
+    PCCircleView *grid = screen->lockView;
+    const auto centre = [grid](QChar c) { return QRectF(grid->circles().at(c.digitValue() - 1)->geometry()).center(); };
+    grid->touchesBegan(centre(tags.at(0)));
+    for (qsizetype i = 1; i < tags.size(); ++i)
+        grid->touchesMoved(centre(tags.at(i)));
+    // The grid may go with its screen while it reports.
+    QPointer<PCCircleView> alive(grid);
+    grid->touchesEnded();
+    if (alive)
+        GuiFixture::settle(); // the delayed reset, cut to nothing
+
+}
+
+// The screen on top of what the window presents last (inside its container).
+Screen *presentedTop(AppWindow *window)
+{
+    Screen *top = window->topPresentedViewController();
+    if (auto *nav = qobject_cast<NavigationContainer *>(top))
+        return nav->topViewController();
+    return top;
+}
+} // namespace
+
+class TestGestureScreen : public QObject
+{
+    Q_OBJECT
+
+    FakeService m_service;
+
+    void storeMember(const QString &pattern, bool lockOn, const QString &mobile = QStringLiteral("13800138000"))
+    {
+        KVTSetting setting;
+        setting.user().uid = kUid;
+        setting.user().mobile = mobile;
+        setting.setGesturePassword(pattern.isEmpty() ? QString() : GesturePatternDigest::digest(pattern));
+        setting.setIsOpenGesture(lockOn);
+        setting.save();
+    }
+
+    GestureViewController *present(GuiFixture &f, int type, const QString &fromWhere = QString())
+    {
+        auto *screen = new GestureViewController;
+        screen->setType(type);
+        screen->setFromWhere(fromWhere);
+        f.topScreen()->presentViewController(screen, false);
+        GuiFixture::settle();
+        return screen;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_service.isListening());
+        m_service.useAsServiceBase();
+        DelayedStep::setDelayOverrideForTesting(0);
+    }
+
+    void init()
+    {
+        m_service.reset();
+        QDir(AppConfig::shared().documentsDir()).removeRecursively();
+        AppConfig::shared().userDefaults()->clear();
+        KVTUserModel::resetSharedForTesting();
+        KVTUserModel *session = KVTUserModel::sharedUserModel();
+        session->setUid(kUid);
+        session->setAccess_token(QStringLiteral("stored-token"));
+        session->setDevice_token(QStringLiteral("dev"));
+        KVTUserModel::saveModel(session);
+        storeMember(kPattern, true);
+    }
+
+    void cleanup()
+    {
+        GuiFixture::settle();
+    }
+
+    // Four wrong drawings count down; the fifth logs the member out on the
+    // device. Reopening the screen gives no new tries.
+    void wrongDrawingsEndInALockout()
+    {
+        AppDelegate delegate;
+        delegate.setIsExist(false);
+        GuiFixture f;
+        GestureViewController *screen = present(f, GestureViewController::Unlock, "fromBackGround");
+        QCOMPARE(screen->index(), 4);
+        drawOn(screen, "1235");
+        QCOMPARE(screen->msgLabel->text(), QString("密码错误,还可绘制4次"));
+        QVERIFY(screen->msgLabel->isWarning());
+        drawOn(screen, "1235");
+        QCOMPARE(screen->msgLabel->text(), QString("密码错误,还可绘制3次"));
+
+        // Closed and opened again (a restart does the same): the count goes on.
+        screen->dismissViewControllerAnimated(false);
+        GuiFixture::settle();
+        screen = present(f, GestureViewController::Unlock, "fromBackGround");
+        QCOMPARE(screen->index(), 2);
+        drawOn(screen, "1235");
+        QCOMPARE(screen->msgLabel->text(), QString("密码错误,还可绘制2次"));
+        drawOn(screen, "1235");
+        QCOMPARE(screen->msgLabel->text(), QString("密码错误,还可绘制1次"));
+        QVERIFY(!delegate.isExist());
+
+        drawOn(screen, "1235");
+        GuiFixture::settle();
+        QVERIFY(delegate.isExist());
+        QVERIFY(KVTUserModel::sharedUserModel()->uid().isEmpty());
+        KVTUserModel::resetSharedForTesting();
+        QVERIFY(KVTUserModel::sharedUserModel()->uid().isEmpty()); // saved
+        QCOMPARE(KVTUserModel::sharedUserModel()->access_token(), QString("stored-token"));
+        auto *login = qobject_cast<KVTLoginController *>(presentedTop(f.window()));
+        QVERIFY(login);
+        QVERIFY(login->fromGestureView());
+        QVERIFY(qobject_cast<KVTNavigationController *>(f.window()->topPresentedViewController()));
+        // The settings stay, as at any logout; nothing is asked of the service.
+        QVERIFY(QFile::exists(QDir(AppConfig::shared().documentsDir()).filePath(kUid)));
+        QVERIFY(!KVTSetting::userSettingWithUid(kUid)->gesturePassword().isEmpty());
+        QCOMPARE(m_service.requestCount("logout"), 0);
+        QCOMPARE(m_service.requestCount("accesstoken"), 0);
+    }
+
+    void unlockLeadsOn_data()
+    {
+        QTest::addColumn<QString>("fromWhere");
+        QTest::newRow("background") << "fromBackGround";
+        QTest::newRow("launch") << "";
+    }
+
+    void unlockLeadsOn()
+    {
+        QFETCH(QString, fromWhere);
+        AppDelegate delegate;
+        delegate.setIsExist(false);
+        GuiFixture f;
+        QPointer<Screen> oldShell = f.shell();
+        GestureViewController *screen = present(f, GestureViewController::Unlock, fromWhere);
+        drawOn(screen, "1235");
+        QCOMPARE(screen->index(), 3);
+        drawOn(screen, kPattern);
+        GuiFixture::settle();
+        QVERIFY(delegate.isExist());
+        if (fromWhere.isEmpty()) {
+            // A new tab shell is the window's root.
+            QVERIFY(!oldShell);
+            QVERIFY(qobject_cast<KVTTabBarController *>(f.window()->rootViewController()));
+            QCOMPARE(f.window()->topPresentedViewController(), f.window()->rootViewController());
+        } else {
+            QCOMPARE(f.window()->topPresentedViewController(), oldShell.data());
+        }
+        // The tries are back after an unlock.
+        screen = present(f, GestureViewController::Unlock, "fromBackGround");
+        QCOMPARE(screen->index(), 4);
+    }
+
+    void unlockScreenLayout_data()
+    {
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("eleven digits") << "13800138000" << "138xxxx8000";
+        QTest::newRow("eight characters") << "12345678" << "123xxxx5678";
+        QTest::newRow("seven characters") << "1234567" << "";
+        QTest::newRow("none") << "" << "";
+    }
+
+    // Nothing but an unlock closes the unlock screen: no back, no skip.
+    void unlockScreenLayout()
+    {
+        QFETCH(QString, mobile);
+        QFETCH(QString, shown);
+        storeMember(kPattern, true, mobile);
+        GuiFixture f;
+        GestureViewController *screen = present(f, GestureViewController::Unlock, "fromBackGround");
+        QCOMPARE(screen->nameLabel->text(), shown);
+        QVERIFY(!screen->backBtn);
+        QVERIFY(!screen->rightBtn);
+        QVERIFY(!screen->infoView);
+        QCOMPARE(screen->titleLabel->text(), QString("欢迎回来"));
+        QCOMPARE(screen->msgLabel->text(), QString("请绘制手势密码图案"));
+        QVERIFY(screen->forgetBtn && screen->switchBtn);
+    }
+
+    void setEndings_data()
+    {
+        QTest::addColumn<QString>("fromWhere");
+        QTest::addColumn<bool>("fromConfirm");
+        QTest::addColumn<QString>("next"); // shell, realname, dismissed, unlock
+        QTest::newRow("activation") << "FROMACTIVATE" << false << "shell";
+        QTest::newRow("registration") << "FROMREGISTER" << false << "realname";
+        QTest::newRow("card activation") << "KFROMCHP" << false << "realname";
+        QTest::newRow("settings") << "setting" << false << "dismissed";
+        QTest::newRow("forgotten gesture") << "setting" << true << "unlock";
+    }
+
+    void setEndings()
+    {
+        QFETCH(QString, fromWhere);
+        QFETCH(bool, fromConfirm);
+        QFETCH(QString, next);
+        storeMember(QString(), false);
+        AppDelegate delegate;
+        delegate.setIsExist(false);
+        GuiFixture f;
+        Screen *covered = f.topScreen();
+        auto *screen = new GestureViewController;
+        screen->setType(GestureViewController::Set);
+        screen->setFromWhere(fromWhere);
+        screen->setFromConfirm(fromConfirm);
+        screen->setIDNum("440306199001010014");
+        covered->presentViewController(screen, false);
+        GuiFixture::settle();
+        QPointer<GestureViewController> guard(screen);
+
+        drawOn(screen, "123");
+        QCOMPARE(screen->msgLabel->text(), QString("最少连接4个点，请重新输入"));
+        drawOn(screen, "2589");
+        QCOMPARE(screen->msgLabel->text(), QString("再次绘制解锁图案"));
+        QCOMPARE(screen->infoView->circles().at(1)->state(), int(PCCircle::Selected));
+        QCOMPARE(screen->infoView->circles().at(0)->state(), int(PCCircle::Normal));
+        drawOn(screen, "2587");
+        QCOMPARE(screen->msgLabel->text(), QString("与上次绘制不一致，请重新绘制"));
+        QVERIFY(!screen->resetBtn->isHidden());
+        QVERIFY(KVTSetting::userSettingWithUid(kUid)->gesturePassword().isEmpty());
+        drawOn(screen, "2589");
+        GuiFixture::settle();
+
+        QVERIFY(delegate.isExist());
+        const auto setting = KVTSetting::userSettingWithUid(kUid);
+        QVERIFY(setting->isOpenGesture());
+        QVERIFY(GesturePatternDigest::matches("2589", setting->gesturePassword()));
+
+        Screen *top = presentedTop(f.window());
+        if (next == "shell") {
+            QVERIFY(qobject_cast<KVTTabBarController *>(f.window()->rootViewController()));
+            QCOMPARE(f.window()->topPresentedViewController(), f.window()->rootViewController());
+        } else if (next == "realname") {
+            auto *form = qobject_cast<KVTRealNameAuthController *>(top);
+            QVERIFY(form);
+            QCOMPARE(form->from(), fromWhere);
+            QCOMPARE(form->IDNum(), fromWhere == "KFROMCHP" ? QString("440306199001010014") : QString());
+            QVERIFY(qobject_cast<KVTNavigationController *>(f.window()->topPresentedViewController()));
+        } else if (next == "dismissed") {
+            QVERIFY(!guard);
+            QCOMPARE(f.window()->topPresentedViewController(), f.window()->rootViewController());
+            QCOMPARE(f.topScreen(), covered);
+        } else {
+            auto *unlock = qobject_cast<GestureViewController *>(top);
+            QVERIFY(unlock && unlock != screen);
+            QCOMPARE(unlock->type(), int(GestureViewController::Unlock));
+            QVERIFY(unlock->fromWhere().isEmpty());
+            drawOn(unlock, "2589");
+            GuiFixture::settle();
+            QVERIFY(qobject_cast<KVTTabBarController *>(f.window()->rootViewController()));
+        }
+    }
+
+    void skipAndBack_data()
+    {
+        QTest::addColumn<QString>("fromWhere");
+        QTest::addColumn<bool>("backShown");
+        QTest::addColumn<bool>("skipShown");
+        QTest::addColumn<QString>("next"); // shell, realname, none
+        QTest::newRow("activation") << "FROMACTIVATE" << false << true << "shell";
+        QTest::newRow("registration") << "FROMREGISTER" << false << true << "realname";
+        QTest::newRow("card activation") << "KFROMCHP" << false << true << "realname";
+        QTest::newRow("settings") << "setting" << true << false << "none";
+        QTest::newRow("nowhere") << "" << true << true << "none";
+    }
+
+    void skipAndBack()
+    {
+        QFETCH(QString, fromWhere);
+        QFETCH(bool, backShown);
+        QFETCH(bool, skipShown);
+        QFETCH(QString, next);
+        storeMember(QString(), true);
+        GuiFixture f;
+        GestureViewController *screen = present(f, GestureViewController::Set, fromWhere);
+        QCOMPARE(!screen->backBtn->isHidden(), backShown);
+        QCOMPARE(!screen->rightBtn->isHidden(), skipShown);
+        QCOMPARE(screen->titleLabel->text(), QString("设置手势密码"));
+
+        screen->skip();
+        GuiFixture::settle();
+        const bool lockOn = KVTSetting::userSettingWithUid(kUid)->isOpenGesture();
+        if (next == "none") {
+            QCOMPARE(presentedTop(f.window()), screen);
+            QVERIFY(lockOn);
+            return;
+        }
+        QVERIFY(!lockOn);
+        if (next == "shell")
+            QVERIFY(qobject_cast<KVTTabBarController *>(f.window()->topPresentedViewController()));
+        else
+            QCOMPARE(qobject_cast<KVTRealNameAuthController *>(presentedTop(f.window()))->from(), fromWhere);
+    }
+
+    void appearingStartsAfresh()
+    {
+        PCCircleViewConst::saveGesture(GesturePatternDigest::digest("1235"), PCCircleViewConst::gestureOneSaveKey);
+        GuiFixture f;
+        auto *screen = new GestureViewController;
+        screen->setType(GestureViewController::Set);
+        screen->setFromWhere("FROMREGISTER");
+        screen->setIsRegister(true);
+        f.topScreen()->presentViewController(screen, false);
+        GuiFixture::settle();
+        QVERIFY(PCCircleViewConst::getGestureWithKey(PCCircleViewConst::gestureOneSaveKey).isNull());
+        QCOMPARE(Toast::currentText(screen->view()), QString("注册成功"));
+
+        // Too few after a first drawing: the reset item shows; it starts over.
+        drawOn(screen, "1235");
+        drawOn(screen, "12");
+        QCOMPARE(screen->msgLabel->text(), QString("与上次绘制不一致，请重新绘制"));
+        QVERIFY(!screen->resetBtn->isHidden());
+        screen->didClickBtn(1);
+        QVERIFY(screen->resetBtn->isHidden());
+        QCOMPARE(screen->msgLabel->text(), QString("绘制解锁图案"));
+        QVERIFY(!screen->msgLabel->isWarning());
+        QVERIFY(PCCircleViewConst::getGestureWithKey(PCCircleViewConst::gestureOneSaveKey).isNull());
+        for (PCCircle *circle : screen->infoView->circles())
+            QCOMPARE(circle->state(), int(PCCircle::Normal));
+    }
+
+    void switchToPasswordLogin_data()
+    {
+        QTest::addColumn<bool>("logoutAnswers");
+        QTest::newRow("logout answered") << true;
+        QTest::newRow("logout fails") << false;
+    }
+
+    // Logged out on the device first; the service hears of it after.
+    void switchToPasswordLogin()
+    {
+        QFETCH(bool, logoutAnswers);
+        if (logoutAnswers) {
+            m_service.enqueueEnvelope("logout", QJsonObject{});
+            m_service.enqueueEnvelope("accesstoken", QJsonObject{{"access_token", "fresh-token"}});
+        }
+        AppDelegate delegate;
+        delegate.setIsExist(false);
+        GuiFixture f;
+        GestureViewController *screen = present(f, GestureViewController::Unlock, "fromBackGround");
+        GuiFixture::tap(screen->switchBtn);
+        QVERIFY(delegate.isExist());
+        KVTUserModel::resetSharedForTesting();
+        QVERIFY(KVTUserModel::sharedUserModel()->uid().isEmpty());
+        auto *login = qobject_cast<KVTLoginController *>(presentedTop(f.window()));
+        QVERIFY(login && login->fromGestureView());
+
+        const auto logout = m_service.waitForRequest("logout");
+        QVERIFY(logout);
+        QCOMPARE(logout->value("uid"), kUid);
+        if (logoutAnswers) {
+            const auto token = m_service.waitForRequest("accesstoken");
+            QVERIFY(token);
+            QCOMPARE(token->value("imei"), QString("dev"));
+            QVERIFY(GuiFixture::waitFor([] { return KVTUserModel::sharedUserModel()->access_token() == "fresh-token"; }));
+        } else {
+            QVERIFY(GuiFixture::waitFor([screen] { return !screen->progressOverlay(); }));
+            QCOMPARE(Toast::currentText(screen->view()), QString("呀！网络开小差了~"));
+            QCOMPARE(m_service.requestCount("accesstoken"), 0);
+        }
+        QVERIFY(KVTUserModel::sharedUserModel()->uid().isEmpty());
+    }
+
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
+        QVERIFY(QDir().mkpath(dir));
+        GuiFixture f;
+        GestureViewController *unlock = present(f, GestureViewController::Unlock, "fromBackGround");
+        drawOn(unlock, "1235");
+        unlock->lockView->touchesBegan(QRectF(unlock->lockView->circles().at(0)->geometry()).center());
+        unlock->lockView->touchesMoved(QRectF(unlock->lockView->circles().at(4)->geometry()).center());
+        QVERIFY(f.window()->grab().save(dir + "/gesture_unlock.png"));
+        unlock->lockView->touchesEnded();
+        unlock->dismissViewControllerAnimated(false);
+        GuiFixture::settle();
+
+        GestureViewController *set = present(f, GestureViewController::Set, "FROMREGISTER");
+        drawOn(set, "14789");
+        QVERIFY(f.window()->grab().save(dir + "/gesture_set_second.png"));
+    }
+
+    void forgottenGestureAsksForThePassword()
+    {
+        GuiFixture f;
+        GestureViewController *screen = present(f, GestureViewController::Unlock, "fromBackGround");
+        GuiFixture::tap(screen->forgetBtn);
+        GuiFixture::settle();
+        Screen *confirm = presentedTop(f.window());
+        QVERIFY(confirm != screen);
+        QCOMPARE(confirm->property("from").toString(), QString("present"));
+        QCOMPARE(qobject_cast<NavigationContainer *>(f.window()->topPresentedViewController())->viewControllers().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestGestureScreen)
+#include "tst_gesturescreen.moc"

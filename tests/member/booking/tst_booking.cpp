@@ -1,0 +1,370 @@
+#include "FakeService.h"
+#include "GuiFixture.h"
+#include "member/booking/KVTAddOrderController.h"
+#include "member/booking/NuvraPickerView.h"
+#include "platform/AlertPanel.h"
+#include "platform/AppWindow.h"
+#include "platform/DelayedStep.h"
+#include "platform/FilteredLineEdit.h"
+#include "platform/NavigationContainer.h"
+#include "platform/PlaceholderScreen.h"
+#include "platform/Storyboard.h"
+#include "platform/Toast.h"
+#include "platform/UrlOpener.h"
+#include "service/KVTSetting.h"
+#include "service/KVTUserModel.h"
+#include "ui/Hotline.h"
+#include "ui/STAlertView.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QDateTime kNow(QDate(2026, 6, 10), QTime(10, 0, 30));
+
+KVTVipTicketsModel ticket(const QString &number = "T0001")
+{
+    KVTVipTicketsModel m;
+    m.name = "机场贵宾厅服务券";
+    m.giftNumber = number;
+    m.giftType = "1";
+    m.status = "1";
+    return m;
+}
+} // namespace
+
+class TestBooking : public QObject
+{
+    Q_OBJECT
+
+    FakeService m_service;
+
+    KVTAddOrderController *openForm(GuiFixture &f, const QString &memberNum = "M1",
+                                    const KVTVipTicketsModel &model = ticket())
+    {
+        auto *form = qobject_cast<KVTAddOrderController *>(Storyboard::instantiate("Mine", "addOrder"));
+        form->setModel(model);
+        form->setMemberNum(memberNum);
+        form->setClock([] { return kNow; });
+        form->setHidesBottomBarWhenPushed(true);
+        f.topScreen()->navigationController()->pushViewController(form);
+        return form;
+    }
+
+    static void fillAll(KVTAddOrderController *form)
+    {
+        form->didFinishPickView("2026-06-12 09:30"); // time of use
+        form->flyTimeBtnClick();
+        form->didFinishPickView("2026-06-12 11:45"); // departure
+        form->flyNumF()->setText("MU5101");
+        form->startCityF()->setText("上海");
+        form->endCltyF()->setText("北京");
+    }
+
+    static QString toast() { return Toast::currentText(AppWindow::keyWindow()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_service.useAsServiceBase();
+        KVTUserModel::sharedUserModel()->setUid("u1");
+        auto setting = KVTSetting::userSettingWithUid("u1");
+        KVTUser user = setting->user();
+        user.uid = "u1";
+        user.realName = "李明";
+        user.mobile = "13800138000";
+        user.cardNumber = "310101199001011234";
+        setting->setUser(user);
+        setting->save();
+        UrlOpener::setHandler([](const QUrl &) { return true; });
+        DelayedStep::setDelayOverrideForTesting(50);
+    }
+
+    void init()
+    {
+        m_service.reset();
+        KVTUserModel::sharedUserModel()->setUid("u1");
+    }
+
+    void checksInOrderWithOneToastAtATime_data()
+    {
+        QTest::addColumn<QString>("emptied");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("time of use") << "useTimeF" << "使用时间不能为空!";
+        QTest::newRow("name") << "nameTextF" << "姓名不能为空!";
+        QTest::newRow("document number") << "cardsNumF" << "证件号码不能为空!";
+        QTest::newRow("phone") << "phoneNumF" << "联系电话不能为空!";
+        QTest::newRow("phone not a mobile") << "phone:1380013800" << "手机号码格式不正确!";
+        QTest::newRow("flight") << "flyNumF" << "航班号不能为空!";
+        QTest::newRow("departure city") << "startCityF" << "出发城市不能为空!";
+        QTest::newRow("arrival city") << "endCltyF" << "到达城市不能为空!";
+        QTest::newRow("departure time") << "startFlyTimeF" << "起飞时间不能为空!";
+    }
+
+    void checksInOrderWithOneToastAtATime()
+    {
+        QFETCH(QString, emptied);
+        QFETCH(QString, toast);
+        GuiFixture f;
+        KVTAddOrderController *form = openForm(f);
+        fillAll(form);
+        if (emptied.startsWith("phone:"))
+            form->phoneNumF()->setText(emptied.mid(6));
+        else
+            form->view()->findChild<QLineEdit *>(emptied)->clear();
+        // Every check after the failing one fails too: only the first shows.
+        form->needsF()->clear();
+        GuiFixture::tap(form->confirmBtn());
+        QCOMPARE(TestBooking::toast(), toast);
+        // A second tap while the toast is up shows nothing new.
+        form->phoneNumF()->clear();
+        GuiFixture::tap(form->confirmBtn());
+        QCOMPARE(TestBooking::toast(), toast);
+        QCOMPARE(Toast::pendingCount(AppWindow::keyWindow()), 0);
+        QCOMPARE(m_service.requestCount("reservationConfirmed"), 0);
+    }
+
+    void theExactForm_data()
+    {
+        QTest::addColumn<QString>("choices");
+        QTest::addColumn<QString>("idType");
+        QTest::addColumn<QString>("outService");
+        QTest::addColumn<QString>("terminal");
+        QTest::newRow("untouched") << "" << "1" << "2" << "T1";
+        QTest::newRow("passport, domestic, T3") << "3002 national t3" << "3" << "1" << "T3";
+        QTest::newRow("officer, back to international, T2") << "3001 national international t2" << "2" << "2" << "T2";
+    }
+
+    void theExactForm()
+    {
+        QFETCH(QString, choices);
+        QFETCH(QString, idType);
+        QFETCH(QString, outService);
+        QFETCH(QString, terminal);
+        GuiFixture f;
+        KVTAddOrderController *form = openForm(f);
+        fillAll(form);
+        for (const QString &choice : choices.split(' ', Qt::SkipEmptyParts)) {
+            if (choice.startsWith("300")) {
+                form->chooseCard();
+                QVERIFY(form->cards()->isVisible());
+                GuiFixture::tap(form->cards()->findChild<QPushButton *>("card" + choice));
+                QVERIFY(!form->cards()->isVisible());
+            } else {
+                GuiFixture::tap(form->view()->findChild<QPushButton *>(choice + "Btn"));
+            }
+        }
+        m_service.enqueueEnvelope("reservationConfirmed", QJsonObject());
+        GuiFixture::tap(form->confirmBtn());
+        const auto request = m_service.waitForRequest("reservationConfirmed");
+        QVERIFY(request);
+        QCOMPARE(request->keys(),
+                 QStringList({"access_token", "userId", "useTime", "passengerName", "idType", "idNumber",
+                              "passengerPhone", "memberId", "outService", "terminal", "flightNumber",
+                              "departureCity", "reachCity", "departureTime", "specialNeeds", "giftNumber"}));
+        QCOMPARE(request->value("userId"), QString("u1"));
+        QCOMPARE(request->value("useTime"), QString("2026-06-12 09:30:00"));
+        QCOMPARE(request->value("passengerName"), QString("李明"));
+        QCOMPARE(request->value("idType"), idType);
+        QCOMPARE(request->value("idNumber"), QString("310101199001011234"));
+        QCOMPARE(request->value("passengerPhone"), QString("13800138000"));
+        QCOMPARE(request->value("memberId"), QString("M1"));
+        QCOMPARE(request->value("outService"), outService);
+        QCOMPARE(request->value("terminal"), terminal);
+        QCOMPARE(request->value("flightNumber"), QString("MU5101"));
+        QCOMPARE(request->value("departureCity"), QString("上海"));
+        QCOMPARE(request->value("reachCity"), QString("北京"));
+        QCOMPARE(request->value("departureTime"), QString("2026-06-12 11:45:00"));
+        QCOMPARE(request->value("specialNeeds"), QString(""));
+        QCOMPARE(request->value("giftNumber"), QString("T0001"));
+    }
+
+    void aCutShortBookingIsNeverSent_data()
+    {
+        QTest::addColumn<bool>("noUser");
+        QTest::addColumn<bool>("noMember");
+        QTest::addColumn<bool>("noNumber");
+        QTest::newRow("no user id") << true << false << false;
+        QTest::newRow("no member number") << false << true << false;
+        QTest::newRow("no ticket number") << false << false << true;
+    }
+
+    void aCutShortBookingIsNeverSent()
+    {
+        QFETCH(bool, noUser);
+        QFETCH(bool, noMember);
+        QFETCH(bool, noNumber);
+        GuiFixture f;
+        KVTAddOrderController *form = openForm(f, noMember ? QString() : QString("M1"),
+                                               ticket(noNumber ? QString() : QString("T9")));
+        fillAll(form);
+        if (noUser)
+            KVTUserModel::sharedUserModel()->setUid(QString());
+        GuiFixture::tap(form->confirmBtn());
+        QCOMPARE(toast(), QString("预约信息不完整"));
+        GuiFixture::settle();
+        QCOMPARE(m_service.requestCount("reservationConfirmed"), 0);
+    }
+
+    void typedFieldsSurviveAScreenPresentedOverTheForm()
+    {
+        GuiFixture f;
+        KVTAddOrderController *form = openForm(f);
+        QCOMPARE(form->nameTextF()->text(), QString("李明"));
+        form->nameTextF()->setText("王芳");
+        form->cardsNumF()->setText("E1234567");
+        form->cardsBtnClick(3002);
+        form->dateBtnClick();
+        QVERIFY(form->nuvraPickerView()->isVisible());
+        QCOMPARE(form->nuvraPickerView()->parentWidget(), AppWindow::keyWindow());
+
+        // The lock screen comes over everything and goes again.
+        auto *lock = new PlaceholderScreen("Login", "gesture");
+        f.window()->present(lock, false, {});
+        QVERIFY(!form->nuvraPickerView()->isVisible());
+        lock->dismissViewControllerAnimated(false);
+        GuiFixture::settle();
+        QVERIFY(form->isAppeared());
+        QCOMPARE(form->nameTextF()->text(), QString("王芳"));
+        QCOMPARE(form->cardsNumF()->text(), QString("E1234567"));
+        QCOMPARE(form->phoneNumF()->text(), QString("13800138000"));
+        QCOMPARE(form->cardsLabel()->text(), QString("护照"));
+        QCOMPARE(form->cardType(), QString("3"));
+    }
+
+    void phoneFieldTakesElevenCharacters()
+    {
+        GuiFixture f;
+        KVTAddOrderController *form = openForm(f);
+        FilteredLineEdit *phone = form->phoneNumF();
+        phone->setFocus();
+        phone->end(false);
+        QTest::keyClicks(phone, "9");
+        QCOMPARE(phone->text(), QString("13800138000"));
+        QTest::keyClick(phone, Qt::Key_Backspace);
+        QCOMPARE(phone->text(), QString("1380013800"));
+    }
+
+    void timesComeFromThePickerOnlyAndTooSoonCallsTheHotline()
+    {
+        GuiFixture f;
+        KVTAddOrderController *form = openForm(f);
+        QVERIFY(form->useTimeF()->isReadOnly());
+        QVERIFY(form->startFlyTimeF()->isReadOnly());
+        GuiFixture::tap(form->useTimeF());
+        QVERIFY(form->isUseTime());
+        QVERIFY(form->nuvraPickerView()->isVisible());
+        form->didFinishPickView("2026-06-12 09:30");
+        QCOMPARE(form->useTimeF()->text(), QString("2026-06-12 09:30"));
+
+        // Under a day ahead: the field keeps its text and the alert offers the hotline.
+        QList<QUrl> opened;
+        UrlOpener::setHandler([&](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        form->didFinishPickView("2026-06-11 10:00");
+        QCOMPARE(form->useTimeF()->text(), QString("2026-06-12 09:30"));
+        QVERIFY(form->alertView());
+        AlertPanel *panel = form->alertView()->alertView();
+        QCOMPARE(panel->title(), QString("温馨提示"));
+        QCOMPARE(panel->message(),
+                 QString("您预约的使用时间距离当前时间已不足24小时,请拨打客服热线 ") + Hotline::displayText());
+        QCOMPARE(panel->buttonTitles(), QStringList({"取消", "拨打"}));
+        panel->clickButton(1);
+        QCOMPARE(opened, QList<QUrl>{Hotline::telUrl()});
+        UrlOpener::setHandler([](const QUrl &) { return true; });
+
+        // The same rule for the departure time.
+        form->flyTimeBtnClick();
+        QVERIFY(!form->isUseTime());
+        form->didFinishPickView("2026-06-10 08:00");
+        QCOMPARE(form->startFlyTimeF()->text(), QString());
+        QVERIFY(form->alertView());
+
+        // Leaving the form takes the picker away.
+        auto *next = new PlaceholderScreen("Mine", "x");
+        form->navigationController()->pushViewController(next, false);
+        QVERIFY(!form->nuvraPickerView()->isVisible());
+        QVERIFY(!form->nuvraPickerView()->parentWidget());
+    }
+
+    void successShowsThenPopsOnlyTheForm()
+    {
+        GuiFixture f;
+        Screen *below = f.topScreen();
+        KVTAddOrderController *form = openForm(f);
+        fillAll(form);
+        m_service.enqueue("reservationConfirmed", FakeService::Answer::envelope(QJsonObject()).after(100));
+        GuiFixture::tap(form->confirmBtn());
+        // While the booking is out a second confirm sends nothing and the
+        // form cannot be left.
+        form->confirmBtnClick();
+        QVERIFY(!form->leftBarItem()->isEnabled());
+        QVERIFY(!form->navigationController()->interactivePopGestureRecognizer()->trigger());
+        QCOMPARE(f.topScreen(), form);
+        QVERIFY(GuiFixture::waitFor([&] { return toast() == QString("提交成功"); }));
+        QCOMPARE(m_service.requestCount("reservationConfirmed"), 1);
+        form->confirmBtnClick();
+        QPointer<KVTAddOrderController> alive(form);
+        QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() == below; }));
+        GuiFixture::settle();
+        QCOMPARE(m_service.requestCount("reservationConfirmed"), 1);
+        QVERIFY(!alive);
+        QVERIFY(below->navigationController()->interactivePopGestureRecognizer()->isEnabled());
+    }
+
+    void theDelayedPopLeavesAScreenPushedMeanwhile()
+    {
+        GuiFixture f;
+        KVTAddOrderController *form = openForm(f);
+        fillAll(form);
+        DelayedStep::setDelayOverrideForTesting(300);
+        m_service.enqueueEnvelope("reservationConfirmed", QJsonObject());
+        GuiFixture::tap(form->confirmBtn());
+        QVERIFY(GuiFixture::waitFor([&] { return form->isSubmitted(); }));
+        DelayedStep::setDelayOverrideForTesting(50);
+        auto *other = new PlaceholderScreen("Mine", "x");
+        form->navigationController()->pushViewController(other, false);
+        QVERIFY(GuiFixture::waitForInEventLoop([] { return false; }, 500) == false);
+        QCOMPARE(f.topScreen(), other);
+    }
+
+    void refusalAndTransportKeepTheForm_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("onWindow");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << QByteArray(R"({"errorCode":3,"errorMessage":"已预约"})") << 200 << true
+                                 << "已预约";
+        QTest::newRow("transport") << QByteArray("x") << 500 << false << "呀！网络开小差了~";
+    }
+
+    void refusalAndTransportKeepTheForm()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(bool, onWindow);
+        QFETCH(QString, toast);
+        GuiFixture f;
+        KVTAddOrderController *form = openForm(f);
+        fillAll(form);
+        m_service.enqueue("reservationConfirmed", FakeService::Answer::raw(body, "application/json", status));
+        GuiFixture::tap(form->confirmBtn());
+        QWidget *host = onWindow ? static_cast<QWidget *>(AppWindow::keyWindow()) : form->view();
+        QVERIFY(GuiFixture::waitFor([&] { return Toast::currentText(host) == toast; }));
+        QVERIFY(!form->progressOverlay());
+        QVERIFY(!form->isSubmitted());
+        QCOMPARE(f.topScreen(), form);
+        QVERIFY(form->leftBarItem()->isEnabled());
+        QVERIFY(form->navigationController()->interactivePopGestureRecognizer()->isEnabled());
+        QCOMPARE(form->flyNumF()->text(), QString("MU5101"));
+    }
+};
+
+QTEST_MAIN(TestBooking)
+#include "tst_booking.moc"

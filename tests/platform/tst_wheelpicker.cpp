@@ -1,0 +1,81 @@
+#include "GuiFixture.h"
+#include "platform/WheelPicker.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestWheelPicker : public QObject
+{
+    Q_OBJECT
+
+    static void fill(WheelPicker &picker, int *rowsOfSecond)
+    {
+        picker.resize(300, 180);
+        picker.setSource(
+            2, [rowsOfSecond](int wheel) { return wheel == 0 ? 10 : *rowsOfSecond; },
+            [](int wheel, int row) { return QStringLiteral("%1-%2").arg(wheel).arg(row); });
+        picker.setColumn(0, {0, 150, Qt::AlignCenter});
+        picker.setColumn(1, {150, 150, Qt::AlignRight});
+    }
+
+private Q_SLOTS:
+    void turnsByDragWheelAndKeys()
+    {
+        int second = 5;
+        WheelPicker picker;
+        fill(picker, &second);
+        picker.show();
+        QSignalSpy turned(&picker, &WheelPicker::rowSelected);
+
+        // Dragging up by two rows and a bit snaps to row 2.
+        GuiFixture::drag(&picker, QPoint(75, 90), QPoint(75, 90 - 2 * WheelPicker::kRowHeight - 8));
+        QCOMPARE(picker.selectedRow(0), 2);
+        QCOMPARE(turned.size(), 1);
+        QCOMPARE(turned.last(), QVariantList({0, 2}));
+
+        // The mouse wheel turns the wheel under the pointer, one row a notch.
+        GuiFixture::wheel(&picker, -1, QPoint(200, 90));
+        QCOMPARE(picker.selectedRow(1), 1);
+        QCOMPARE(turned.last(), QVariantList({1, 1}));
+
+        // Keys: the focused wheel (the last one turned) goes down, then left.
+        picker.setFocus();
+        QTest::keyClick(&picker, Qt::Key_Down);
+        QCOMPARE(picker.selectedRow(1), 2);
+        QTest::keyClick(&picker, Qt::Key_Left);
+        QTest::keyClick(&picker, Qt::Key_Up);
+        QCOMPARE(picker.selectedRow(0), 1);
+
+        // Past the ends nothing turns and nothing is reported.
+        turned.clear();
+        picker.selectRow(0, 0, false);
+        QTest::keyClick(&picker, Qt::Key_Up);
+        QCOMPARE(picker.selectedRow(0), 0);
+        QCOMPARE(turned.size(), 0);
+    }
+
+    void oneWheelReloadsAloneAndCodeTurnsReportNothing()
+    {
+        int second = 5;
+        WheelPicker picker;
+        fill(picker, &second);
+        QSignalSpy turned(&picker, &WheelPicker::rowSelected);
+        picker.selectRow(1, 4, true);
+        picker.selectRow(0, 7, false);
+        QCOMPARE(picker.selectedRow(1), 4);
+        QCOMPARE(picker.selectedRow(0), 7);
+        QCOMPARE(turned.size(), 0);
+
+        second = 3;
+        picker.reloadWheel(1);
+        QCOMPARE(picker.rowCount(1), 3);
+        QCOMPARE(picker.selectedRow(1), 2); // kept within the rows
+        QCOMPARE(picker.rowCount(0), 10);
+        QCOMPARE(picker.selectedRow(0), 7);
+        QCOMPARE(picker.titleAt(1, 2), QString("1-2"));
+        QCOMPARE(picker.titleAt(1, 3), QString());
+    }
+};
+
+QTEST_MAIN(TestWheelPicker)
+#include "tst_wheelpicker.moc"
