@@ -1,6 +1,6 @@
 #include "platform/AdvertisingIdentifier.h"
 
-#include "service/AppConfig.h"
+#include "platform/DataDirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@ Q_LOGGING_CATEGORY(lcAdvertising, "kvt.advertising")
 namespace {
 QString filePath()
 {
-    return AppConfig::shared().dataDir() + QStringLiteral("/advertising-identifier");
+    return DataDirectory::path() + QStringLiteral("/advertising-identifier");
 }
 } // namespace
 
@@ -28,7 +28,7 @@ QString AdvertisingIdentifier::uuidString()
     }
 
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    AppConfig::shared().privateDir();
+    DataDirectory::privateDir();
     QSaveFile out(filePath());
     // Narrowed before anything is written; the rename keeps the mode.
     if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)

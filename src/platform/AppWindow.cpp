@@ -1,8 +1,10 @@
 #include "platform/AppWindow.h"
 
+#include "platform/AppFont.h"
 #include "platform/InputBlocker.h"
 #include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
+#include "platform/PhoneScrolling.h"
 #include "platform/Screen.h"
 
 namespace {
@@ -24,6 +26,8 @@ QList<Screen *> chainFrom(Screen *first)
 AppWindow::AppWindow(QWidget *parent)
     : QWidget(parent)
 {
+    AppFont::install();
+    PhoneScrolling::install();
     resize(MainScreen::size());
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -2,7 +2,7 @@
 
 #include "platform/BodyLimit.h"
 #include "platform/NamedImage.h"
-#include "service/AppConfig.h"
+#include "platform/DataDirectory.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -160,7 +160,7 @@ QNetworkAccessManager *RemoteImageLoader::network()
 QString RemoteImageLoader::diskDir()
 {
     if (m_diskDir.isEmpty())
-        m_diskDir = AppConfig::shared().privateDir(QStringLiteral("cache/images"));
+        m_diskDir = DataDirectory::privateDir(QStringLiteral("cache/images"));
     return m_diskDir;
 }
 

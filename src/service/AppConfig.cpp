@@ -1,5 +1,7 @@
 #include "service/AppConfig.h"
 
+#include "platform/DataDirectory.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -39,7 +41,7 @@ AppConfig::AppConfig()
         m_serviceBase.chop(1);
     m_guestToken = envOr("KVT_GUEST_TOKEN", file.value("service/guestToken").toString());
     m_signingKey = envOr("KVT_SIGNING_KEY", file.value("service/signingKey").toString());
-    m_dataDir = envOr("KVT_DATA_DIR", QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    m_dataDir = DataDirectory::path();
     // Read once: launch asks for a dozen values.
     for (const QString &key : file.allKeys())
         m_values.insert(key, file.value(key).toString());
@@ -56,28 +58,13 @@ QString AppConfig::value(const QString &key) const
 }
 
 namespace {
-constexpr QFileDevice::Permissions kOwnerOnlyDir =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-void ownerOnlyDir(const QString &path)
-{
-    QDir().mkpath(path);
-    // Also narrows folders an earlier version left open.
-    if (QFile::permissions(path) != kOwnerOnlyDir)
-        QFile::setPermissions(path, kOwnerOnlyDir);
-}
 } // namespace
 
 QString AppConfig::privateDir(const QString &relative) const
 {
-    QString dir = m_dataDir;
-    ownerOnlyDir(dir);
-    for (const QString &part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        dir += QLatin1Char('/') + part;
-        ownerOnlyDir(dir);
-    }
-    return dir;
+    return DataDirectory::privateDirUnder(m_dataDir, relative);
 }
 
 void AppConfig::makeOwnerOnlyFile(const QString &path)

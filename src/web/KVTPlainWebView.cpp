@@ -8,10 +8,7 @@
 
 namespace {
 const Storyboard::Registration registration(QStringLiteral("Borrow"), QStringLiteral("webV"),
-                                            [] {
-                                                KVTWebPage::ensureSharedGlContext();
-                                                return new KVTPlainWebView;
-                                            });
+                                            [] { return new KVTPlainWebView; });
 } // namespace
 
 KVTPlainWebView::KVTPlainWebView(QObject *parent)

@@ -17,14 +17,13 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
-
 
 namespace {
 Q_LOGGING_CATEGORY(lcWeb, "kvt.web")
 
 const Storyboard::Registration registration(QStringLiteral("Home"), QStringLiteral("Web"), [] {
-    KVTWebPage::ensureSharedGlContext();
     return new KVTWebView;
 });
 
@@ -79,6 +78,8 @@ void KVTWebView::viewDidLoad()
     m_webView = new QWebEngineView(view());
     m_webView->setObjectName(QStringLiteral("webView"));
     m_webView->setPage(new KVTWebPage(QWebEngineProfile::defaultProfile(), m_webView));
+    // Pages scroll as on a phone: by wheel and drag, without desktop scroll bars.
+    m_webView->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     layout->addWidget(m_webView);
     connect(m_webView.data(), &QWebEngineView::loadFinished, this, [this] { pageLoaded(); });
 

@@ -506,7 +506,7 @@ private Q_SLOTS:
         m_service->enqueueEnvelope(QStringLiteral("accesstoken"), QJsonObject{{"access_token", "new"}});
         KVTsessionMangger::sharedManger()->POST(m_service->urlForPath("myPages"), {}, {}, {});
         QVERIFY(GuiFixture::waitFor([] { return KVTsessionMangger::sharedManger()->alert(); }));
-        KVTsessionMangger::sharedManger()->alert()->alertViewClickedButtonAtIndex(0);
+        KVTsessionMangger::sharedManger()->alert()->clickButton(0);
         QVERIFY(GuiFixture::waitFor([&delegate] { return delegate.isExist(); }));
     }
 

@@ -95,7 +95,8 @@ void TestSessionManager::init()
 
 void TestSessionManager::cleanup()
 {
-    KVTsessionMangger::sharedManger()->setAlert(nullptr);
+    if (AlertPanel *alert = KVTsessionMangger::sharedManger()->alert())
+        alert->close();
     m_window.reset();
     // Let delayed answers of this test drain before the next one starts.
     QTest::qWait(20);

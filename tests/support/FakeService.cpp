@@ -20,6 +20,18 @@
 namespace {
 Q_LOGGING_CATEGORY(lcFake, "kvt.fakeservice")
 
+const QLoggingCategory *&programCategory()
+{
+    static const QLoggingCategory *category = nullptr;
+    return category;
+}
+
+// The program's own category when it named one.
+const QLoggingCategory &lcService()
+{
+    return programCategory() ? *programCategory() : lcFake();
+}
+
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -137,7 +149,7 @@ FakeService::FakeService(quint16 port, const QString &basePath, QObject *parent)
         else if (m_fallback)
             answer = m_fallback(request);
         if (!answer) {
-            qCWarning(lcFake) << "no answer for" << request.path;
+            qCWarning(lcService) << "no answer for" << request.path;
             answer = Answer::raw("no answer for this path\n", "text/plain", 404);
         }
         respond(request, *answer, std::make_shared<QHttpServerResponder>(std::move(responder)));
@@ -146,7 +158,7 @@ FakeService::FakeService(quint16 port, const QString &basePath, QObject *parent)
 
     m_port = m_server->listen(QHostAddress::LocalHost, port);
     if (m_port == 0)
-        qCWarning(lcFake) << "cannot listen on 127.0.0.1 port" << port;
+        qCWarning(lcService) << "cannot listen on 127.0.0.1 port" << port;
 }
 
 FakeService::~FakeService() = default;
@@ -215,6 +227,11 @@ void FakeService::respond(const Request &request, const Answer &answer,
 QString FakeService::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(m_basePath);
+}
+
+void FakeService::setLogCategory(const QLoggingCategory &category)
+{
+    programCategory() = &category;
 }
 
 void FakeService::useAsServiceBase() const

@@ -16,6 +16,7 @@
 #include <utility>
 
 class QHttpServer;
+class QLoggingCategory;
 class QHttpServerResponder;
 
 // A real HTTP service on 127.0.0.1 for tests and the sample service.
@@ -83,6 +84,11 @@ public:
     QString urlForPath(const QString &path) const { return baseUrl() + QLatin1Char('/') + path; }
     // Points the app's configuration (KVT_SERVICE_BASE) at this service.
     void useAsServiceBase() const;
+
+    // Where every FakeService of the program logs: "kvt.fakeservice" unless
+    // the program names its own (the sample service does). category must
+    // live as long as the program.
+    static void setLogCategory(const QLoggingCategory &category);
 
     void enqueue(const QString &path, const Answer &answer);
     void enqueueEnvelope(const QString &path, const QJsonValue &data, qint64 errorCode = 0);

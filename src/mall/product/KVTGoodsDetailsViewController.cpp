@@ -58,8 +58,9 @@ QString text(const QString &value)
 }
 
 // The description and parameters pages: the page's HTML fetched over
-// http(s) and shown as rich text, with no script, no bridge and nothing
-// else fetched. A web module may install a real web view instead.
+// http(s) and shown as rich text with its http(s) pictures (through the
+// image loader), with no script, no bridge and nothing else fetched. A web
+// module may install a real web view instead.
 QNetworkAccessManager *pageFetcher()
 {
     static QPointer<QNetworkAccessManager> fetcher;
@@ -88,8 +89,7 @@ void fetchPageInto(QWidget *view, const QUrl &url)
         if (!target || target->property("kvtPageUrl").toUrl() != url || reply->error() != QNetworkReply::NoError)
             return;
         constexpr qint64 kMaxPage = 2 * 1024 * 1024;
-        target->setHtml(QString::fromUtf8(reply->read(kMaxPage)));
-        target->moveCursor(QTextCursor::Start);
+        target->setPage(QString::fromUtf8(reply->read(kMaxPage)), reply->url());
     });
 }
 
@@ -99,6 +99,7 @@ KVTGoodsDetailsViewController::WebContentMaker &webContentMaker()
         [](QWidget *parent) -> QWidget * {
             auto *view = new KVTContractTextView(parent);
             view->setFrameShape(QFrame::NoFrame);
+            view->setLoadsPictures(true);
             return view;
         },
         fetchPageInto};

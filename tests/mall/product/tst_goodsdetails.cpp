@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QWheelEvent>
 #include <QTest>
 #include <limits>
@@ -664,6 +665,42 @@ private Q_SLOTS:
         QVERIFY(text);
         QVERIFY(GuiFixture::waitFor([&] { return text->toPlainText().contains("好物推荐"); }));
         QVERIFY(!text->toPlainText().contains("document.write"));
+    }
+
+    // A description made of pictures shows them, fitted to the page width;
+    // only http(s) pictures are fetched, relative ones against the page.
+    void descriptionPageShowsItsPictures()
+    {
+        QImage wide(800, 400, QImage::Format_RGB32);
+        wide.fill(QColor(90, 140, 200));
+        m_service.setFallback([wide](const FakeService::Request &r) -> std::optional<FakeService::Answer> {
+            if (r.path.endsWith(".png"))
+                return FakeService::Answer::png(r.path.endsWith("small.png") ? wide.scaled(40, 20) : wide);
+            return std::nullopt;
+        });
+        auto clearFallback = qScopeGuard([this] { m_service.setFallback({}); });
+        m_service.enqueue("depict", FakeService::Answer::raw(
+                                        "<html><body><p>好物推荐</p><img src='" + (m_service.baseUrl() + "/wide.png").toUtf8()
+                                            + "'><img src='small.png'><img src='file:///etc/hostname'></body></html>",
+                                        "text/html"));
+        GuiFixture f;
+        QJsonObject data = product(kTwoColours);
+        data.insert("productDepictURL", m_service.urlForPath("depict"));
+        auto *page = open(f, data, variant("d1", "100", "5", {}));
+        QVERIFY(page);
+        auto *text = page->standView()->findChild<KVTContractTextView *>("standWebView");
+        QVERIFY(text);
+        QVERIFY(GuiFixture::waitFor([&] { return text->picturesShown() == 2; }));
+        const QImage fitted = text->document()->resource(QTextDocument::ImageResource, QUrl(m_service.baseUrl() + "/wide.png")).value<QImage>();
+        const int pageWidth = text->viewport()->width() - 2 * int(text->document()->documentMargin());
+        QVERIFY(fitted.width() <= pageWidth);
+        QVERIFY(fitted.width() > pageWidth - 40);
+        QVERIFY(qAbs(fitted.height() - fitted.width() / 2) <= 1);
+        const QImage small = text->document()->resource(QTextDocument::ImageResource, QUrl("small.png")).value<QImage>();
+        QCOMPARE(small.size(), QSize(40, 20));
+        // The laid-out page is as tall as its pictures.
+        QVERIFY(text->document()->size().height() > pageWidth / 2 + 20);
+        QCOMPARE(m_service.requestCount("wide.png"), 1);
     }
 
     void pullingPastTheEndTurnsToTheSecondPage()
