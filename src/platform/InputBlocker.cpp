@@ -98,10 +98,14 @@ QList<QWidget *> focusChainOf(QWidget *layer)
 }
 
 // The widget a key event is meant for, when the receiver is not a widget.
-QWidget *targetOf(QObject *receiver)
+QWidget *targetOf(QObject *receiver, QEvent::Type type)
 {
-    if (auto *w = qobject_cast<QWidget *>(receiver))
-        return w;
+    if (receiver->isWidgetType())
+        return static_cast<QWidget *>(receiver);
+    // Apart from widgets only shortcuts and actions are ours to block; other
+    // receivers (windows, the web engine's items) are not asked what they are.
+    if (type != QEvent::Shortcut)
+        return nullptr;
     if (auto *shortcut = qobject_cast<QShortcut *>(receiver))
         return qobject_cast<QWidget *>(shortcut->parent());
     if (auto *action = qobject_cast<QAction *>(receiver)) {
@@ -140,7 +144,7 @@ protected:
             return false;
         const QEvent::Type type = event->type();
         if (type == QEvent::FocusIn) {
-            auto *w = qobject_cast<QWidget *>(watched);
+            auto *w = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
             if (QWidget *layer = w ? coveringLayer(w) : nullptr) {
                 if (!m_refocusing) {
                     m_refocusing = true;
@@ -155,7 +159,7 @@ protected:
         }
         if (!isInput(type))
             return false;
-        QWidget *target = targetOf(watched);
+        QWidget *target = targetOf(watched, type);
         if (!target)
             return false;
         if (coveringLayer(target)) {

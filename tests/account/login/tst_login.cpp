@@ -308,7 +308,9 @@ private Q_SLOTS:
         GuiFixture::typeAtFocus(f.window(), "9");
         QCOMPARE(login->passWordTextF->text(), QString("demo1234"));
         QCOMPARE(login->phoneTextF->text(), QString("13800138000"));
-        QVERIFY(GuiFixture::waitFor([&] { return !login->progressOverlay(); }));
+        // The login succeeds and the screen makes way for the tab shell.
+        QPointer<KVTLoginController> alive(login);
+        QVERIFY(GuiFixture::waitFor([&] { return !alive || !alive->progressOverlay(); }));
         GuiFixture::settle();
         QCOMPARE(m_service.requestCount("login"), 1);
     }
