@@ -1,5 +1,6 @@
 #include "platform/RemoteImageLoader.h"
 
+#include "platform/AppLifetime.h"
 #include "platform/NamedImage.h"
 #include "service/AppConfig.h"
 
@@ -43,8 +44,10 @@ RemoteImageLoader::RemoteImageLoader(QObject *parent)
 RemoteImageLoader *RemoteImageLoader::shared()
 {
     static QPointer<RemoteImageLoader> instance;
-    if (!instance)
-        instance = new RemoteImageLoader(QCoreApplication::instance());
+    if (!instance) {
+        instance = new RemoteImageLoader;
+        AppLifetime::adopt(instance);
+    }
     return instance;
 }
 

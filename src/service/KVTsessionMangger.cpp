@@ -2,6 +2,7 @@
 
 #include "app/KVTNavigationController.h"
 #include "platform/AlertPanel.h"
+#include "platform/AppLifetime.h"
 #include "platform/AppWindow.h"
 #include "platform/Screen.h"
 #include "platform/Storyboard.h"
@@ -53,8 +54,10 @@ KVTsessionMangger *KVTsessionMangger::sharedManger()
 {
     // Lives as long as the application object; everything runs on the main thread.
     static QPointer<KVTsessionMangger> instance;
-    if (!instance)
-        instance = new KVTsessionMangger(QCoreApplication::instance());
+    if (!instance) {
+        instance = new KVTsessionMangger;
+        AppLifetime::adopt(instance);
+    }
     return instance;
 }
 
