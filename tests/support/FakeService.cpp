@@ -238,15 +238,24 @@ std::optional<FakeService::Request> FakeService::waitForRequest(const QString &p
     return requestsFor(path).at(seen);
 }
 
+bool FakeService::waitForAnswers(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_port != 0 && requestsOnTheirWay(m_port) > 0) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
 void FakeService::reset()
 {
     // A request an earlier case's screens sent (a screen's requests go on
     // after it has gone; only its handlers die) could otherwise reach the
     // service after this point: it would be recorded for the next case and
     // take an answer stubbed for that case's screen. Let it be answered now.
-    QDeadlineTimer deadline(kSettleMs);
-    while (m_port != 0 && requestsOnTheirWay(m_port) > 0 && !deadline.hasExpired())
-        QTest::qWait(5);
+    waitForAnswers();
     m_queues.clear();
     m_requests.clear();
     m_seen.clear();
