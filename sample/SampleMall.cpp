@@ -3,6 +3,7 @@
 #include "SampleAvatar.h"
 #include "SampleGiftPacks.h"
 #include "SampleHome.h"
+#include "SampleTabs.h"
 #include "SampleMessages.h"
 
 #include "service/JsonMapper.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <limits>
 
 namespace {
 
@@ -135,6 +137,8 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
         return packs;
     if (auto home = SampleHome::shared(m_fixtures).answer(request))
         return home;
+    if (auto tabs = SampleTabs::answer(m_fixtures, request))
+        return tabs;
     if (auto messages = SampleMessages::shared().answer(path, request))
         return messages;
     if (path == QLatin1String("login"))
@@ -378,12 +382,17 @@ SampleMall::Answer SampleMall::submitOrder(const FakeService::Request &request)
     if (bookIndex(request.value(QStringLiteral("addrId"))) < 0)
         return refusal(QStringLiteral("收货地址不存在，请重新选择"));
     const QString giftId = request.value(QStringLiteral("giftId"));
+    qint64 voucher = 0;
     if (!giftId.isEmpty()) {
         bool known = false;
         const QJsonArray gifts =
             fixture(QStringLiteral("promptlyExchange")).value(QStringLiteral("data")).toObject().value(QStringLiteral("giftList")).toArray();
-        for (const QJsonValue &gift : gifts)
-            known = known || text(gift.toObject().value(QStringLiteral("giftId"))) == giftId;
+        for (const QJsonValue &gift : gifts) {
+            if (text(gift.toObject().value(QStringLiteral("giftId"))) != giftId)
+                continue;
+            known = true;
+            voucher = text(gift.toObject().value(QStringLiteral("giftValue"))).toLongLong();
+        }
         if (!known)
             return refusal(QStringLiteral("抵用券不可用"));
     }
@@ -396,6 +405,11 @@ SampleMall::Answer SampleMall::submitOrder(const FakeService::Request &request)
             options << desc;
     }
     const QString score = text(variant.value(QStringLiteral("points")));
+    // The total the confirmation showed: quantity x points less the voucher, never below 0.
+    qint64 total = 0;
+    if (qMulOverflow(score.toLongLong(), qint64(num), &total))
+        total = std::numeric_limits<qint64>::max();
+    total = total > voucher ? total - voucher : 0;
     const QDateTime now = QDateTime::currentDateTime();
     const QString orderno = QStringLiteral("KVT%1%2").arg(now.toString(QStringLiteral("yyyyMMdd"))).arg(m_nextOrder, 4, 10, QLatin1Char('0'));
     const QJsonArray pictures = productData.value(QStringLiteral("picsList")).toArray();
@@ -405,7 +419,7 @@ SampleMall::Answer SampleMall::submitOrder(const FakeService::Request &request)
         {QStringLiteral("orderTime"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
         {QStringLiteral("picUrl"), pictures.isEmpty() ? QString() : text(pictures.first().toObject().value(QStringLiteral("picUrl")))},
         {QStringLiteral("score"), score},
-        {QStringLiteral("totalScore"), QString::number(score.toLongLong() * num)},
+        {QStringLiteral("totalScore"), QString::number(total)},
         {QStringLiteral("mergeName"), (text(productData.value(QStringLiteral("name"))) + QLatin1Char(' ') + options.join(QLatin1Char(' '))).trimmed()},
         {QStringLiteral("num"), QString::number(num)},
         {QStringLiteral("productDetailId"), text(variant.value(QStringLiteral("productDetailId")))},

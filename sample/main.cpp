@@ -1,14 +1,9 @@
 // Sample service: serves the fixture files of this directory on 127.0.0.1,
 // so the app shows real content without the real service.
-#include "FakeService.h"
-#include "SampleAccount.h"
-#include "SampleMall.h"
+#include "SampleService.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -31,59 +26,14 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    const QDir fixtures(QStringLiteral(KVT_SAMPLE_FIXTURES_DIR));
-    FakeService service{quint16(port)};
-    if (!service.isListening()) {
+    // KVT_SAMPLE_VARIANT=name prefers <path>.name.json where one exists
+    // (for instance "update" turns the update prompt on).
+    SampleService sample(quint16(port), qEnvironmentVariable("KVT_SAMPLE_VARIANT"));
+    if (!sample.isListening()) {
         QTextStream(stderr) << "cannot listen on 127.0.0.1:" << port << "\n";
         return 1;
     }
-
-    // KVT_SAMPLE_VARIANT=name prefers <path>.name.json where one exists
-    // (for instance "update" turns the update prompt on).
-    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9_]+$"));
-    QString variant = qEnvironmentVariable("KVT_SAMPLE_VARIANT");
-    if (!variant.isEmpty() && !safeName.match(variant).hasMatch()) {
-        QTextStream(stderr) << "ignoring KVT_SAMPLE_VARIANT: only letters, digits and _ are allowed\n";
-        variant.clear();
-    }
-
-    // Read at request time, so edited fixtures show without a restart.
-    auto fromFile = [fixtures, variant](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
-        if (!safeName.match(request.path).hasMatch())
-            return std::nullopt;
-        QFile file;
-        if (!variant.isEmpty())
-            file.setFileName(fixtures.filePath(request.path + QLatin1Char('.') + variant + QStringLiteral(".json")));
-        if (variant.isEmpty() || !file.exists())
-            file.setFileName(fixtures.filePath(request.path + QStringLiteral(".json")));
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return FakeService::Answer::raw(file.readAll(), "application/json;charset=UTF-8");
-    };
-
-    // Answers that depend on the form, the in-memory address book and the
-    // pictures (sample/images) and pages (sample/pages) the fixtures name.
-    QDir sampleDir(fixtures);
-    sampleDir.cdUp();
-    SampleMall mall(fixtures, QDir(sampleDir.filePath(QStringLiteral("images"))),
-                    QDir(sampleDir.filePath(QStringLiteral("pages"))), variant);
-    // Fixtures name the default port; another --port gets its own address.
-    const QByteArray fixtureOrigin = QByteArrayLiteral("http://127.0.0.1:8888");
-    const QByteArray origin = QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8();
-    SampleAccount account(fixtures);
-    service.setFallback([&mall, &account, fromFile, fixtureOrigin, origin](const FakeService::Request &request) {
-        QTextStream(stdout) << request.method << " " << request.path << Qt::endl;
-        std::optional<FakeService::Answer> answer = account.answer(request);
-        if (!answer)
-            answer = mall.answer(request);
-        if (!answer)
-            answer = fromFile(request);
-        if (answer && origin != fixtureOrigin && !answer->contentType.startsWith("image/"))
-            answer->body.replace(fixtureOrigin, origin);
-        return answer;
-    });
-
-    QTextStream(stdout) << "sample service at " << service.baseUrl() << " serving " << fixtures.absolutePath()
+    QTextStream(stdout) << "sample service at " << sample.baseUrl() << " serving " << sample.fixtures().absolutePath()
                         << Qt::endl;
     return app.exec();
 }

@@ -16,6 +16,7 @@
 #include "platform/Storyboard.h"
 #include "platform/UrlOpener.h"
 #include "service/AppConfig.h"
+#include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "service/KVTBaseMethod.h"
 #include "service/KVTSetting.h"
@@ -34,6 +35,7 @@
 #include <QVersionNumber>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcDelegate, "kvt.delegate")
 
@@ -54,35 +56,33 @@ QString shortVersion()
 // with leading digits ("1", " 2 "); anything else is 0.
 qint64 integerOf(const QJsonValue &value)
 {
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (std::isnan(d))
-            return 0;
-        // Clamped first: a cast of an out-of-range double is undefined.
-        constexpr double limit = 9.2e18;
-        return qint64(std::clamp(d, -limit, limit));
-    }
-    if (value.isBool())
-        return value.toBool() ? 1 : 0;
-    if (!value.isString())
+    // Read through the exact text, never via double.
+    QString exact;
+    if (!JsonMapper::textFromJson(value, &exact))
         return 0;
-    const QString text = value.toString().trimmed();
-    qsizetype end = 0;
-    if (end < text.size() && (text.at(end) == u'-' || text.at(end) == u'+'))
-        ++end;
-    while (end < text.size() && text.at(end).isDigit() && text.at(end).unicode() < 128)
-        ++end;
-    return text.left(end).toLongLong();
+    const QString text = exact.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        negative = text.at(i++) == u'-';
+    qint64 number = 0;
+    // Figures past 64 bits saturate rather than read as 0.
+    for (; i < text.size() && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9'; ++i) {
+        const qint64 digit = text.at(i).unicode() - '0';
+        if (qMulOverflow(number, qint64(10), &number) || qAddOverflow(number, digit, &number))
+            return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    }
+    return negative ? -number : number;
 }
 
 // Text of a value; missing, null or any non-text gives the empty text.
 QString textOf(const QJsonValue &value)
 {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return QString::number(value.toDouble());
-    return QString();
+    if (value.isBool())
+        return QString();
+    QString text;
+    JsonMapper::textFromJson(value, &text);
+    return text;
 }
 
 bool isWebAddress(const QUrl &url)
@@ -354,7 +354,7 @@ void AppDelegate::addAlertViewWithType(qint64 type, const QString &content, cons
     }
 
     alpha->show();
-    AppWindow::markOverlay(alpha);
+    AppWindow::markBlockingOverlay(alpha);
 }
 
 void AppDelegate::removeUpdateView()

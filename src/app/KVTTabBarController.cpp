@@ -81,11 +81,14 @@ void KVTTabBarController::tabBarDidSelectItem(TabBarItem &item)
             item.selectedTitleColor = tab.selectedTitleColor;
 }
 
-KVTTabBarController *KVTTabBarController::showNewShell(AppWindow *window)
+KVTTabBarController *KVTTabBarController::showNewShell(AppWindow *window, int index)
 {
     AppWindow *w = window ? window : AppWindow::keyWindow();
     auto *shell = qobject_cast<KVTTabBarController *>(
         Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Main")));
+    // Chosen before the shell is on screen, so only that tab appears.
+    if (shell && index != Home)
+        shell->setSelectedIndex(index);
     if (w)
         w->setRootViewController(shell);
     return shell;
@@ -93,6 +96,5 @@ KVTTabBarController *KVTTabBarController::showNewShell(AppWindow *window)
 
 void KVTTabBarController::backToMall(AppWindow *window)
 {
-    if (KVTTabBarController *shell = showNewShell(window))
-        shell->setSelectedIndex(PointMarket);
+    showNewShell(window, PointMarket);
 }

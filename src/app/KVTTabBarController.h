@@ -29,8 +29,9 @@ public:
     void setSelectedIndex(int index) override;
 
     // A new shell from "Main"/"Main" becomes the window's root; everything
-    // that was on screen goes with the old root.
-    static KVTTabBarController *showNewShell(AppWindow *window = nullptr);
+    // that was on screen goes with the old root. It opens on the tab asked
+    // for: no other tab's screen loads or appears.
+    static KVTTabBarController *showNewShell(AppWindow *window = nullptr, int index = Home);
     // Back to the mall: a new shell as the root, on the points-mall tab.
     static void backToMall(AppWindow *window = nullptr);
 

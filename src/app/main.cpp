@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "platform/AppFont.h"
 #include "platform/AppWindow.h"
 
 #include <QApplication>
@@ -28,12 +29,12 @@ private:
 
 int main(int argc, char *argv[])
 {
-    // The web engine, loaded only when a web page is first opened, shares
-    // its graphics context with the rest of the app.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvt-member"));
     QApplication::setOrganizationName(QStringLiteral("kvt"));
     QApplication::setApplicationVersion(QStringLiteral(KVT_APP_VERSION));
+    // Before anything takes a copy of the default font.
+    AppFont::install();
 
     FirstFrameQuit firstFrame;
     if (qEnvironmentVariable("KVT_QUIT_AFTER_FIRST_FRAME") == QLatin1String("1"))

@@ -1,6 +1,6 @@
 #include "platform/AdvertisingIdentifier.h"
 
-#include "service/AppConfig.h"
+#include "platform/DataDirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@ Q_LOGGING_CATEGORY(lcAdvertising, "kvt.advertising")
 namespace {
 QString filePath()
 {
-    return AppConfig::shared().dataDir() + QStringLiteral("/advertising-identifier");
+    return DataDirectory::path() + QStringLiteral("/advertising-identifier");
 }
 } // namespace
 
@@ -28,9 +28,11 @@ QString AdvertisingIdentifier::uuidString()
     }
 
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    QDir().mkpath(AppConfig::shared().dataDir());
+    DataDirectory::privateDir();
     QSaveFile out(filePath());
-    if (!out.open(QIODevice::WriteOnly) || out.write(made.toLatin1()) < 0 || !out.commit())
+    // Narrowed before anything is written; the rename keeps the mode.
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || out.write(made.toLatin1()) < 0 || !out.commit())
         qCWarning(lcAdvertising) << "cannot keep the identifier:" << out.errorString();
     return made;
 }

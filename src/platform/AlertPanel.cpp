@@ -83,7 +83,7 @@ AlertPanel::AlertPanel(const QString &title, const QString &message, const QStri
     layout->addLayout(buttonRow);
 
     if (parentWidget())
-        AppWindow::markOverlay(this);
+        AppWindow::markBlockingOverlay(this);
     show();
     raise();
     if (m_field)

@@ -1,6 +1,10 @@
 #include "platform/AppWindow.h"
 
+#include "platform/AppFont.h"
+#include "platform/InputBlocker.h"
 #include "platform/MainScreen.h"
+#include "platform/NavigationContainer.h"
+#include "platform/PhoneScrolling.h"
 #include "platform/Screen.h"
 
 namespace {
@@ -22,6 +26,8 @@ QList<Screen *> chainFrom(Screen *first)
 AppWindow::AppWindow(QWidget *parent)
     : QWidget(parent)
 {
+    AppFont::install();
+    PhoneScrolling::install();
     resize(MainScreen::size());
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -53,6 +59,12 @@ void AppWindow::markOverlay(QWidget *widget)
 {
     widget->setProperty("kvtOverlay", true);
     widget->raise();
+}
+
+void AppWindow::markBlockingOverlay(QWidget *widget)
+{
+    markOverlay(widget);
+    InputBlocker::install(widget);
 }
 
 Screen *AppWindow::rootViewController() const
@@ -143,6 +155,14 @@ void AppWindow::dismiss(Screen *screen, bool animated, std::function<void()> com
     if (!revealed)
         return;
     const QList<Screen *> chain = chainFrom(screen);
+    for (Screen *s : chain) {
+        if (s->isModalInPresentation())
+            return;
+        if (auto *nav = qobject_cast<NavigationContainer *>(s))
+            for (Screen *inner : nav->viewControllers())
+                if (inner->isModalInPresentation())
+                    return;
+    }
     Screen *top = chain.last();
     const bool live = top->isAppeared();
     if (live) {

@@ -31,6 +31,9 @@ public:
 
     // Keeps the widget above every screen, also ones presented later.
     static void markOverlay(QWidget *widget);
+    // As markOverlay, and nothing beneath the widget gets input while it shows
+    // (alerts, prompts, sheets; a toast is a plain overlay).
+    static void markBlockingOverlay(QWidget *widget);
 
 Q_SIGNALS:
     void rootChanged();

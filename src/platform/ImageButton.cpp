@@ -24,6 +24,16 @@ void ImageButton::setBackgroundImage(const QPixmap &normal, const QPixmap &highl
     update();
 }
 
+void ImageButton::setImageInsets(const QMargins &insets)
+{
+    m_imageInsets = insets;
+    const int dx = (insets.left() - insets.right()) / 2;
+    const int dy = (insets.top() - insets.bottom()) / 2;
+    setContentsMargins(qMax(0, -dx), qMax(0, -dy), qMax(0, dx), qMax(0, dy));
+    updateGeometry();
+    update();
+}
+
 void ImageButton::setDisabledBackgroundImage(const QPixmap &disabled)
 {
     m_backgroundDisabled = disabled;
@@ -41,7 +51,8 @@ QSize ImageButton::sizeHint() const
         const QSize t = fontMetrics().size(Qt::TextSingleLine, text());
         s = s.expandedTo(QSize(t.width() + 12, t.height() + 8));
     }
-    return s.expandedTo(QSize(1, 1));
+    const QMargins m = contentsMargins();
+    return s.expandedTo(QSize(1, 1)) + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
 void ImageButton::paintEvent(QPaintEvent *)
@@ -57,7 +68,8 @@ void ImageButton::paintEvent(QPaintEvent *)
     const QPixmap &img = down && !m_imageHighlighted.isNull() ? m_imageHighlighted : m_image;
     if (!img.isNull()) {
         const QSize s = img.deviceIndependentSize().toSize();
-        QRect r(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s);
+        const QRect box = contentsRect();
+        QRect r(box.topLeft() + QPoint((box.width() - s.width()) / 2, (box.height() - s.height()) / 2), s);
         // Insets shrink the image's box; the image stays centred in it.
         r.translate((m_imageInsets.left() - m_imageInsets.right()) / 2,
                     (m_imageInsets.top() - m_imageInsets.bottom()) / 2);

@@ -24,7 +24,11 @@ public:
     const QPixmap &backgroundImage() const { return m_background; }
     const QPixmap &disabledBackgroundImage() const { return m_backgroundDisabled; }
     // Moves the image inside the button (positive left pushes it right).
-    void setImageInsets(const QMargins &insets) { m_imageInsets = insets; update(); }
+    // Insets move the image within the button's box, as on the phone: the
+    // image is not cut where it moves past the box. The widget grows by
+    // that overhang (its contents margins), so the box itself keeps its
+    // place when a container aligns the contents rect.
+    void setImageInsets(const QMargins &insets);
     QMargins imageInsets() const { return m_imageInsets; }
     void setTitleColor(const QColor &color) { m_titleColor = color; update(); }
     QColor titleColor() const { return m_titleColor; }

@@ -21,17 +21,28 @@ NavigationBar::NavigationBar(QWidget *parent)
 
 void NavigationBar::setTitle(const QString &title)
 {
-    m_titleLabel->setText(title);
+    m_title = title;
+    updateTitleText();
 }
 
 QString NavigationBar::title() const
 {
-    return m_titleLabel->text();
+    return m_title;
 }
 
 void NavigationBar::setTitleFont(const QFont &font)
 {
     m_titleLabel->setFont(font);
+    updateTitleText();
+}
+
+void NavigationBar::updateTitleText()
+{
+    // A title wider than its room ends in an ellipsis; a centred label
+    // would cut it at both ends.
+    const int room = m_titleLabel->width();
+    m_titleLabel->setText(room > 0 ? m_titleLabel->fontMetrics().elidedText(m_title, Qt::ElideRight, room) : m_title);
+    m_titleLabel->setToolTip(m_titleLabel->text() == m_title ? QString() : m_title);
 }
 
 void NavigationBar::setTitleColor(const QColor &color)
@@ -106,8 +117,11 @@ void NavigationBar::layoutItems()
     if (m_left) {
         m_left->adjustSize();
         const QSize s = m_left->size();
-        m_left->move(left, top + (kBarHeight - s.height()) / 2);
-        left += s.width();
+        // The item's contents rect starts at the margin; what it draws
+        // beyond (an image moved by its insets) reaches into the margin.
+        const QMargins overhang = m_left->contentsMargins();
+        m_left->move(left - overhang.left(), top + (kBarHeight - s.height()) / 2);
+        left += s.width() - overhang.left();
     }
     int right = width() - 8;
     for (const auto &item : std::as_const(m_right)) {
@@ -122,6 +136,7 @@ void NavigationBar::layoutItems()
     // Keep the title centred on the bar, clear of the items.
     const int side = qMax(left, width() - right) + 4;
     m_titleLabel->setGeometry(side, top, qMax(0, width() - 2 * side), kBarHeight);
+    updateTitleText();
     if (m_titleView) {
         QSize s = m_titleView->sizeHint().isValid() ? m_titleView->sizeHint() : m_titleView->size();
         s = s.boundedTo(QSize(qMax(0, width() - 2 * side), kBarHeight));

@@ -47,6 +47,9 @@ protected:
 private:
     void layoutItems();
 
+    void updateTitleText();
+
+    QString m_title;
     QLabel *m_titleLabel;
     QColor m_titleColor{35, 35, 35};
     QPixmap m_background;

@@ -17,6 +17,8 @@ bool SwipeBackGesture::trigger()
 {
     if (!m_enabled || !m_container->gestureRecognizerShouldBegin(this))
         return false;
+    if (Screen *top = m_container->topViewController(); top && top->isModalInPresentation())
+        return false;
     m_container->popViewControllerAnimated(true);
     return true;
 }
@@ -214,6 +216,9 @@ void NavigationContainer::popTo(int keep, bool animated)
     QList<Screen *> stack = viewControllers();
     if (keep < 1 || keep >= stack.size())
         return;
+    for (Screen *s : stack.mid(keep))
+        if (s->isModalInPresentation())
+            return;
     Screen *top = stack.last();
     Screen *revealed = stack.at(keep - 1);
     const QList<Screen *> removed = stack.mid(keep);

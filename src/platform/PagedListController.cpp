@@ -3,7 +3,6 @@
 #include "platform/LoadMoreFooter.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
-#include "service/KVTExtension.h"
 
 #include <QSet>
 #include <QWidget>
@@ -125,6 +124,19 @@ bool PagedListController::takeCurrent(quint64 serial, Request *out)
     return true;
 }
 
+namespace {
+PagedListController::RefusalReader &refusalReader()
+{
+    static PagedListController::RefusalReader reader;
+    return reader;
+}
+} // namespace
+
+void PagedListController::setRefusalReader(RefusalReader reader)
+{
+    refusalReader() = std::move(reader);
+}
+
 void PagedListController::answered(quint64 serial, const QJsonObject &answer)
 {
     Request request;
@@ -132,8 +144,8 @@ void PagedListController::answered(quint64 serial, const QJsonObject &answer)
         return;
     endIndicators();
 
-    if (KVTExtension::errorCode(answer) != 0) {
-        Q_EMIT refused(request.page, KVTExtension::errorMessage(answer));
+    if (const std::optional<QString> refusal = refusalReader() ? refusalReader()(answer) : std::nullopt) {
+        Q_EMIT refused(request.page, *refusal);
         return;
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/RequestError.h"
+#include "platform/RequestError.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class LoadMoreFooter;
 class PullToRefreshHeader;
@@ -86,6 +87,12 @@ public:
     bool isRefreshing() const { return isBusy() && m_current.refresh; }
     // The empty state as the rule has it (false before any page arrived).
     bool isEmptyShown() const { return m_emptyShown; }
+
+    // Tells a refusal from a good answer: the message to show for a
+    // refusal, nothing for a good answer. The request layer, which knows
+    // the answer envelope, sets it at start-up; unset, every answer is good.
+    using RefusalReader = std::function<std::optional<QString>(const QJsonObject &answer)>;
+    static void setRefusalReader(RefusalReader reader);
 
     // The array at path inside answer; empty when any step is missing,
     // null or of another kind.

@@ -95,7 +95,7 @@ void PaintedRowDelegate::drawRemoteImage(QPainter *painter, const QRect &rect, c
                                          const QString &placeholderName) const
 {
     QPointer<QAbstractItemView> view = m_view;
-    QPixmap pixmap = RemoteImageLoader::shared()->pixmapIfCached(url, const_cast<PaintedRowDelegate *>(this), [view] {
+    QPixmap pixmap = RemoteImageLoader::shared()->pixmapIfCached(url, rect.size(), const_cast<PaintedRowDelegate *>(this), [view] {
         if (view)
             view->viewport()->update();
     });

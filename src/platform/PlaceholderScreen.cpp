@@ -1,5 +1,7 @@
 #include "platform/PlaceholderScreen.h"
 
+#include "platform/BackButton.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -13,10 +15,12 @@ PlaceholderScreen::PlaceholderScreen(const QString &storyboard, const QString &i
 
 void PlaceholderScreen::viewDidLoad()
 {
+    BackButton::addTo(this);
     auto *layout = new QVBoxLayout(view());
     auto *label = new QLabel(title(), view());
     label->setObjectName(QStringLiteral("placeholderLabel"));
     label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: #999999; font-size: 15px;"));
     layout->addWidget(label);
 }

@@ -1,5 +1,7 @@
 #include "platform/ProgressOverlay.h"
 
+#include "platform/InputBlocker.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QTimer>
@@ -11,6 +13,8 @@ ProgressOverlay::ProgressOverlay(QWidget *view)
     setObjectName(QStringLiteral("progressOverlay"));
     setGeometry(view->rect());
     view->installEventFilter(this);
+    // Nothing it covers takes a tap, a key or focus while it spins.
+    InputBlocker::install(this);
     m_spin->setInterval(80);
     connect(m_spin, &QTimer::timeout, this, [this] {
         m_angle = (m_angle + 30) % 360;

@@ -7,7 +7,7 @@
 class QPainter;
 class QTimer;
 
-// A spinner over the whole view it is made on, swallowing taps.
+// A spinner over the whole view it is made on, taking all input meant for it.
 //
 // The custom-content form shows a widget of the caller's instead of the
 // spinner, at the widget's own size in the middle, on a box of its own

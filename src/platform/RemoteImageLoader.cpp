@@ -1,20 +1,35 @@
 #include "platform/RemoteImageLoader.h"
 
 #include "platform/AppLifetime.h"
+#include "platform/BodyLimit.h"
 #include "platform/NamedImage.h"
-#include "service/AppConfig.h"
+#include "platform/DataDirectory.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QImage>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QNetworkAccessManager>
-#include <QNetworkCacheMetaData>
-#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <memory>
+#include <QSaveFile>
+#include <QThread>
+#include <QThreadPool>
+#include <QtMath>
+#include <algorithm>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
 Q_LOGGING_CATEGORY(lcImages, "kvt.images")
@@ -28,17 +43,95 @@ constexpr int kFailureRestMs = 30000;
 
 const char *const kLabelUrlProperty = "kvtRemoteImageUrl";
 
+QMutex g_probeLock;
+std::function<void()> g_probe;
+// Disk copies are written and pruned from several workers.
+QMutex g_diskLock;
+
 int costOf(const QPixmap &pixmap)
 {
     const qint64 bytes = qint64(pixmap.width()) * pixmap.height() * qMax(1, pixmap.depth()) / 8;
     return int(qMax<qint64>(1, bytes / 1024));
 }
+
+// Decoding is background work: the main thread wins the processor over it.
+void yieldToTheMainThread()
+{
+#ifdef Q_OS_LINUX
+    thread_local bool lowered = false;
+    if (!lowered) {
+        lowered = true;
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+    }
+#endif
+}
+
+// Runs on a worker: the picture in bytes, scaled while decoding so that it
+// still covers target (never enlarged), in a format painting takes as is.
+QImage decode(const QByteArray &bytes, const QSize &target)
+{
+    yieldToTheMainThread();
+    {
+        QMutexLocker lock(&g_probeLock);
+        if (g_probe)
+            g_probe();
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!target.isEmpty()) {
+        const QSize natural = reader.size();
+        if (natural.isValid()) {
+            const QSize scaled = natural.scaled(target, Qt::KeepAspectRatioByExpanding);
+            if (scaled.width() < natural.width() && scaled.height() < natural.height())
+                reader.setScaledSize(scaled);
+        }
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != format)
+        image.convertTo(format);
+    return image;
+}
+
+// Runs on a worker: keeps the bytes owner-only and the folder within budget.
+void storeOnDisk(const QString &dir, const QString &path, const QByteArray &bytes)
+{
+    QMutexLocker lock(&g_diskLock);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(bytes) != bytes.size() || !file.commit())
+        return;
+    QFileInfoList files = QDir(dir).entryInfoList({QStringLiteral("*.img")}, QDir::Files, QDir::Time | QDir::Reversed);
+    qint64 total = 0;
+    for (const QFileInfo &f : std::as_const(files))
+        total += f.size();
+    // Oldest first out.
+    for (const QFileInfo &f : std::as_const(files)) {
+        if (total <= kDiskBudgetBytes)
+            break;
+        total -= f.size();
+        QFile::remove(f.filePath());
+    }
+}
 } // namespace
 
 RemoteImageLoader::RemoteImageLoader(QObject *parent)
     : QObject(parent)
+    , m_pool(new QThreadPool(this))
 {
     m_memory.setMaxCost(kMemoryBudgetKiB);
+    m_pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 4, 1, 2));
+}
+
+RemoteImageLoader::~RemoteImageLoader()
+{
+    // Workers post back to this object: none may outlive it.
+    m_pool->clear();
+    m_pool->waitForDone();
 }
 
 RemoteImageLoader *RemoteImageLoader::shared()
@@ -51,6 +144,12 @@ RemoteImageLoader *RemoteImageLoader::shared()
     return instance;
 }
 
+void RemoteImageLoader::setDecodeProbe(std::function<void()> probe)
+{
+    QMutexLocker lock(&g_probeLock);
+    g_probe = std::move(probe);
+}
+
 QNetworkAccessManager *RemoteImageLoader::network()
 {
     // Made on first use: nothing of this runs before the first frame.
@@ -61,14 +160,17 @@ QNetworkAccessManager *RemoteImageLoader::network()
     return m_network;
 }
 
-QNetworkDiskCache *RemoteImageLoader::diskCache()
+QString RemoteImageLoader::diskDir()
 {
-    if (!m_diskCache) {
-        m_diskCache = new QNetworkDiskCache(this);
-        m_diskCache->setCacheDirectory(AppConfig::shared().dataDir() + QStringLiteral("/cache/images"));
-        m_diskCache->setMaximumCacheSize(kDiskBudgetBytes);
-    }
-    return m_diskCache;
+    if (m_diskDir.isEmpty())
+        m_diskDir = DataDirectory::privateDir(QStringLiteral("cache/images"));
+    return m_diskDir;
+}
+
+QString RemoteImageLoader::diskPath(const QString &urlKey)
+{
+    const QByteArray name = QCryptographicHash::hash(urlKey.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return diskDir() + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".img");
 }
 
 bool RemoteImageLoader::isLoadable(const QUrl &url)
@@ -83,54 +185,69 @@ QString RemoteImageLoader::keyOf(const QUrl &url)
     return url.toString(QUrl::FullyEncoded);
 }
 
-void RemoteImageLoader::load(const QString &urlText, QObject *context, Handler handler)
+namespace {
+qreal screenRatio()
+{
+    return qGuiApp ? qMax<qreal>(1, qGuiApp->devicePixelRatio()) : 1;
+}
+
+QSize pixelSizeFor(const QSize &drawnSize, qreal ratio)
+{
+    if (drawnSize.isEmpty())
+        return {};
+    return QSize(qCeil(drawnSize.width() * ratio), qCeil(drawnSize.height() * ratio));
+}
+
+QString decodeKeyOf(const QString &urlKey, const QSize &pixelSize)
+{
+    return urlKey + QStringLiteral("#%1x%2").arg(pixelSize.width()).arg(pixelSize.height());
+}
+} // namespace
+
+void RemoteImageLoader::load(const QString &url, QObject *context, Handler handler)
+{
+    load(url, QSize(), context, std::move(handler));
+}
+
+void RemoteImageLoader::load(const QString &url, const QSize &drawnSize, QObject *context, Handler handler)
 {
     Waiter waiter;
     waiter.hasContext = context != nullptr;
     waiter.context = context;
     waiter.handler = std::move(handler);
-
-    const QUrl url(urlText);
-    if (!isLoadable(url)) {
-        deliver({waiter}, QPixmap());
-        return;
-    }
-    const QString key = keyOf(url);
-    const QPixmap pixmap = kept(url, key);
-    if (!pixmap.isNull()) {
-        deliver({waiter}, pixmap);
-        return;
-    }
-    download(url, key, std::move(waiter));
+    request(url, drawnSize, std::move(waiter));
 }
 
-QPixmap RemoteImageLoader::pixmapIfCached(const QString &urlText, QObject *context, std::function<void()> ready)
+QPixmap RemoteImageLoader::pixmapIfCached(const QString &url, QObject *context, std::function<void()> ready)
+{
+    return pixmapIfCached(url, QSize(), context, std::move(ready));
+}
+
+QPixmap RemoteImageLoader::pixmapIfCached(const QString &urlText, const QSize &drawnSize, QObject *context,
+                                          std::function<void()> ready)
 {
     const QUrl url(urlText);
     if (!isLoadable(url))
         return {};
-    const QString key = keyOf(url);
+    const QString urlKey = keyOf(url);
+    const QString key = decodeKeyOf(urlKey, pixelSizeFor(drawnSize, screenRatio()));
     if (const QPixmap *hit = m_memory.object(key))
         return *hit;
 
-    const auto failure = m_recentFailures.constFind(key);
+    const auto failure = m_recentFailures.constFind(urlKey);
     if (failure != m_recentFailures.constEnd()) {
         if (!failure->hasExpired())
             return {};
         m_recentFailures.erase(failure);
     }
 
-    const auto pending = m_pending.find(key);
-    if (pending != m_pending.end()) {
+    const auto pending = m_decodes.constFind(key);
+    if (pending != m_decodes.constEnd()) {
         for (const Waiter &w : pending->waiters) {
             if (w.notifyOnly && w.hasContext == (context != nullptr) && w.context == context)
                 return {};
         }
     }
-
-    const QPixmap pixmap = kept(url, key);
-    if (!pixmap.isNull())
-        return pixmap;
 
     Waiter waiter;
     waiter.hasContext = context != nullptr;
@@ -140,7 +257,7 @@ QPixmap RemoteImageLoader::pixmapIfCached(const QString &urlText, QObject *conte
         if (ready)
             ready();
     };
-    download(url, key, std::move(waiter));
+    request(urlText, drawnSize, std::move(waiter));
     return {};
 }
 
@@ -158,39 +275,82 @@ void RemoteImageLoader::setImage(QLabel *label, const QString &url, const QStrin
     });
 }
 
-QPixmap RemoteImageLoader::kept(const QUrl &url, const QString &key)
+void RemoteImageLoader::request(const QString &urlText, const QSize &drawnSize, Waiter waiter)
 {
-    if (const QPixmap *hit = m_memory.object(key))
-        return *hit;
-    if (m_pending.contains(key))
-        return {};
-
-    std::unique_ptr<QIODevice> device(diskCache()->data(url));
-    if (!device)
-        return {};
-    QImage image;
-    image.loadFromData(device->readAll());
-    device.reset();
-    if (image.isNull()) {
-        diskCache()->remove(url);
-        return {};
+    const QUrl url(urlText);
+    if (!isLoadable(url)) {
+        deliver({waiter}, QPixmap());
+        return;
     }
-    const QPixmap pixmap = QPixmap::fromImage(image);
-    remember(key, pixmap);
-    return pixmap;
-}
-
-void RemoteImageLoader::download(const QUrl &url, const QString &key, Waiter waiter)
-{
-    const auto pending = m_pending.find(key);
-    if (pending != m_pending.end()) {
+    const QString urlKey = keyOf(url);
+    const qreal ratio = screenRatio();
+    const QSize pixelSize = pixelSizeFor(drawnSize, ratio);
+    const QString key = decodeKeyOf(urlKey, pixelSize);
+    if (const QPixmap *hit = m_memory.object(key)) {
+        deliver({waiter}, *hit);
+        return;
+    }
+    const auto pending = m_decodes.find(key);
+    if (pending != m_decodes.end()) {
         pending->waiters.append(std::move(waiter));
         return;
     }
+    Decode entry;
+    entry.url = url;
+    entry.urlKey = urlKey;
+    entry.pixelSize = pixelSize;
+    entry.pixelRatio = pixelSize.isEmpty() ? 1 : ratio;
+    entry.waiters.append(std::move(waiter));
+    m_decodes.insert(key, std::move(entry));
 
-    QNetworkRequest request(url);
+    // Already coming over the network: it serves this size too.
+    const auto inFlight = m_downloads.find(urlKey);
+    if (inFlight != m_downloads.end()) {
+        inFlight->decodes.append(key);
+        return;
+    }
+    readFromDisk(key);
+}
+
+void RemoteImageLoader::readFromDisk(const QString &key)
+{
+    const Decode &entry = m_decodes.value(key);
+    const QString path = diskPath(entry.urlKey);
+    const QSize target = entry.pixelSize;
+    m_pool->start([this, key, path, target] {
+        QImage image;
+        bool found = false;
+        {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly) && file.size() <= BodyLimit::kPictureBytes) {
+                found = true;
+                image = decode(file.readAll(), target);
+            }
+        }
+        if (found && image.isNull())
+            QFile::remove(path); // unreadable: fetched again
+        QMetaObject::invokeMethod(
+            this, [this, key, image = std::move(image)]() mutable { decoded(key, std::move(image), true); },
+            Qt::QueuedConnection);
+    });
+}
+
+void RemoteImageLoader::download(const QString &key)
+{
+    const auto entry = m_decodes.constFind(key);
+    if (entry == m_decodes.constEnd())
+        return;
+    const QString urlKey = entry->urlKey;
+    const auto inFlight = m_downloads.find(urlKey);
+    if (inFlight != m_downloads.end()) {
+        inFlight->decodes.append(key);
+        return;
+    }
+
+    QNetworkRequest request(entry->url);
     request.setTransferTimeout(kTransferTimeoutMs);
     QNetworkReply *reply = network()->get(request);
+    BodyLimit::watch(reply, BodyLimit::kPictureBytes);
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
         // A redirect may not lead off the web (file:, data:, ...).
         if (isLoadable(target))
@@ -198,41 +358,91 @@ void RemoteImageLoader::download(const QUrl &url, const QString &key, Waiter wai
         else
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, key, reply] { finished(key, reply); });
-    Pending entry;
-    entry.reply = reply;
-    entry.waiters.append(std::move(waiter));
-    m_pending.insert(key, std::move(entry));
+    connect(reply, &QNetworkReply::finished, this, [this, urlKey, reply] { downloaded(urlKey, reply); });
+    Download d;
+    d.reply = reply;
+    d.decodes.append(key);
+    m_downloads.insert(urlKey, std::move(d));
 }
 
-void RemoteImageLoader::finished(const QString &key, QNetworkReply *reply)
+void RemoteImageLoader::downloaded(const QString &urlKey, QNetworkReply *reply)
 {
     reply->deleteLater();
-    const auto pending = m_pending.find(key);
-    if (pending == m_pending.end() || pending->reply != reply)
+    const auto found = m_downloads.find(urlKey);
+    if (found == m_downloads.end() || found->reply != reply)
         return;
-    const QList<Waiter> waiters = pending->waiters;
-    m_pending.erase(pending);
+    const QStringList keys = found->decodes;
+    m_downloads.erase(found);
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    QPixmap pixmap;
-    if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299) {
-        const QByteArray bytes = reply->readAll();
-        QImage image;
-        if (image.loadFromData(bytes) && !image.isNull()) {
-            pixmap = QPixmap::fromImage(image);
-            remember(key, pixmap);
-            storeOnDisk(reply->request().url(), bytes);
-        }
-    }
-    if (pixmap.isNull()) {
+    QByteArray bytes;
+    if (reply->error() == QNetworkReply::NoError && !BodyLimit::exceeded(reply) && status >= 200 && status <= 299)
+        bytes = reply->readAll();
+    if (bytes.isEmpty()) {
         qCInfo(lcImages) << "no picture from" << reply->request().url().toDisplayString() << status
                          << reply->error();
-        m_recentFailures.insert(key, QDeadlineTimer(kFailureRestMs));
-    } else {
-        m_recentFailures.remove(key);
+        m_recentFailures.insert(urlKey, QDeadlineTimer(kFailureRestMs));
+        for (const QString &key : keys)
+            fail(key);
+        return;
     }
-    deliver(waiters, pixmap);
+    // The first decode that reads the bytes as a picture keeps them on disk.
+    bool store = true;
+    for (const QString &key : keys) {
+        decodeBytes(key, bytes, store);
+        store = false;
+    }
+}
+
+void RemoteImageLoader::decodeBytes(const QString &key, const QByteArray &bytes, bool store)
+{
+    const auto entry = m_decodes.constFind(key);
+    if (entry == m_decodes.constEnd())
+        return;
+    const QSize target = entry->pixelSize;
+    const QString dir = store ? diskDir() : QString();
+    const QString path = store ? diskPath(entry->urlKey) : QString();
+    m_pool->start([this, key, bytes, target, dir, path] {
+        QImage image = decode(bytes, target);
+        if (!image.isNull() && !path.isEmpty())
+            storeOnDisk(dir, path, bytes);
+        QMetaObject::invokeMethod(
+            this, [this, key, image = std::move(image)]() mutable { decoded(key, std::move(image), false); },
+            Qt::QueuedConnection);
+    });
+}
+
+void RemoteImageLoader::decoded(const QString &key, QImage image, bool fromDisk)
+{
+    const auto entry = m_decodes.find(key);
+    if (entry == m_decodes.end())
+        return;
+    if (image.isNull()) {
+        if (fromDisk) {
+            download(key);
+            return;
+        }
+        m_recentFailures.insert(entry->urlKey, QDeadlineTimer(kFailureRestMs));
+        fail(key);
+        return;
+    }
+    const Decode done = std::move(*entry);
+    m_decodes.erase(entry);
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    pixmap.setDevicePixelRatio(done.pixelRatio);
+    remember(key, pixmap);
+    m_recentFailures.remove(done.urlKey);
+    deliver(done.waiters, pixmap);
+}
+
+void RemoteImageLoader::fail(const QString &key)
+{
+    const auto entry = m_decodes.find(key);
+    if (entry == m_decodes.end())
+        return;
+    const QList<Waiter> waiters = entry->waiters;
+    m_decodes.erase(entry);
+    deliver(waiters, QPixmap());
 }
 
 void RemoteImageLoader::remember(const QString &key, const QPixmap &pixmap)
@@ -240,18 +450,6 @@ void RemoteImageLoader::remember(const QString &key, const QPixmap &pixmap)
     const int cost = costOf(pixmap);
     if (cost <= m_memory.maxCost())
         m_memory.insert(key, new QPixmap(pixmap), cost);
-}
-
-void RemoteImageLoader::storeOnDisk(const QUrl &url, const QByteArray &bytes)
-{
-    QNetworkCacheMetaData meta;
-    meta.setUrl(url);
-    meta.setSaveToDisk(true);
-    meta.setLastModified(QDateTime::currentDateTimeUtc());
-    if (QIODevice *device = diskCache()->prepare(meta)) {
-        device->write(bytes);
-        diskCache()->insert(device);
-    }
 }
 
 void RemoteImageLoader::deliver(const QList<Waiter> &waiters, const QPixmap &pixmap)
@@ -274,5 +472,13 @@ void RemoteImageLoader::clearMemoryCache()
 
 void RemoteImageLoader::clearDiskCache()
 {
-    diskCache()->clear();
+    // Nothing may be writing while the folder is emptied.
+    m_pool->waitForDone();
+    QMutexLocker lock(&g_diskLock);
+    QDir dir(diskDir());
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+        dir.remove(name);
+    // Copies an earlier version kept in its own layout.
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        QDir(dir.filePath(name)).removeRecursively();
 }

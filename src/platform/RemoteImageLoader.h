@@ -3,24 +3,28 @@
 #include <QCache>
 #include <QDeadlineTimer>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <functional>
 
 class QLabel;
 class QNetworkAccessManager;
-class QNetworkDiskCache;
 class QNetworkReply;
+class QThreadPool;
 
-// Pictures by address for image views and painted rows. Decoded pictures
-// stay in memory (bounded by size), downloads stay on disk under the data
-// directory, and one address is never downloaded twice at the same time:
+// Pictures by address for image views and painted rows. Pictures are
+// decoded on worker threads, scaled while decoding to the size they are
+// drawn at (times the screen's pixel ratio), and kept decoded in memory by
+// address and size; the downloaded bytes stay on disk under the data
+// directory. One address is never downloaded twice at the same time:
 // everyone who asks while it is on its way is served by the one request.
-// Only http and https addresses are loaded.
+// Handlers run on the main thread. Only http and https addresses are loaded.
 class RemoteImageLoader : public QObject
 {
     Q_OBJECT
@@ -29,18 +33,25 @@ public:
     using Handler = std::function<void(const QPixmap &pixmap)>;
 
     static RemoteImageLoader *shared();
+    ~RemoteImageLoader() override;
 
     // Hands the picture at url to handler on the main thread: before this
-    // returns when it is kept in memory or on disk (or the address is
-    // refused), otherwise when the download ends. When a context is given
-    // and destroyed first, the handler never runs.
+    // returns when it is kept decoded in memory (or the address is refused),
+    // otherwise once it is read from disk or downloaded and decoded. When a
+    // context is given and destroyed first, the handler never runs.
+    // Without a size the picture comes at its own size.
     void load(const QString &url, QObject *context, Handler handler);
+    // The same, decoded for drawing at drawnSize (logical pixels): scaled
+    // down (never up) so that it still covers drawnSize on this screen.
+    void load(const QString &url, const QSize &drawnSize, QObject *context, Handler handler);
 
-    // For painting code: the picture when it is in memory. Otherwise starts
-    // loading it (once per address) and runs ready when it has arrived, at
-    // most once per context and address while it is on its way; an address
-    // that failed is not asked again for a while.
+    // For painting code: the picture when it is kept decoded in memory;
+    // never reads or decodes anything itself. Otherwise starts loading it
+    // (once per address and size) and runs ready when it has arrived, at
+    // most once per context while it is on its way; an address that failed
+    // is not asked again for a while.
     QPixmap pixmapIfCached(const QString &url, QObject *context, std::function<void()> ready);
+    QPixmap pixmapIfCached(const QString &url, const QSize &drawnSize, QObject *context, std::function<void()> ready);
 
     // Shows the named placeholder on the label at once and the picture when
     // it arrives; a failure keeps the placeholder. A later call for the same
@@ -55,7 +66,12 @@ public:
     void clearMemoryCache();
     // Forgets the disk copies too.
     void clearDiskCache();
-    int requestsInFlight() const { return int(m_pending.size()); }
+    // Pictures asked for and not handed over yet (downloads and decodes).
+    int requestsInFlight() const { return int(m_decodes.size()); }
+
+    // Runs on the decoding thread right before each decode; lets tests see
+    // where decoding happens. Set it while nothing is loading.
+    static void setDecodeProbe(std::function<void()> probe);
 
 private:
     struct Waiter
@@ -65,27 +81,42 @@ private:
         Handler handler;
         bool notifyOnly = false;
     };
-    struct Pending
+    // One picture at one size on its way.
+    struct Decode
+    {
+        QUrl url;
+        QString urlKey;
+        QSize pixelSize; // empty: the picture's own size
+        qreal pixelRatio = 1;
+        QList<Waiter> waiters;
+    };
+    struct Download
     {
         QPointer<QNetworkReply> reply;
-        QList<Waiter> waiters;
+        QStringList decodes;
     };
 
     explicit RemoteImageLoader(QObject *parent = nullptr);
     QNetworkAccessManager *network();
-    QNetworkDiskCache *diskCache();
+    QString diskDir();
+    QString diskPath(const QString &urlKey);
     static QString keyOf(const QUrl &url);
-    // Memory, then disk; null when neither holds it.
-    QPixmap kept(const QUrl &url, const QString &key);
-    void download(const QUrl &url, const QString &key, Waiter waiter);
-    void finished(const QString &key, QNetworkReply *reply);
+
+    void request(const QString &urlText, const QSize &drawnSize, Waiter waiter);
+    void readFromDisk(const QString &decodeKey);
+    void download(const QString &decodeKey);
+    void downloaded(const QString &urlKey, QNetworkReply *reply);
+    void decodeBytes(const QString &decodeKey, const QByteArray &bytes, bool store);
+    void decoded(const QString &decodeKey, QImage image, bool fromDisk);
+    void fail(const QString &decodeKey);
     void remember(const QString &key, const QPixmap &pixmap);
-    void storeOnDisk(const QUrl &url, const QByteArray &bytes);
     static void deliver(const QList<Waiter> &waiters, const QPixmap &pixmap);
 
     QNetworkAccessManager *m_network = nullptr;
-    QNetworkDiskCache *m_diskCache = nullptr;
+    QThreadPool *m_pool = nullptr;
+    QString m_diskDir;
     QCache<QString, QPixmap> m_memory;
-    QHash<QString, Pending> m_pending;
+    QHash<QString, Decode> m_decodes;
+    QHash<QString, Download> m_downloads;
     QHash<QString, QDeadlineTimer> m_recentFailures;
 };

@@ -57,6 +57,11 @@ public:
     Screen *presentedViewController() const { return m_presented; }
     Screen *presentingViewController() const { return m_presenting; }
 
+    // While set, the member cannot leave this screen: pops and dismissals
+    // that would take it away are refused (an outcome is still to be shown).
+    bool isModalInPresentation() const { return m_modalInPresentation; }
+    void setModalInPresentation(bool modal) { m_modalInPresentation = modal; }
+
     // The window showing this screen (through its containers or presenters).
     AppWindow *window() const;
 
@@ -97,6 +102,7 @@ private:
     QPointer<QWidget> m_titleView;
     QList<QPointer<QWidget>> m_rightItems;
     bool m_hidesBottomBar = false;
+    bool m_modalInPresentation = false;
     bool m_appeared = false;
     int m_transition = 0; // 0 none, 1 appearing, -1 disappearing
     bool m_transitionAnimated = false;

@@ -104,7 +104,7 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         // Keys go to the sheet, not to the page under it; Escape closes it.
         setFocusPolicy(Qt::StrongFocus);
-        AppWindow::markOverlay(this);
+        AppWindow::markBlockingOverlay(this);
         show();
         raise();
         setFocus();

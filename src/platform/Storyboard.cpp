@@ -16,37 +16,36 @@ QHash<QString, Storyboard::Factory> &registry()
     return map;
 }
 
-// Pair -> base name of the library that registers it.
-QHash<QString, QString> &providers()
+// Pair -> the library that registers it.
+struct Provider
 {
-    static QHash<QString, QString> map;
+    QString libraryBaseName;
+    std::function<void()> beforeLoad;
+};
+QHash<QString, Provider> &providers()
+{
+    static QHash<QString, Provider> map;
     return map;
 }
 
 // Libraries are tried once per process, whether or not they loaded.
-bool loadProviderLibrary(const QString &baseName)
+bool loadProviderLibrary(const Provider &provider)
 {
     static QSet<QString> tried;
+    const QString &baseName = provider.libraryBaseName;
     if (tried.contains(baseName))
         return false;
     tried.insert(baseName);
+    if (provider.beforeLoad)
+        provider.beforeLoad();
 
-    QStringList dirs{QCoreApplication::applicationDirPath()};
-#ifdef KVT_MODULE_DIR
-    dirs << QStringLiteral(KVT_MODULE_DIR);
-#endif
-    dirs.removeDuplicates();
-    QStringList errors;
-    for (const QString &dir : std::as_const(dirs)) {
-        if (dir.isEmpty())
-            continue;
-        QLibrary library(QDir(dir).filePath(baseName));
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        if (library.load())
-            return true;
-        errors << library.errorString();
-    }
-    qWarning().noquote() << "storyboard: could not load" << baseName << "-" << errors.join(QStringLiteral("; "));
+    // Only beside the executable: no other folder decides what code runs here.
+    const QString dir = QCoreApplication::applicationDirPath();
+    QLibrary library(QDir(dir).filePath(baseName));
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    if (library.load())
+        return true;
+    qWarning().noquote() << "storyboard: could not load" << baseName << "-" << library.errorString();
     return false;
 }
 
@@ -54,11 +53,32 @@ QString keyOf(const QString &storyboard, const QString &identifier)
 {
     return storyboard + QLatin1Char('/') + identifier;
 }
+
+// Pair -> registering source file; a screen's own file wins over its provider's.
+QHash<QString, QString> &sources()
+{
+    static QHash<QString, QString> map;
+    return map;
+}
+
+QString sourcePath(const std::source_location &where)
+{
+    const QString path = QString::fromUtf8(where.file_name());
+    const qsizetype src = path.lastIndexOf(QLatin1String("/src/"));
+    return src >= 0 ? path.mid(src + 1) : path;
+}
 } // namespace
 
-void Storyboard::registerScreen(const QString &storyboard, const QString &identifier, Factory factory)
+void Storyboard::registerScreen(const QString &storyboard, const QString &identifier, Factory factory,
+                                const std::source_location &where)
 {
     registry().insert(keyOf(storyboard, identifier), std::move(factory));
+    sources().insert(keyOf(storyboard, identifier), sourcePath(where));
+}
+
+QString Storyboard::sourceOf(const QString &pair)
+{
+    return sources().value(pair);
 }
 
 bool Storyboard::isRegistered(const QString &storyboard, const QString &identifier)
@@ -67,9 +87,13 @@ bool Storyboard::isRegistered(const QString &storyboard, const QString &identifi
 }
 
 void Storyboard::registerProvider(const QString &storyboard, const QString &identifier,
-                                  const QString &libraryBaseName)
+                                  const QString &libraryBaseName, std::function<void()> beforeLoad,
+                                  const std::source_location &where)
 {
-    providers().insert(keyOf(storyboard, identifier), libraryBaseName);
+    const QString key = keyOf(storyboard, identifier);
+    providers().insert(key, Provider{libraryBaseName, std::move(beforeLoad)});
+    if (!sources().contains(key))
+        sources().insert(key, sourcePath(where));
 }
 
 Screen *Storyboard::instantiate(const QString &storyboard, const QString &identifier)

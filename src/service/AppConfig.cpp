@@ -1,6 +1,9 @@
 #include "service/AppConfig.h"
 
+#include "platform/DataDirectory.h"
+
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace {
@@ -38,7 +41,7 @@ AppConfig::AppConfig()
         m_serviceBase.chop(1);
     m_guestToken = envOr("KVT_GUEST_TOKEN", file.value("service/guestToken").toString());
     m_signingKey = envOr("KVT_SIGNING_KEY", file.value("service/signingKey").toString());
-    m_dataDir = envOr("KVT_DATA_DIR", QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    m_dataDir = DataDirectory::path();
     // Read once: launch asks for a dozen values.
     for (const QString &key : file.allKeys())
         m_values.insert(key, file.value(key).toString());
@@ -54,15 +57,38 @@ QString AppConfig::value(const QString &key) const
     return m_values.value(key);
 }
 
+namespace {
+constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+} // namespace
+
+QString AppConfig::privateDir(const QString &relative) const
+{
+    return DataDirectory::privateDirUnder(m_dataDir, relative);
+}
+
+void AppConfig::makeOwnerOnlyFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        // Made with its final mode, so it is never readable by others.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile))
+            file.close();
+        return;
+    }
+    if (file.permissions() != kOwnerOnlyFile)
+        file.setPermissions(kOwnerOnlyFile);
+}
+
 QString AppConfig::documentsDir() const
 {
-    const QString dir = m_dataDir + QStringLiteral("/Documents");
-    QDir().mkpath(dir);
-    return dir;
+    return privateDir(QStringLiteral("Documents"));
 }
 
 std::unique_ptr<QSettings> AppConfig::userDefaults() const
 {
-    QDir().mkpath(m_dataDir);
-    return std::make_unique<QSettings>(m_dataDir + QStringLiteral("/defaults.ini"), QSettings::IniFormat);
+    const QString path = privateDir() + QStringLiteral("/defaults.ini");
+    // The store rewrites through a save file, which keeps this mode.
+    makeOwnerOnlyFile(path);
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }

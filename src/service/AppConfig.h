@@ -25,6 +25,11 @@ public:
     // Where the documents directory and the user-defaults store live.
     QString dataDir() const { return m_dataDir; }
     QString documentsDir() const;
+    // dataDir() and the folders below it down to relative, made when missing;
+    // every one of them readable by the owner only.
+    QString privateDir(const QString &relative = QString()) const;
+    // Creates the file owner-only when missing, narrows it when it exists.
+    static void makeOwnerOnlyFile(const QString &path);
     // The user-defaults store (QSettings in INI form under dataDir()).
     std::unique_ptr<QSettings> userDefaults() const;
 

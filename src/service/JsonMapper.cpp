@@ -173,14 +173,10 @@ QJsonObject JsonMapper::toJson(const void *gadget, const QMetaObject &type)
 
 qint64 JsonMapper::wholeNumber(const QJsonValue &value)
 {
-    if (value.isDouble()) {
-        // Clamped first: a cast of an out-of-range double is undefined.
-        constexpr double limit = 9.2e18;
-        const double number = value.toDouble();
-        if (number >= limit || number <= -limit)
-            return number > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-        return qint64(number);
-    }
+    // A number is read by its exact digits, never through a double.
+    QString text;
+    if (value.isDouble() && textFromJson(value, &text))
+        return wholeNumber(text);
     return value.isString() ? wholeNumber(value.toString()) : 0;
 }
 

@@ -1,5 +1,7 @@
 #include "service/KVTExtension.h"
 
+#include "service/JsonMapper.h"
+
 #include <QJsonValue>
 #include <QVariant>
 #include <QLoggingCategory>
@@ -11,11 +13,14 @@ Q_LOGGING_CATEGORY(lcEnvelope, "kvt.envelope")
 
 constexpr qint64 kUnreadableCode = -1;
 
+// Only a whole number is a code: a fraction is as unreadable as a word.
 std::optional<qint64> fromDouble(double d)
 {
     if (!std::isfinite(d))
         return std::nullopt;
     const double t = std::trunc(d);
+    if (t != d)
+        return std::nullopt;
     // 2^63 is exactly representable; anything at or beyond it overflows.
     if (t >= 9223372036854775808.0 || t < -9223372036854775808.0)
         return std::nullopt;
@@ -32,8 +37,6 @@ qint64 errorCode(const QJsonObject &envelope)
     case QJsonValue::Undefined:
     case QJsonValue::Null:
         return 0;
-    case QJsonValue::Bool:
-        return v.toBool() ? 1 : 0;
     case QJsonValue::Double: {
         // Integers keep all 64 bits; only true fractions go through double.
         const QVariant number = v.toVariant();
@@ -68,8 +71,9 @@ QString errorMessage(const QJsonObject &envelope)
     const QJsonValue v = envelope.value(QLatin1String("errorMessage"));
     if (v.isString())
         return v.toString();
-    if (v.isDouble())
-        return v.toVariant().toString();
+    QString text;
+    if (v.isDouble() && JsonMapper::textFromJson(v, &text))
+        return text;
     return QStringLiteral("呀！网络开小差了~");
 }
 

@@ -1,15 +1,16 @@
 #include "service/KVTsessionMangger.h"
 
-#include "app/KVTNavigationController.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppLifetime.h"
-#include "platform/AppWindow.h"
-#include "platform/Screen.h"
-#include "platform/Storyboard.h"
+#include "platform/BodyLimit.h"
+#include "platform/LoadMoreFooter.h"
+#include "platform/PagedListController.h"
+#include "platform/PullToRefreshHeader.h"
+#include "platform/RowListModel.h"
 #include "service/AppConfig.h"
 #include "service/KVTBaseMethod.h"
+#include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
-#include "ui/STAlertView.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -42,7 +43,21 @@ RequestError makeError(RequestError::Kind kind, QNetworkReply *reply, int httpSt
 }
 } // namespace
 
+namespace {
+// Paged lists tell a refusal by this road's answer envelope.
+void installRefusalReader()
+{
+    PagedListController::setRefusalReader([](const QJsonObject &answer) -> std::optional<QString> {
+        if (KVTExtension::errorCode(answer) == 0)
+            return std::nullopt;
+        return KVTExtension::errorMessage(answer);
+    });
+}
+Q_COREAPP_STARTUP_FUNCTION(installRefusalReader)
+} // namespace
+
 std::function<void()> KVTsessionMangger::onSessionEnded;
+std::function<void()> KVTsessionMangger::showLoginAfterSessionEnd;
 
 KVTsessionMangger::KVTsessionMangger(QObject *parent)
     : QObject(parent)
@@ -85,6 +100,7 @@ void KVTsessionMangger::POST(const QString &url, const FormParameters &parameter
     request.setTransferTimeout(g_transferTimeout);
 
     QNetworkReply *reply = m_network->post(request, form.toFormBody());
+    BodyLimit::watch(reply, BodyLimit::kAnswerBytes);
     const bool hasContext = context != nullptr;
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, successed = std::move(successed), failure = std::move(failure), hasContext,
@@ -115,6 +131,10 @@ void KVTsessionMangger::finished(QNetworkReply *reply, const Success &successed,
     };
 
     const QNetworkReply::NetworkError networkError = reply->error();
+    if (BodyLimit::exceeded(reply)) {
+        fail(makeError(RequestError::Transport, reply, status, QStringLiteral("The answer was too large.")));
+        return;
+    }
     if (networkError == QNetworkReply::OperationCanceledError || networkError == QNetworkReply::TimeoutError) {
         // Nothing else aborts a request, so this is the transfer timeout.
         fail(makeError(RequestError::Timeout, reply, status, QStringLiteral("The request timed out.")));
@@ -159,27 +179,19 @@ void KVTsessionMangger::finished(QNetworkReply *reply, const Success &successed,
         successed(document.object());
 }
 
-void KVTsessionMangger::setAlert(STAlertView *alert)
-{
-    if (m_alert == alert)
-        return;
-    STAlertView *old = m_alert;
-    m_alert = alert;
-    if (old) {
-        // One session-end alert at a time: the newer one stands for both.
-        if (AlertPanel *panel = old->alertView())
-            panel->close();
-        old->deleteLater();
-    }
-}
-
 void KVTsessionMangger::showSessionEndAlert(int httpStatus)
 {
     const QString message = httpStatus == 401
         ? QStringLiteral("您的登录已过期，请重新登录！")
         : QStringLiteral("您的账户已在其他设备上登录，请核实后重新登录！");
-    setAlert(new STAlertView(QStringLiteral("提示"), message, QStringLiteral("确定"),
-                             [] { endSession(); }, this));
+    // One session-end alert at a time: the newer one stands for both.
+    if (AlertPanel *old = m_alert)
+        old->close();
+    auto *panel = new AlertPanel(QStringLiteral("提示"), message, {QStringLiteral("确定")});
+    m_alert = panel;
+    // The one button, like the platform cancelling the alert, ends the session.
+    connect(panel, &AlertPanel::buttonClicked, this, [] { endSession(); });
+    connect(panel, &AlertPanel::cancelled, this, [] { endSession(); });
 }
 
 void KVTsessionMangger::endSession()
@@ -191,14 +203,8 @@ void KVTsessionMangger::endSession()
         model->clearData();
         KVTUserModel::saveModel(model);
 
-        Screen *login = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Login"));
-        // The login screen reads this flag as a property when it is built.
-        login->setProperty("fromGestureView", true);
-        auto *navigation = new KVTNavigationController(login);
-        if (AppWindow *window = AppWindow::keyWindow())
-            window->setRootViewController(navigation);
-        else
-            navigation->deleteLater();
+        if (showLoginAfterSessionEnd)
+            showLoginAfterSessionEnd();
 
         if (onSessionEnded)
             onSessionEnded();

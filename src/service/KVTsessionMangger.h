@@ -1,10 +1,8 @@
 #pragma once
 
 #include "service/FormParameters.h"
-#include "service/RequestError.h"
-// STAlertView.h needs AlertPanel complete for its inline accessor.
+#include "platform/RequestError.h"
 #include "platform/AlertPanel.h"
-#include "ui/STAlertView.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -33,9 +31,9 @@ public:
     void POST(const QString &url, const FormParameters &parameters,
               Success successed, Failure failure, QObject *context = nullptr);
 
-    // The session-end alert last shown; replaced by the next one.
-    STAlertView *alert() const { return m_alert; }
-    void setAlert(STAlertView *alert);
+    // The session-end alert on screen (its one button ends the session);
+    // a newer one replaces it.
+    AlertPanel *alert() const { return m_alert; }
 
     // No bytes moving for this long ends a request in failure (30 s).
     static int transferTimeout();
@@ -45,6 +43,9 @@ public:
     // window root. The application delegate uses it to mark that no lock
     // screen is up.
     static std::function<void()> onSessionEnded;
+    // Shows the login screen after a session end (as the window's root);
+    // filled by the app, since the request road knows no screens.
+    static std::function<void()> showLoginAfterSessionEnd;
 
 private:
     explicit KVTsessionMangger(QObject *parent = nullptr);
@@ -54,5 +55,5 @@ private:
     static void endSession();
 
     QNetworkAccessManager *m_network = nullptr;
-    QPointer<STAlertView> m_alert;
+    QPointer<AlertPanel> m_alert;
 };

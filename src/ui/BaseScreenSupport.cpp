@@ -1,6 +1,6 @@
 #include "ui/BaseScreenSupport.h"
 
-#include "platform/ImageButton.h"
+#include "platform/BackButton.h"
 #include "platform/NamedImage.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationContainer.h"
@@ -24,19 +24,7 @@ void applyBarLook(Screen *screen)
 
 void addNavLeftItem(Screen *screen)
 {
-    NavigationContainer *nav = screen->navigationController();
-    if (!nav || nav->viewControllers().size() < 2)
-        return;
-    auto *back = new ImageButton;
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setImage(NamedImage::pixmap(QStringLiteral("login@2_11")), NamedImage::pixmap(QStringLiteral("login@2_15")));
-    back->setImageInsets(QMargins(-5, 0, 5, 0));
-    back->resize(back->sizeHint().expandedTo(QSize(24, 30)));
-    QObject::connect(back, &ImageButton::clicked, screen, [screen] {
-        if (NavigationContainer *n = screen->navigationController())
-            n->popViewControllerAnimated(true);
-    });
-    screen->setLeftBarItem(back);
+    BackButton::addTo(screen);
 }
 
 void showProgressOverlay(QPointer<ProgressOverlay> &overlay, QWidget *view)

@@ -23,6 +23,8 @@ void KVTContractController::viewDidLoad()
     layout->setContentsMargins(0, 0, 0, 0);
     m_textView = new KVTContractTextView(view());
     m_textView->setObjectName(QStringLiteral("textView"));
+    // The side margins of the other text screens.
+    m_textView->document()->setDocumentMargin(kSideMargin);
     layout->addWidget(m_textView);
 
     m_textView->setHtml(m_content);

@@ -11,6 +11,9 @@ class KVTContractController : public KVTBaseViewController
     Q_OBJECT
     Q_PROPERTY(QString content READ content WRITE setContent)
 public:
+    // Side margins of the document, as on the other text screens.
+    static constexpr int kSideMargin = 15;
+
     explicit KVTContractController(QObject *parent = nullptr);
     QString pageName() const override { return QStringLiteral("KVTContractController"); }
 

@@ -1,8 +1,5 @@
 #include "ui/KVTScriptBridge.h"
 
-#include "app/KVTNavigationController.h"
-#include "mall/product/MallNavigation.h"
-#include "mall/facade/KVTProductModel.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
@@ -33,6 +30,9 @@ QString excerpt(const QString &text)
     return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("…");
 }
 } // namespace
+
+std::function<void(Screen *, const QString &)> KVTScriptBridge::productOpener;
+std::function<void(Screen *)> KVTScriptBridge::loginPresenter;
 
 KVTScriptBridge::KVTScriptBridge(Screen *screen, QObject *parent)
     : QObject(parent)
@@ -76,11 +76,11 @@ KVTScriptBridge::Outcome KVTScriptBridge::handleMessage(const QString &text, con
 KVTScriptBridge::Outcome KVTScriptBridge::openProduct(const QString &productId)
 {
     NavigationContainer *nav = m_screen ? m_screen->navigationController() : nullptr;
-    if (!nav) {
+    if (!nav || !productOpener) {
         qCWarning(lcBridge) << "js2ios: no navigation stack to open the product on";
         return Outcome::Ignored;
     }
-    MallNavigation::openProduct(m_screen, KVTProductModel::reference(productId));
+    productOpener(m_screen, productId);
     return Outcome::OpenedProduct;
 }
 
@@ -99,10 +99,9 @@ KVTScriptBridge::Outcome KVTScriptBridge::openInvite()
         nav->pushViewController(invite, true);
         return Outcome::OpenedInvite;
     }
-    Screen *login = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Login"));
-    login->setProperty("fromMall", true);
-    login->setHidesBottomBarWhenPushed(true);
-    m_screen->presentViewController(new KVTNavigationController(login), true);
+    if (!loginPresenter)
+        return Outcome::Ignored;
+    loginPresenter(m_screen);
     return Outcome::PresentedLogin;
 }
 
@@ -119,6 +118,10 @@ QStringList KVTScriptBridge::allowedOrigins()
         else
             origins << origin;
     }
+    // Pages the app's own service serves may always send, whatever its port.
+    const QString service = originOf(QUrl(AppConfig::shared().serviceBase(), QUrl::StrictMode));
+    if (!service.isEmpty() && !origins.contains(service))
+        origins << service;
     return origins;
 }
 

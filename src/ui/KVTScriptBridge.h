@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 class Screen;
 
@@ -50,11 +51,18 @@ public:
     static Message parse(const QString &text);
 
     // Only pages of these origins (scheme, host and port) may send
-    // messages: the settings' "web/bridgeOrigins", blank-separated.
+    // messages: the settings' "web/bridgeOrigins", blank-separated, and the
+    // origin of the service base itself.
     static QStringList allowedOrigins();
     static bool isAllowedOrigin(const QUrl &pageUrl);
     // The web page screen opens http and https addresses only.
     static bool isWebAddress(const QUrl &url);
+
+    // What a message opens lives above this layer; the app fills these.
+    // Pushes the product page for productId on from's stack.
+    static std::function<void(Screen *from, const QString &productId)> productOpener;
+    // Presents the login screen (fromMall) in a new stack over from.
+    static std::function<void(Screen *from)> loginPresenter;
 
 private:
     Outcome openProduct(const QString &productId);

@@ -1,5 +1,7 @@
 #include "ui/Log.h"
 
+#include "service/JsonMapper.h"
+
 namespace Log {
 
 QString description(const QJsonArray &array)
@@ -30,10 +32,9 @@ QString description(const QJsonValue &value)
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QJsonValue::Double: {
-        const double d = value.toDouble();
-        if (d == double(qint64(d)) && qAbs(d) < 9.0e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 17);
+        QString text;
+        JsonMapper::textFromJson(value, &text);
+        return text;
     }
     case QJsonValue::Null:
         return QStringLiteral("<null>");

@@ -1,7 +1,41 @@
 #include "platform/Storyboard.h"
 
-// The web page screen comes with the web engine in the kvtweb module, which
-// is loaded when the first web page is opened rather than at launch.
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QOpenGLContext>
+
+// Exported by Qt GUI (the setter behind Qt::AA_ShareOpenGLContexts), not in its public headers.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
+
+// The web views come with the web engine in the kvtweb module, which is
+// loaded when the first of them is made rather than at launch.
 namespace {
-const Storyboard::ProviderRegistration webPage(QStringLiteral("Home"), QStringLiteral("Web"), QStringLiteral("kvtweb"));
+Q_LOGGING_CATEGORY(lcWebProvider, "kvt.web")
+
+// The engine draws through a graphics context shared with the app's and
+// checks for it the moment its library loads. Qt makes that context at
+// start-up only when asked before the application object exists, which
+// would cost every launch a GL context; it is made here instead, right
+// before the module (and with it the engine) is loaded. Where there is no
+// OpenGL at all (headless runs), the engine is told to draw in software.
+void prepareEngine()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *context = new QOpenGLContext(qApp);
+    if (!context->create()) {
+        qCInfo(lcWebProvider) << "no OpenGL here; the web engine draws in software";
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            qputenv("QT_QUICK_BACKEND", "software");
+    }
+    qt_gl_set_global_share_context(context);
 }
+
+const Storyboard::ProviderRegistration webPage(QStringLiteral("Home"), QStringLiteral("Web"), QStringLiteral("kvtweb"),
+                                               prepareEngine);
+// The borrow tab's page, made when that tab first comes on screen.
+const Storyboard::ProviderRegistration borrowPage(QStringLiteral("Borrow"), QStringLiteral("webV"),
+                                                  QStringLiteral("kvtweb"), prepareEngine);
+} // namespace

@@ -1,5 +1,6 @@
 #include "web/KVTWebPage.h"
 
+#include "platform/WebViewScreen.h"
 #include "ui/KVTScriptBridge.h"
 
 #include <QLoggingCategory>
@@ -16,7 +17,7 @@ KVTWebPage::KVTWebPage(QWebEngineProfile *profile, QObject *parent)
 bool KVTWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     if (isMainFrame && !KVTScriptBridge::isWebAddress(url)) {
-        qCWarning(lcWeb) << "not opened (only http and https):" << url.toDisplayString(QUrl::RemoveUserInfo).left(200);
+        qCWarning(lcWeb) << "not opened (only http and https):" << WebViewScreen::addressForLog(url);
         return false;
     }
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);

@@ -2,8 +2,8 @@
 
 #include <QWebEnginePage>
 
-// The page of the web page screen: its top-level document only ever comes
-// from an http or https address; other schemes are refused and logged.
+// The page of the web views: its top-level document only ever comes from an
+// http or https address; other schemes are refused and logged.
 class KVTWebPage : public QWebEnginePage
 {
     Q_OBJECT

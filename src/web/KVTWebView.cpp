@@ -4,46 +4,26 @@
 #include "platform/NamedImage.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
+#include "platform/WebViewScreen.h"
 #include "ui/KVTScriptBridge.h"
 #include "web/KVTScriptHandler.h"
 #include "web/KVTWebPage.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QOpenGLContext>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
-
-// Exported by Qt GUI (the setter behind Qt::AA_ShareOpenGLContexts), not in its public headers.
-QT_BEGIN_NAMESPACE
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
-QT_END_NAMESPACE
 
 namespace {
 Q_LOGGING_CATEGORY(lcWeb, "kvt.web")
 
-// The engine draws through a context shared with the application's, which
-// Qt makes at start-up only when asked for before the application object
-// exists (a GL context at every launch). A program that did not ask gets it
-// here, with the first web page, before the engine starts.
-void ensureSharedGlContext()
-{
-    if (QOpenGLContext::globalShareContext())
-        return;
-    auto *context = new QOpenGLContext(qApp);
-    if (!context->create())
-        qCInfo(lcWeb) << "no OpenGL here; the web engine draws in software";
-    qt_gl_set_global_share_context(context);
-}
-
 const Storyboard::Registration registration(QStringLiteral("Home"), QStringLiteral("Web"), [] {
-    ensureSharedGlContext();
     return new KVTWebView;
 });
 
@@ -98,6 +78,8 @@ void KVTWebView::viewDidLoad()
     m_webView = new QWebEngineView(view());
     m_webView->setObjectName(QStringLiteral("webView"));
     m_webView->setPage(new KVTWebPage(QWebEngineProfile::defaultProfile(), m_webView));
+    // Pages scroll as on a phone: by wheel and drag, without desktop scroll bars.
+    m_webView->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     layout->addWidget(m_webView);
     connect(m_webView.data(), &QWebEngineView::loadFinished, this, [this] { pageLoaded(); });
 
@@ -108,7 +90,7 @@ void KVTWebView::viewDidLoad()
     if (KVTScriptBridge::isWebAddress(url))
         m_webView->load(url);
     else
-        qCWarning(lcWeb) << "not opened (only http and https):" << m_urlString.left(200);
+        qCWarning(lcWeb) << "not opened (only http and https):" << WebViewScreen::addressForLog(url);
 
     setUpBarButtons();
 }

@@ -23,7 +23,11 @@
 #include "service/KVTsessionMangger.h"
 #include "service/UserDefaults.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QImage>
 #include <QJsonObject>
@@ -159,6 +163,35 @@ private Q_SLOTS:
         m_push.reset();
         UrlOpener::setHandler(nullptr);
         ProcessExit::setHandler(nullptr);
+    }
+
+    // Everything the app leaves on disk is the owner's alone.
+    void filesAreOwnerOnlyAfterAFirstLaunch()
+    {
+        const QString dataDir = AppConfig::shared().dataDir();
+        QVERIFY(!QDir(dataDir).exists());
+        auto delegate = launchWithCheck(FakeService::Answer::envelope(QJsonValue()));
+        QVERIFY(m_service->waitForRequest(QStringLiteral("checkVersion")));
+        storeLock(true, true, true);
+        QVERIFY(!AdvertisingIdentifier::uuidString().isEmpty());
+        UserDefaults::setString(QStringLiteral("probe"), QStringLiteral("1"));
+        GuiFixture::settle();
+
+        constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        for (const QString &dir : {dataDir, dataDir + "/Documents"}) {
+            QVERIFY2(QFileInfo(dir).isDir(), qPrintable(dir));
+            QCOMPARE(QFile::permissions(dir) & others, QFileDevice::Permissions());
+        }
+        QStringList files;
+        QDirIterator it(dataDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        for (const QString &name : {QStringLiteral("advertising-identifier"), QStringLiteral("defaults.ini")})
+            QVERIFY2(files.contains(dataDir + "/" + name), qPrintable(name));
+        QVERIFY(files.size() >= 4);
+        for (const QString &file : std::as_const(files))
+            QVERIFY2((QFile::permissions(file) & others) == QFileDevice::Permissions(), qPrintable(file));
     }
 
     // The stored "version" decides the guide; the lock replaces whatever root.
@@ -473,7 +506,7 @@ private Q_SLOTS:
         m_service->enqueueEnvelope(QStringLiteral("accesstoken"), QJsonObject{{"access_token", "new"}});
         KVTsessionMangger::sharedManger()->POST(m_service->urlForPath("myPages"), {}, {}, {});
         QVERIFY(GuiFixture::waitFor([] { return KVTsessionMangger::sharedManger()->alert(); }));
-        KVTsessionMangger::sharedManger()->alert()->alertViewClickedButtonAtIndex(0);
+        KVTsessionMangger::sharedManger()->alert()->clickButton(0);
         QVERIFY(GuiFixture::waitFor([&delegate] { return delegate.isExist(); }));
     }
 
@@ -541,6 +574,36 @@ private Q_SLOTS:
         QWidget *hit = delegate->window()->childAt(centre);
         QVERIFY(hit == view || view->isAncestorOf(hit));
         QCOMPARE(delegate->window()->childAt(5, 5), alpha);
+    }
+
+    // The forced prompt takes every key and tap; only its own button ends it.
+    void forcedPromptTakesAllInput()
+    {
+        UserDefaults::setString(QStringLiteral("version"), kVersion);
+        auto delegate = launchWithCheck(FakeService::Answer::envelope(update(1, 1)));
+        QVERIFY(GuiFixture::waitFor([&] { return delegate->updateView(); }));
+        AppWindow *window = delegate->window();
+        // A login form comes up beneath the prompt.
+        auto *login = new PlaceholderScreen(QStringLiteral("Login"), QStringLiteral("Login"));
+        window->topPresentedViewController()->presentViewController(login);
+        auto *field = new QLineEdit(login->view());
+        field->show();
+        GuiFixture::settle();
+        field->setFocus();
+        for (int i = 0; i < 5; ++i)
+            GuiFixture::pressKey(window, Qt::Key_Tab);
+        GuiFixture::typeAtFocus(window, QStringLiteral("13800138000"));
+        GuiFixture::pressKey(window, Qt::Key_Escape);
+        GuiFixture::tap(field);
+        GuiFixture::typeAtFocus(window, QStringLiteral("1"));
+        GuiFixture::settle();
+        QCOMPARE(field->text(), QString());
+        QVERIFY(field != QApplication::focusWidget());
+        QVERIFY(delegate->updateView() && delegate->updateView()->isVisible());
+        GuiFixture::tap(delegate->updateView()->singleUpdateBtn);
+        GuiFixture::settle();
+        QVERIFY(!delegate->updateView());
+        QCOMPARE(m_exits, QList<int>{0});
     }
 
     // What each button does with the address and the process.

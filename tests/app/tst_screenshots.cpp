@@ -1,21 +1,68 @@
 #include "app/KVTTabBarController.h"
 #include "app/XSNewfeatController.h"
 #include "GuiFixture.h"
+#include "SampleMember.h"
+#include "SampleOpeners.h"
+#include "SampleService.h"
+#include "mall/product/KVTGoodsDetailsViewController.h"
 #include "platform/AppWindow.h"
+#include "platform/ImageButton.h"
 #include "platform/MainScreen.h"
+#include "platform/NavigationBar.h"
+#include "platform/PageFlip.h"
 #include "platform/PagingScrollArea.h"
+#include "platform/ProgressOverlay.h"
+#include "platform/Storyboard.h"
+#include "ui/KVTContractTextView.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 
+namespace {
+// Share of the page below the bar that is not its most common colour: a
+// blank page has next to none; a page with rows, text or pictures has some.
+double contentShare(const QImage &window)
+{
+    const QImage page = window.copy(0, NavigationBar::kHeight, window.width(), window.height() - NavigationBar::kHeight)
+                            .convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < page.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x)
+            ++counts[line[x]];
+    }
+    int most = 0;
+    for (const int n : std::as_const(counts))
+        most = qMax(most, n);
+    const int all = page.width() * page.height();
+    return all ? double(all - most) / all : 0;
+}
+
+// Below this share a page counts as empty.
+constexpr double kContentShare = 0.02;
+
+bool isDark(QRgb pixel)
+{
+    return qGray(pixel) < 128;
+}
+} // namespace
+
 // Renders what the member sees into PNG files under KVT_SCREENSHOT_DIR, so
-// anyone can look at the app without running it.
+// anyone can look at the app without running it: the tabs, the guide, and
+// every registered screen with the content of the sample service, opened
+// as its sample opener opens it, with the demo member logged in.
 class TestScreenshots : public QObject
 {
     Q_OBJECT
 
     QString m_dir;
+    std::unique_ptr<SampleService> m_sample;
+    QElapsedTimer m_sinceRequest;
 
     void shoot(QWidget *window, const QString &name)
     {
@@ -27,19 +74,82 @@ class TestScreenshots : public QObject
         QCOMPARE(image.size() / image.devicePixelRatio(), MainScreen::size());
     }
 
+    // Nothing asked of the service for a moment and no progress overlay up.
+    bool quiet(QWidget *window) const
+    {
+        for (const ProgressOverlay *overlay : window->findChildren<ProgressOverlay *>()) {
+            if (overlay->isVisible())
+                return false;
+        }
+        return m_sinceRequest.elapsed() > 300;
+    }
+
+    // The chevron of a pushed screen's back button is drawn whole: both
+    // strokes, clear of the button's edges, 5 points left of the button's box.
+    static void checkChevron(QWidget *window, ImageButton *back)
+    {
+        const QImage shot = window->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const QRect button(back->mapTo(window, QPoint(0, 0)), back->size());
+        QRect ink;
+        for (int y = button.top(); y <= button.bottom(); ++y) {
+            for (int x = button.left(); x <= button.right(); ++x) {
+                if (isDark(shot.pixel(QPoint(x, y) * ratio)))
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY2(!ink.isEmpty(), "no chevron drawn");
+        // Whole: nothing touches the button's edges.
+        QVERIFY2(ink.left() > button.left() && ink.right() < button.right(), qPrintable(QString("ink %1..%2 in button %3..%4")
+                     .arg(ink.left()).arg(ink.right()).arg(button.left()).arg(button.right())));
+        QVERIFY(ink.top() > button.top() && ink.bottom() < button.bottom());
+        // The image's size: about 12 by 20 points with the stroke.
+        QVERIFY2(ink.width() >= 8 && ink.height() >= 16, qPrintable(QString("ink %1x%2").arg(ink.width()).arg(ink.height())));
+        // The inset of the base screens' button moves it 5 points left of
+        // the button's own box (the web page's button has none).
+        if (back->imageInsets().left() < 0) {
+            const int box = button.left() + back->contentsMargins().left();
+            QVERIFY2(ink.left() < box, qPrintable(QString("ink starts at %1, box at %2").arg(ink.left()).arg(box)));
+        }
+        // Both strokes: ink at the tip (left, middle) and at both ends (right, top and bottom).
+        auto inkIn = [&](int x0, int x1, int y0, int y1) {
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    if (isDark(shot.pixel(QPoint(x, y) * ratio)))
+                        return true;
+            return false;
+        };
+        const int midY = ink.center().y();
+        QVERIFY(inkIn(ink.left(), ink.left() + 2, midY - 2, midY + 2));
+        QVERIFY(inkIn(ink.right() - 2, ink.right(), ink.top(), ink.top() + 3));
+        QVERIFY(inkIn(ink.right() - 2, ink.right(), ink.bottom() - 3, ink.bottom()));
+        QVERIFY(!inkIn(ink.right() - 2, ink.right(), midY - 1, midY + 1));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
         m_dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
         QVERIFY(QDir().mkpath(m_dir));
+        m_sample = std::make_unique<SampleService>();
+        QVERIFY(m_sample->isListening());
+        m_sample->service().useAsServiceBase();
+        m_sinceRequest.start();
+        connect(&m_sample->service(), &FakeService::requestReceived, this, [this] { m_sinceRequest.restart(); });
     }
 
     void tabs()
     {
-        GuiFixture f;
+        // Not the shared fixture: that puts a stand-in in place of the
+        // borrow tab's web view, and here the real page is wanted.
+        AppWindow window;
+        window.setRootViewController(Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Main")));
+        window.makeKeyAndVisible();
+        auto *shell = qobject_cast<KVTTabBarController *>(window.rootViewController());
+        QVERIFY(shell);
         for (int i = 0; i < KVTTabBarController::tabs().size(); ++i) {
-            f.shell()->setSelectedIndex(i);
-            shoot(f.window(), QString("tab-%1").arg(i));
+            shell->setSelectedIndex(i);
+            shoot(&window, QString("tab-%1").arg(i));
         }
     }
 
@@ -53,6 +163,112 @@ private Q_SLOTS:
             guide->collectionView()->setCurrentPage(page);
             shoot(&window, QString("guide-%1").arg(page + 1));
         }
+    }
+
+    void memberLogsIn()
+    {
+        AppWindow window;
+        QVERIFY(SampleMember::logIn(window, QStringLiteral("13800138000")));
+    }
+
+    // Every registered screen, pushed as the app pushes it, with content.
+    void screens_data()
+    {
+        QTest::addColumn<QString>("pair");
+        for (const QString &pair : Storyboard::registeredPairs())
+            QTest::newRow(qPrintable(pair)) << pair;
+    }
+    void screens()
+    {
+        QFETCH(QString, pair);
+        const qsizetype slash = pair.indexOf(QLatin1Char('/'));
+        AppWindow window;
+        SampleOpeners::Stage stage;
+        stage.screen = Storyboard::instantiate(pair.left(slash), pair.mid(slash + 1));
+        SampleOpeners::open(pair, stage, true);
+        window.setRootViewController(stage.root);
+        window.makeKeyAndVisible();
+        if (stage.whenShown)
+            stage.whenShown();
+
+        // The screen's first requests go out once it is shown; give them a
+        // moment before calling the service quiet.
+        QElapsedTimer shown;
+        shown.start();
+        double share = 0;
+        GuiFixture::waitForInEventLoop([&] {
+            if (shown.elapsed() < 300 || !quiet(&window))
+                return false;
+            share = contentShare(window.grab().toImage());
+            return share > kContentShare;
+        }, 10000);
+        qInfo("%s: %.1f%% drawn", qPrintable(pair), share * 100);
+        QString name = pair;
+        name.replace(QLatin1Char('/'), QLatin1Char('-'));
+        shoot(&window, QStringLiteral("screen-") + (name.endsWith('-') ? name + QStringLiteral("initial") : name));
+        QVERIFY2(share > kContentShare, qPrintable(QString("looks empty: %1% of the page drawn").arg(share * 100, 0, 'f', 2)));
+
+        // Phone lists: no desktop scroll bars anywhere.
+        for (QAbstractScrollArea *area : window.findChildren<QAbstractScrollArea *>()) {
+            QVERIFY2(!area->verticalScrollBar()->isVisible(), qPrintable(area->metaObject()->className()));
+            QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(area->metaObject()->className()));
+        }
+
+        if (auto *back = window.findChild<ImageButton *>(QStringLiteral("backButton")); back && back->isVisible())
+            checkChevron(&window, back);
+    }
+
+    // The product's second page: the description with its pictures and the
+    // parameters table, as the sample service serves them.
+    void productSecondPage_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::newRow("description") << 3000;
+        QTest::newRow("parameters") << 3001;
+    }
+    void productSecondPage()
+    {
+        QFETCH(int, tag);
+        AppWindow window;
+        SampleOpeners::Stage stage;
+        stage.screen = Storyboard::instantiate(QStringLiteral("PointMarket"), QStringLiteral("goodsDetails"));
+        SampleOpeners::open(QStringLiteral("PointMarket/goodsDetails"), stage, true);
+        auto *page = qobject_cast<KVTGoodsDetailsViewController *>(stage.screen);
+        QVERIFY(page);
+        window.setRootViewController(stage.root);
+        window.makeKeyAndVisible();
+        QVERIFY(GuiFixture::waitForInEventLoop([&] { return quiet(&window); }));
+        page->pageFlip()->flipTo(1, false);
+        page->selectTab(tag);
+        auto *text = page->standView()->findChild<KVTContractTextView *>(QStringLiteral("standWebView"));
+        QVERIFY(text);
+        QVERIFY(GuiFixture::waitForInEventLoop([&] {
+            return quiet(&window) && !text->toPlainText().isEmpty() && (tag != 3000 || text->picturesShown() > 0);
+        }));
+        shoot(&window, tag == 3000 ? QStringLiteral("product-description") : QStringLiteral("product-parameters"));
+    }
+
+    // The back button of a pushed screen, including a placeholder.
+    void backChevron_data()
+    {
+        QTest::addColumn<QString>("pair");
+        QTest::newRow("product page") << "PointMarket/goodsDetails";
+        QTest::newRow("placeholder") << "Nowhere/notBuiltYet";
+    }
+    void backChevron()
+    {
+        QFETCH(QString, pair);
+        const qsizetype slash = pair.indexOf(QLatin1Char('/'));
+        AppWindow window;
+        SampleOpeners::Stage stage;
+        stage.screen = Storyboard::instantiate(pair.left(slash), pair.mid(slash + 1));
+        SampleOpeners::open(pair, stage, true);
+        window.setRootViewController(stage.root);
+        window.makeKeyAndVisible();
+        GuiFixture::settle();
+        auto *back = window.findChild<ImageButton *>(QStringLiteral("backButton"));
+        QVERIFY(back && back->isVisible());
+        checkChevron(&window, back);
     }
 };
 

@@ -131,6 +131,14 @@ private Q_SLOTS:
         QCOMPARE(f.shell()->selectedIndex(), int(KVTTabBarController::PointMarket));
         QCOMPARE(f.shell()->tabBar()->titleColorOf(3), QColor(255, 120, 47));
         QVERIFY(!f.shell()->isTabBarHidden());
+        // Opened on the mall directly: no other tab loaded or showed a screen.
+        for (int i = 0; i < int(f.shell()->viewControllers().size()); ++i) {
+            NavigationContainer *tab = navOf(f.shell(), i);
+            QVERIFY(tab);
+            Screen *root = tab->viewControllers().value(0);
+            QCOMPARE(root && root->isViewLoaded(), i == KVTTabBarController::PointMarket);
+            QCOMPARE(tab->isAppeared(), i == KVTTabBarController::PointMarket);
+        }
     }
 };
 

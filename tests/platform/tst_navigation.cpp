@@ -1,11 +1,17 @@
 #include "app/KVTNavigationController.h"
 #include "GuiFixture.h"
 #include "platform/AppWindow.h"
+#include "platform/NavigationBar.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Storyboard.h"
 #include "platform/TabShell.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QPointer>
+#include <QDir>
+#include <QCoreApplication>
+#include <memory>
 #include <QTest>
 
 namespace {
@@ -194,6 +200,19 @@ private Q_SLOTS:
         QCOMPARE(nav->viewControllers().size(), 1);
     }
 
+    // Modules load from beside the executable only, never from the folder
+    // the library happened to be built in.
+    void modulesLoadOnlyFromBesideTheExecutable()
+    {
+        const QDir here(QCoreApplication::applicationDirPath());
+        if (!here.entryList({"*kvtweb*"}, QDir::Files).isEmpty())
+            QSKIP("a web module sits beside this test");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not load kvtweb"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Home/Web"));
+        std::unique_ptr<Screen> s(Storyboard::instantiate("Home", "Web"));
+        QVERIFY(qobject_cast<PlaceholderScreen *>(s.get()));
+    }
+
     void unregisteredPairGivesPlaceholder()
     {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("NoSuchBoard/nothing"));
@@ -209,6 +228,44 @@ private Q_SLOTS:
         nav->pushViewController(placeholder);
         QVERIFY(placeholder->isAppeared());
         QVERIFY(Storyboard::registeredPairs().contains("Main/Main"));
+        // The same back button as every pushed screen, and it pops.
+        auto *back = qobject_cast<QAbstractButton *>(placeholder->leftBarItem());
+        QVERIFY(back);
+        QCOMPARE(back->objectName(), QString("backButton"));
+        back->click();
+        QTRY_COMPARE(nav->viewControllers().size(), 1);
+    }
+
+    // A title wider than the bar ends in an ellipsis instead of being cut
+    // at both ends; the whole title is kept.
+    void longTitlesAreElided_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("short") << "积分商城" << false;
+        QTest::newRow("long pair") << "ManageAddress/SelectProvinceAndCityForTheDeliveryAddress" << true;
+        QTest::newRow("long Chinese") << QString("积分商城").repeated(10) << true;
+    }
+    void longTitlesAreElided()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, elided);
+        AppWindow window;
+        auto *nav = new KVTNavigationController(new RecordingScreen("a"));
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        auto *screen = new RecordingScreen("b");
+        screen->setTitle(title);
+        nav->pushViewController(screen, false);
+        GuiFixture::settle();
+        auto *label = nav->navigationBar()->findChild<QLabel *>("navigationTitle");
+        QVERIFY(label);
+        QCOMPARE(nav->navigationBar()->title(), title);
+        QCOMPARE(label->text().endsWith(QChar(0x2026)), elided);
+        QCOMPARE(label->text() == title, !elided);
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        if (elided)
+            QVERIFY(title.startsWith(label->text().chopped(1)));
     }
 };
 

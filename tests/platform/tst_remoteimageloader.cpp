@@ -5,6 +5,11 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTest>
 #include <memory>
 
@@ -93,7 +98,9 @@ private Q_SLOTS:
             RemoteImageLoader::shared()->clearMemoryCache();
         Got again;
         RemoteImageLoader::shared()->load(url, &context, [&](const QPixmap &p) { again.pixmap = p; ++again.calls; });
-        QCOMPARE(again.calls, 1); // handed over before load() returned
+        if (dropMemory) // read and decoded off the main thread
+            QVERIFY(GuiFixture::waitFor([&] { return again.calls == 1; }));
+        QCOMPARE(again.calls, 1); // from memory: handed over before load() returned
         QCOMPARE(centreOf(again.pixmap), QColor(Qt::blue));
         QTest::qWait(50);
         QCOMPARE(m_service.requestCount("pic/b.png"), 1);
@@ -212,6 +219,78 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(m_service.requestCount("pic/f.png"), 1);
         QCOMPARE(ready, 0);
+    }
+
+    // Network, disk and painting roads all decode on a worker thread.
+    void decodingNeverRunsOnTheMainThread()
+    {
+        QList<QThread *> threads;
+        QMutex lock;
+        RemoteImageLoader::setDecodeProbe([&] {
+            QMutexLocker locked(&lock);
+            threads << QThread::currentThread();
+        });
+        auto restore = qScopeGuard([] { RemoteImageLoader::setDecodeProbe(nullptr); });
+        m_service.enqueue("pic/g.png", FakeService::Answer::png(QColor(Qt::red), QSize(400, 300)));
+        m_service.enqueue("pic/h.png", FakeService::Answer::png(QColor(Qt::blue), QSize(400, 300)));
+        const QString g = m_service.urlForPath("pic/g.png");
+        const QString h = m_service.urlForPath("pic/h.png");
+        QObject context;
+        int got = 0;
+        RemoteImageLoader::shared()->load(g, &context, [&](const QPixmap &) { ++got; });
+        RemoteImageLoader::shared()->load(g, QSize(40, 30), &context, [&](const QPixmap &) { ++got; });
+        QVERIFY(RemoteImageLoader::shared()->pixmapIfCached(h, QSize(40, 30), &context, [&] { ++got; }).isNull());
+        QVERIFY(GuiFixture::waitFor([&] { return got == 3; }));
+        // Again from disk, for painting and for a handler.
+        RemoteImageLoader::shared()->clearMemoryCache();
+        QVERIFY(RemoteImageLoader::shared()->pixmapIfCached(h, QSize(40, 30), &context, [&] { ++got; }).isNull());
+        RemoteImageLoader::shared()->load(g, QSize(20, 15), &context, [&](const QPixmap &) { ++got; });
+        QVERIFY(GuiFixture::waitFor([&] { return got == 5; }));
+        QCOMPARE(m_service.requestCount("pic/g.png"), 1);
+        QCOMPARE(m_service.requestCount("pic/h.png"), 1);
+        QMutexLocker locked(&lock);
+        QCOMPARE(threads.size(), 5);
+        for (QThread *t : std::as_const(threads))
+            QVERIFY(t != QCoreApplication::instance()->thread());
+    }
+
+    // Decoded at the size drawn (times the pixel ratio), kept per size.
+    void picturesComeAtTheSizeTheyAreDrawn()
+    {
+        m_service.enqueue("pic/big.png", FakeService::Answer::png(QColor(Qt::green), QSize(800, 400)));
+        const QString url = m_service.urlForPath("pic/big.png");
+        const qreal ratio = qMax<qreal>(1, qApp->devicePixelRatio());
+        QObject context;
+        QPixmap small, natural;
+        RemoteImageLoader::shared()->load(url, QSize(100, 100), &context, [&](const QPixmap &p) { small = p; });
+        RemoteImageLoader::shared()->load(url, &context, [&](const QPixmap &p) { natural = p; });
+        QVERIFY(GuiFixture::waitFor([&] { return !small.isNull() && !natural.isNull(); }));
+        QCOMPARE(natural.size(), QSize(800, 400));
+        // Covers 100x100 keeping its shape: 200x100, no more.
+        QCOMPARE(small.size(), (QSize(200, 100) * ratio));
+        QCOMPARE(small.devicePixelRatio(), ratio);
+        QCOMPARE(centreOf(small), QColor(Qt::green));
+        // Never enlarged.
+        QPixmap huge;
+        RemoteImageLoader::shared()->load(url, QSize(4000, 4000), &context, [&](const QPixmap &p) { huge = p; });
+        QVERIFY(GuiFixture::waitFor([&] { return !huge.isNull(); }));
+        QCOMPARE(huge.size(), QSize(800, 400));
+        // Each size is kept: painting at that size finds it at once.
+        QVERIFY(!RemoteImageLoader::shared()->pixmapIfCached(url, QSize(100, 100), &context, [] {}).isNull());
+        QCOMPARE(m_service.requestCount("pic/big.png"), 1);
+    }
+
+    void oversizedPictureIsRefused()
+    {
+        m_service.enqueue("pic/huge.png", FakeService::Answer::streamed(64LL * 1024 * 1024, "image/png"));
+        QObject context;
+        Got got;
+        RemoteImageLoader::shared()->load(m_service.urlForPath("pic/huge.png"), &context, [&](const QPixmap &p) {
+            got.pixmap = p;
+            ++got.calls;
+        });
+        QVERIFY(GuiFixture::waitFor([&] { return got.calls == 1; }, 20000));
+        QVERIFY(got.pixmap.isNull());
     }
 
 private:

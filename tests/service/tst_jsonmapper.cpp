@@ -72,6 +72,8 @@ private Q_SLOTS:
     void nestedRecordAndPlainTypes();
     void missingKeysKeepDefaults();
     void recordSurvivesRoundTrip();
+    void wholeNumbers_data();
+    void wholeNumbers();
 };
 
 void TestJsonMapper::serviceValuesBecomeText_data()
@@ -206,6 +208,26 @@ void TestJsonMapper::recordSurvivesRoundTrip()
     const QJsonObject json = JsonMapper::toJson(order);
     QVERIFY(json.contains("order_no"));
     QCOMPARE(JsonMapper::fromJson<Order>(json), order);
+}
+
+void TestJsonMapper::wholeNumbers_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("17 digits") << QByteArray(R"({"v":12345678901234567})") << qint64(12345678901234567LL);
+    QTest::newRow("17 digits as text") << QByteArray(R"({"v":"12345678901234567"})") << qint64(12345678901234567LL);
+    QTest::newRow("fraction cut") << QByteArray(R"({"v":2.7})") << qint64(2);
+    QTest::newRow("huge saturates") << QByteArray(R"({"v":1e300})") << std::numeric_limits<qint64>::max();
+    QTest::newRow("huge negative saturates") << QByteArray(R"({"v":-1e300})") << std::numeric_limits<qint64>::min();
+    QTest::newRow("leading digits of a text") << QByteArray(R"({"v":" 42abc"})") << qint64(42);
+    QTest::newRow("not a number") << QByteArray(R"({"v":true})") << qint64(0);
+}
+
+void TestJsonMapper::wholeNumbers()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(qint64, number);
+    QCOMPARE(JsonMapper::wholeNumber(QJsonDocument::fromJson(json).object().value("v")), number);
 }
 
 QTEST_GUILESS_MAIN(TestJsonMapper)

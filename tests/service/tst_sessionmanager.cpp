@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void noServiceReachesTheFailureHandler();
     void severalRequestsInFlight();
     void transferTimeoutEndsInFailure();
+    void oversizedAnswerEndsInFailure_data();
+    void oversizedAnswerEndsInFailure();
     void goneContextGetsNoHandler_data();
     void goneContextGetsNoHandler();
     void requestOfAGoneScreenIsNotTakenForTheNextCase();
@@ -93,7 +96,8 @@ void TestSessionManager::init()
 
 void TestSessionManager::cleanup()
 {
-    KVTsessionMangger::sharedManger()->setAlert(nullptr);
+    if (AlertPanel *alert = KVTsessionMangger::sharedManger()->alert())
+        alert->close();
     m_window.reset();
     // Let delayed answers of this test drain before the next one starts.
     QTest::qWait(20);
@@ -318,6 +322,43 @@ void TestSessionManager::transferTimeoutEndsInFailure()
     // The late answer changes nothing.
     QTest::qWait(1500);
     QCOMPARE(outcome->calls(), 1);
+}
+
+namespace {
+// Resident memory of this process, in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLongLong() * 4096;
+}
+} // namespace
+
+void TestSessionManager::oversizedAnswerEndsInFailure_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("announced");
+    QTest::newRow("announced just past the limit") << qint64(8 * 1024 * 1024 + 1) << true;
+    QTest::newRow("huge, announced") << qint64(512) * 1024 * 1024 << true;
+    QTest::newRow("huge, length unknown") << qint64(256) * 1024 * 1024 << false;
+}
+
+void TestSessionManager::oversizedAnswerEndsInFailure()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(bool, announced);
+    m_service->enqueue("bigList", FakeService::Answer::streamed(bytes, "application/json", announced));
+    const qint64 before = residentBytes();
+    const auto outcome = post("bigList", {});
+    QTRY_COMPARE_WITH_TIMEOUT(outcome->calls(), 1, 20000);
+    QCOMPARE(outcome->failures, 1);
+    QCOMPARE(outcome->error.kind, RequestError::Transport);
+    // Aborted as it came in: the process grew by far less than the answer.
+    if (before > 0 && bytes > 64 * 1024 * 1024)
+        QVERIFY2(residentBytes() - before < 48 * 1024 * 1024,
+                 qPrintable(QString("grew by %1 MiB").arg((residentBytes() - before) / (1024 * 1024))));
 }
 
 void TestSessionManager::goneContextGetsNoHandler_data()

@@ -22,6 +22,18 @@
 namespace {
 Q_LOGGING_CATEGORY(lcFake, "kvt.fakeservice")
 
+const QLoggingCategory *&programCategory()
+{
+    static const QLoggingCategory *category = nullptr;
+    return category;
+}
+
+// The program's own category when it named one.
+const QLoggingCategory &lcService()
+{
+    return programCategory() ? *programCategory() : lcFake();
+}
+
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -152,7 +164,7 @@ FakeService::FakeService(quint16 port, const QString &basePath, QObject *parent)
         else if (m_fallback)
             answer = m_fallback(request);
         if (!answer) {
-            qCWarning(lcFake) << "no answer for" << request.path;
+            qCWarning(lcService) << "no answer for" << request.path;
             answer = Answer::raw("no answer for this path\n", "text/plain", 404);
         }
         respond(request, *answer, std::make_shared<QHttpServerResponder>(std::move(responder)));
@@ -161,15 +173,56 @@ FakeService::FakeService(quint16 port, const QString &basePath, QObject *parent)
 
     m_port = m_server->listen(QHostAddress::LocalHost, port);
     if (m_port == 0)
-        qCWarning(lcFake) << "cannot listen on 127.0.0.1 port" << port;
+        qCWarning(lcService) << "cannot listen on 127.0.0.1 port" << port;
 }
 
 FakeService::~FakeService() = default;
+
+FakeService::Answer FakeService::Answer::streamed(qint64 bytes, const QByteArray &contentType, bool announceLength)
+{
+    Answer a;
+    a.contentType = contentType;
+    a.streamedBytes = bytes;
+    a.announceLength = announceLength;
+    return a;
+}
+
+namespace {
+// Writes the head by hand and the body in chunks as the socket drains, so
+// a huge answer costs this process one chunk at a time.
+void stream(const FakeService::Answer &answer, std::shared_ptr<QHttpServerResponder> responder)
+{
+    QTcpSocket *socket = responder->socket();
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + answer.contentType + "\r\n";
+    if (answer.announceLength)
+        head += "Content-Length: " + QByteArray::number(answer.streamedBytes) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+    auto sent = std::make_shared<qint64>(0);
+    const qint64 total = answer.streamedBytes;
+    auto pump = [socket, sent, total, responder] {
+        static const QByteArray chunk(64 * 1024, ' ');
+        while (*sent < total && socket->bytesToWrite() < 4 * chunk.size()) {
+            const qint64 n = qMin<qint64>(chunk.size(), total - *sent);
+            socket->write(chunk.constData(), n);
+            *sent += n;
+        }
+        if (*sent >= total && socket->bytesToWrite() == 0)
+            socket->disconnectFromHost();
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    pump();
+}
+} // namespace
 
 void FakeService::respond(const Request &request, const Answer &answer,
                           std::shared_ptr<QHttpServerResponder> responder)
 {
     Q_UNUSED(request);
+    if (answer.streamedBytes > 0) {
+        stream(answer, responder);
+        return;
+    }
     auto write = [answer, responder, socket = QPointer<QTcpSocket>(responder->socket())] {
         // The client may have given up (timeout) and closed the connection.
         if (!socket || !socket->isOpen())
@@ -189,6 +242,11 @@ void FakeService::respond(const Request &request, const Answer &answer,
 QString FakeService::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(m_basePath);
+}
+
+void FakeService::setLogCategory(const QLoggingCategory &category)
+{
+    programCategory() = &category;
 }
 
 void FakeService::useAsServiceBase() const

@@ -16,6 +16,7 @@
 #include <utility>
 
 class QHttpServer;
+class QLoggingCategory;
 class QHttpServerResponder;
 
 // A real HTTP service on 127.0.0.1 for tests and the sample service.
@@ -34,6 +35,10 @@ public:
         // One of the statuses QHttpServerResponder::StatusCode names.
         int status = 200;
         int delayMs = 0;
+        // When set, a body of this many bytes made as the client reads it
+        // (never held whole here); its length is announced only if asked.
+        qint64 streamedBytes = 0;
+        bool announceLength = false;
 
         // An envelope {"errorCode", "errorMessage", "data"} as application/json.
         static Answer envelope(const QJsonValue &data, qint64 errorCode = 0,
@@ -44,6 +49,7 @@ public:
         static Answer png(const QImage &image, int status = 200);
         // A plain picture of one colour.
         static Answer png(const QColor &color, QSize size = QSize(10, 10), int status = 200);
+        static Answer streamed(qint64 bytes, const QByteArray &contentType, bool announceLength = false);
         Answer &after(int ms) { delayMs = ms; return *this; }
     };
 
@@ -78,6 +84,11 @@ public:
     QString urlForPath(const QString &path) const { return baseUrl() + QLatin1Char('/') + path; }
     // Points the app's configuration (KVT_SERVICE_BASE) at this service.
     void useAsServiceBase() const;
+
+    // Where every FakeService of the program logs: "kvt.fakeservice" unless
+    // the program names its own (the sample service does). category must
+    // live as long as the program.
+    static void setLogCategory(const QLoggingCategory &category);
 
     void enqueue(const QString &path, const Answer &answer);
     void enqueueEnvelope(const QString &path, const QJsonValue &data, qint64 errorCode = 0);

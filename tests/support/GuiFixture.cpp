@@ -1,10 +1,14 @@
 #include "GuiFixture.h"
 
+#include "StandInWebView.h"
+
 #include "app/KVTTabBarController.h"
+#include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -15,6 +19,9 @@
 GuiFixture::GuiFixture()
     : m_window(std::make_unique<AppWindow>())
 {
+    // The borrow tab makes its web view when it first shows; screen tests
+    // never load the engine for it.
+    StandInWebView::registerUnlessTaken();
     m_window->setRootViewController(Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Main")));
     m_window->makeKeyAndVisible();
     settle();
@@ -34,6 +41,26 @@ AppWindow *GuiFixture::window() const
 KVTTabBarController *GuiFixture::shell() const
 {
     return qobject_cast<KVTTabBarController *>(m_window->rootViewController());
+}
+
+Screen *GuiFixture::push(const QString &storyboard, const QString &identifier, const QVariantMap &properties) const
+{
+    Screen *screen = Storyboard::instantiate(storyboard, identifier);
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        screen->setProperty(it.key().toUtf8().constData(), it.value());
+    topScreen()->navigationController()->pushViewController(screen, false);
+    return screen;
+}
+
+AlertPanel *GuiFixture::waitForAlert() const
+{
+    AlertPanel *panel = nullptr;
+    waitFor([&] {
+        const auto panels = AlertPanel::visiblePanels(window());
+        panel = panels.isEmpty() ? nullptr : panels.last();
+        return panel != nullptr;
+    });
+    return panel;
 }
 
 Screen *GuiFixture::topScreen() const
@@ -60,6 +87,29 @@ void GuiFixture::type(QWidget *widget, const QString &text)
 {
     widget->setFocus();
     QTest::keyClicks(widget, text);
+}
+
+QWidget *GuiFixture::keyboardFocus(QWidget *window)
+{
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window, 1000))
+            qWarning("window did not become active; keys go to it directly");
+    }
+    QWidget *focus = QApplication::focusWidget();
+    return focus && focus->window() == window ? focus : window;
+}
+
+void GuiFixture::pressKey(QWidget *window, int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(keyboardFocus(window), Qt::Key(key), modifiers);
+}
+
+void GuiFixture::typeAtFocus(QWidget *window, const QString &text)
+{
+    // Each character goes wherever focus is by then.
+    for (const QChar c : text)
+        QTest::keyClicks(keyboardFocus(window), QString(c));
 }
 
 void GuiFixture::wheel(QWidget *widget, int notches, QPoint at)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QPoint>
+#include <Qt>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
+class AlertPanel;
 class AppWindow;
 class KVTTabBarController;
 class Screen;
@@ -22,9 +25,24 @@ public:
     KVTTabBarController *shell() const;
     // The screen on top of the selected tab's stack (or of the presented chain).
     Screen *topScreen() const;
+    // The storyboard's screen with these properties set, pushed without
+    // animation onto the top screen's stack.
+    Screen *push(const QString &storyboard, const QString &identifier, const QVariantMap &properties = {}) const;
+    template <class T>
+    T *push(const QString &storyboard, const QString &identifier, const QVariantMap &properties = {}) const
+    {
+        return qobject_cast<T *>(push(storyboard, identifier, properties));
+    }
+    // The topmost alert on the window once one shows; null if none does.
+    AlertPanel *waitForAlert() const;
 
     static void tap(QWidget *widget, QPoint at = QPoint(-1, -1));
     static void type(QWidget *widget, const QString &text);
+    // Keys as the member presses them: to whatever has focus in window
+    // (made the active window first), or to the window when nothing has.
+    static QWidget *keyboardFocus(QWidget *window);
+    static void pressKey(QWidget *window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    static void typeAtFocus(QWidget *window, const QString &text);
     // Wheel notches at a point of widget (centre by default): positive turns
     // towards the top of the content, negative towards its end.
     static void wheel(QWidget *widget, int notches, QPoint at = QPoint(-1, -1));

@@ -1,18 +1,42 @@
-// kvt-screens: lists the registered screens, or renders one of them inside
-// a navigation container in a phone-sized window offscreen and writes a PNG.
-#include "app/KVTNavigationController.h"
+// kvt-screens: lists the registered screens, or renders one of them in a
+// phone-sized window offscreen and writes a PNG. A screen that takes its
+// data from its opener gets what the sample opener registered for its pair
+// hands it (tests/support/openers); --member logs a member in first.
+#include "SampleMember.h"
+#include "SampleOpeners.h"
 #include "platform/AppWindow.h"
+#include "platform/Screen.h"
 #include "platform/Storyboard.h"
-#include "platform/TabShell.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+
+namespace {
+const char *const kUsage =
+    "usage: kvt-screens --list [--sources]\n"
+    "                   every registered Storyboard/identifier (with --sources, the file registering it)\n"
+    "       kvt-screens Storyboard/identifier out.png [--wait MS] [--member MOBILE [--password PW]]\n"
+    "                   [--set NAME=VALUE]...\n"
+    "  Storyboard/        the storyboard's initial screen (PointMarket/ is the mall home)\n"
+    "  --wait MS          how long the screen may talk to the service before the picture (default 1500)\n"
+    "  --member MOBILE    logs that member in first, through the login screen, as the app does\n"
+    "  --password PW      the member's password (default: the sample service's demo password)\n"
+    "  --set NAME=VALUE   gives the screen what its opener would (title, or a property such as urlString);\n"
+    "                     applied after the pair's sample opener\n";
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A login here must not log the app itself in: without KVT_DATA_DIR the
+    // tool keeps its records in a directory of its own for this run.
+    QTemporaryDir dataDir;
+    if (qEnvironmentVariableIsEmpty("KVT_DATA_DIR") && dataDir.isValid())
+        qputenv("KVT_DATA_DIR", dataDir.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvt-member"));
     QApplication::setApplicationVersion(QStringLiteral(KVT_APP_VERSION));
@@ -21,14 +45,18 @@ int main(int argc, char *argv[])
 
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("--list")) {
-        for (const QString &pair : Storyboard::registeredPairs())
-            out << pair << '\n';
+        // With --sources, each pair's file too (a pair's screen in one step).
+        const bool sources = args.contains(QStringLiteral("--sources"));
+        for (const QString &pair : Storyboard::registeredPairs()) {
+            out << pair;
+            if (sources)
+                out << '\t' << Storyboard::sourceOf(pair);
+            out << '\n';
+        }
         return 0;
     }
-    if (args.size() < 2) {
-        err << "usage: kvt-screens --list\n"
-               "       kvt-screens Storyboard/identifier out.png [--wait MS] [--set NAME=VALUE]...\n"
-               "         --set gives the screen what its opener would (title, or a property such as urlString)\n";
+    if (args.size() < 2 || args.at(0).startsWith(QLatin1String("--"))) {
+        err << kUsage;
         return 2;
     }
     const QString pair = args.at(0);
@@ -38,31 +66,57 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString output = args.at(1);
-    const int waitIndex = args.indexOf(QStringLiteral("--wait"));
-    const int waitMs = waitIndex >= 0 ? args.value(waitIndex + 1).toInt() : 1500;
-
-    AppWindow window;
-    Screen *screen = Storyboard::instantiate(pair.left(slash), pair.mid(slash + 1));
-    for (int i = args.indexOf(QStringLiteral("--set")); i >= 0 && i + 1 < args.size();
-         i = args.indexOf(QStringLiteral("--set"), i + 2)) {
-        const QString assignment = args.at(i + 1);
-        const int eq = assignment.indexOf(QLatin1Char('='));
-        if (eq < 1) {
-            err << "not NAME=VALUE: " << assignment << '\n';
+    int waitMs = 1500;
+    QString member;
+    QString password = SampleMember::demoPassword();
+    QList<std::pair<QString, QString>> assignments;
+    for (int i = 2; i < args.size(); ++i) {
+        const QString option = args.at(i);
+        if (i + 1 >= args.size()) {
+            err << "missing value after " << option << '\n' << kUsage;
             return 2;
         }
-        const QString name = assignment.left(eq);
-        const QString value = assignment.mid(eq + 1);
-        if (name == QLatin1String("title"))
-            screen->setTitle(value);
-        else
-            screen->setProperty(name.toUtf8().constData(), value);
+        const QString value = args.at(++i);
+        if (option == QLatin1String("--wait")) {
+            waitMs = value.toInt();
+        } else if (option == QLatin1String("--member")) {
+            member = value;
+        } else if (option == QLatin1String("--password")) {
+            password = value;
+        } else if (option == QLatin1String("--set")) {
+            const int eq = value.indexOf(QLatin1Char('='));
+            if (eq < 1) {
+                err << "not NAME=VALUE: " << value << '\n';
+                return 2;
+            }
+            assignments.append({value.left(eq), value.mid(eq + 1)});
+        } else {
+            err << "unknown option " << option << '\n' << kUsage;
+            return 2;
+        }
     }
-    // Containers stand on their own; any other screen goes into a stack.
-    if (!qobject_cast<TabShell *>(screen) && !qobject_cast<NavigationContainer *>(screen))
-        screen = new KVTNavigationController(screen);
-    window.setRootViewController(screen);
+
+    AppWindow window;
+    if (!member.isEmpty() && !SampleMember::logIn(window, member, password, 15000)) {
+        err << "could not log in " << member << " (is the sample service running at KVT_SERVICE_BASE?)\n";
+        return 1;
+    }
+
+    SampleOpeners::Stage stage;
+    stage.screen = Storyboard::instantiate(pair.left(slash), pair.mid(slash + 1));
+    SampleOpeners::open(pair, stage);
+    for (const auto &[name, value] : assignments) {
+        if (!stage.screen)
+            break;
+        if (name == QLatin1String("title"))
+            stage.screen->setTitle(value);
+        else
+            stage.screen->setProperty(name.toUtf8().constData(), value);
+    }
+    window.setRootViewController(stage.root);
     window.makeKeyAndVisible();
+    if (stage.whenShown)
+        QTimer::singleShot(0, &app, stage.whenShown);
 
     int status = 0;
     // Whatever the screen asks the service has time to arrive.

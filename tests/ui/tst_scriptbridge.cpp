@@ -210,6 +210,20 @@ private Q_SLOTS:
         QCOMPARE(KVTScriptBridge::isAllowedOrigin(QUrl(page)), allowed);
     }
 
+    // The service's own pages may send on whatever port it runs.
+    void serviceOriginOnAnyPort()
+    {
+        qputenv("KVT_SERVICE_BASE", "http://127.0.0.1:34567/kvtService/mobile");
+        AppConfig::reload();
+        const bool own = KVTScriptBridge::isAllowedOrigin(QUrl("http://127.0.0.1:34567/pages/activity.html"));
+        const bool otherPort = KVTScriptBridge::isAllowedOrigin(QUrl("http://127.0.0.1:34568/pages/activity.html"));
+        qunsetenv("KVT_SERVICE_BASE");
+        AppConfig::reload();
+        QVERIFY(own);
+        QVERIFY(!otherPort);
+        QVERIFY(!KVTScriptBridge::isAllowedOrigin(QUrl("http://127.0.0.1:34567/pages/activity.html")));
+    }
+
     void wrongOriginOpensNothing()
     {
         KVTUserModel::sharedUserModel()->setUid("1001");

@@ -9,6 +9,7 @@
 #include "platform/NavigationContainer.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Storyboard.h"
+#include "platform/WebViewScreen.h"
 #include "service/AppConfig.h"
 
 #include <QDir>
@@ -157,6 +158,7 @@ private Q_SLOTS:
         m_pages["/first.html"] = head + "<a id=next href='/second.html' " + fullPageLink + ">下一页</a>";
         m_pages["/second.html"] = head + "<p>第二页</p>";
         m_pages["/mail.html"] = head + "<a href='mailto:someone@example.com' " + fullPageLink + ">写信</a>";
+        m_pages["/call.html"] = head + "<a href='tel:4000000000?ref=secret' " + fullPageLink + ">电话咨询</a>";
         m_pages["/framed.html"] = head + "<iframe src='" + pageUrl("/product.html", "localhost").toUtf8()
                                   + "' onload=\"window.webkit.messageHandlers.js2ios.postMessage('1,parent')\">"
                                     "</iframe>";
@@ -264,6 +266,27 @@ private Q_SLOTS:
         QVERIFY(tapLinkUntil(opened->webView,
                              [] { return logged("not opened (only http and https): \"mailto:"); }));
         QCOMPARE(opened->webView->property("url").toUrl().path(), QString("/mail.html"));
+    }
+
+    // The borrow tab's plain view: no bridge, and a link to another scheme
+    // keeps the page; the log leaves the link's query out.
+    void borrowPageFollowsOnlyWebLinks()
+    {
+        GuiFixture fixture;
+        Screen *screen = Storyboard::instantiate(QStringLiteral("Borrow"), QStringLiteral("webV"));
+        QVERIFY(QLatin1String(screen->metaObject()->className()) == QLatin1String("KVTPlainWebView"));
+        auto *nav = qobject_cast<NavigationContainer *>(fixture.shell()->selectedViewController());
+        nav->pushViewController(screen, false);
+        GuiFixture::settle();
+        QWidget *webView = screen->view();
+        QSignalSpy loads(webView, SIGNAL(loadFinished(bool)));
+        auto *page = qobject_cast<WebViewScreen *>(screen);
+        QVERIFY(page);
+        QVERIFY(page->loadUrl(QUrl(pageUrl("/call.html"))));
+        QVERIFY(waitForLoads(loads, 1));
+        QVERIFY(tapLinkUntil(webView, [] { return logged("not opened (only http and https): \"tel:4000000000\""); }));
+        QVERIFY(!logged("secret"));
+        QCOMPARE(webView->property("url").toUrl().path(), QString("/call.html"));
     }
 
     void onlyWebAddressesAreOpened_data()

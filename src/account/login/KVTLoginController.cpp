@@ -1,5 +1,6 @@
 #include "account/login/KVTLoginController.h"
 
+#include "account/login/MemberSession.h"
 #include "account/login/PasswordTypingFilter.h"
 #include "app/KVTTabBarController.h"
 #include "platform/AdvertisingIdentifier.h"
@@ -9,14 +10,12 @@
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
-#include "service/JsonMapper.h"
 #include "service/KVTBaseMethod.h"
+#include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "service/KVTMD5.h"
-#include "service/KVTSetting.h"
-#include "service/KVTUser.h"
-#include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/FormRow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,27 +28,6 @@ Storyboard::Registration registration(QStringLiteral("Login"), QStringLiteral("L
                                       [] { return new KVTLoginController; });
 
 const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
-
-QWidget *fieldRow(QWidget *parent, QWidget *field, QWidget *trailing = nullptr)
-{
-    auto *row = new QWidget(parent);
-    auto *outer = new QVBoxLayout(row);
-    outer->setContentsMargins(0, 8, 0, 0);
-    outer->setSpacing(8);
-    auto *line = new QHBoxLayout;
-    line->addWidget(field, 1);
-    if (trailing)
-        line->addWidget(trailing);
-    outer->addLayout(line);
-    auto *rule = new QWidget(row);
-    rule->setFixedHeight(1);
-    rule->setAutoFillBackground(true);
-    QPalette pal = rule->palette();
-    pal.setColor(QPalette::Window, QColor(0xe5, 0xe5, 0xe5));
-    rule->setPalette(pal);
-    outer->addWidget(rule);
-    return row;
-}
 } // namespace
 
 KVTLoginController::KVTLoginController(QObject *parent)
@@ -62,13 +40,12 @@ void KVTLoginController::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
     QWidget *v = view();
-    v->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: none; font-size: 16px; padding: 6px 0; background: transparent; }"
-        "QPushButton#loginBtn { background: #ff782f; color: white; border: none; border-radius: 22px;"
-        " font-size: 18px; min-height: 44px; }"
-        "QPushButton#loginBtn:pressed { border-image: url(:/images/loginClicked.svg); }"
-        "QPushButton#link { border: none; color: #666666; font-size: 14px; background: transparent; }"
-        "QPushButton#cancleBtn { border: none; color: #232323; font-size: 16px; background: transparent; }"));
+    // The form's look, with grey links and a plain cancel button.
+    v->setStyleSheet(
+        FormRow::fieldStyle() + FormRow::submitStyle(QStringLiteral("loginBtn"))
+        + QStringLiteral(
+            "QPushButton#link { border: none; color: #666666; font-size: 14px; background: transparent; }"
+            "QPushButton#cancleBtn { border: none; color: #232323; font-size: 16px; background: transparent; }"));
 
     auto *layout = new QVBoxLayout(v);
     layout->setContentsMargins(30, 20, 30, 30);
@@ -86,23 +63,15 @@ void KVTLoginController::viewDidLoad()
     heading->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: #232323; margin: 30px 0 20px 0;"));
     layout->addWidget(heading);
 
-    phoneTextF = new QLineEdit(v);
-    phoneTextF->setObjectName(QStringLiteral("phoneTextF"));
-    phoneTextF->setPlaceholderText(QStringLiteral("请输入手机号"));
-    layout->addWidget(fieldRow(v, phoneTextF));
+    phoneTextF = FormRow::field(v, QStringLiteral("phoneTextF"), QStringLiteral("请输入手机号"));
+    layout->addWidget(FormRow::make(v, phoneTextF));
 
-    passWordTextF = new FilteredLineEdit(v);
-    passWordTextF->setObjectName(QStringLiteral("passWordTextF"));
-    passWordTextF->setPlaceholderText(QStringLiteral("请输入登录密码"));
-    passWordTextF->setEchoMode(QLineEdit::Password);
-    passWordTextF->setFilter([this](const QString &current, int start, int length, const QString &replacement) {
-        return textField(passWordTextF, current, start, length, replacement);
-    });
+    passWordTextF = FormRow::passwordField(v, QStringLiteral("passWordTextF"), QStringLiteral("请输入登录密码"), this);
     isOpenBtn = new ImageButton(v);
     isOpenBtn->setObjectName(QStringLiteral("isOpenBtn"));
     isOpenBtn->setImage(NamedImage::pixmap(QStringLiteral("login@2_25")));
     isOpenBtn->setFixedSize(32, 32);
-    layout->addWidget(fieldRow(v, passWordTextF, isOpenBtn));
+    layout->addWidget(FormRow::make(v, passWordTextF, isOpenBtn));
 
     layout->addSpacing(16);
     loginBtn = new QPushButton(QStringLiteral("登 录"), v);
@@ -186,7 +155,16 @@ void KVTLoginController::loginBtnClick()
                 makeToastTip(KVTExtension::errorMessage(answer));
                 return;
             }
-            loggedIn(answer.value(QStringLiteral("data")).toObject());
+            const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+            // A success naming no member would leave a session without a user id.
+            const QJsonValue uid = data.value(QStringLiteral("uid"));
+            QString uidText;
+            if (!(uid.isString() || uid.isDouble()) || !JsonMapper::textFromJson(uid, &uidText)
+                || uidText.trimmed().isEmpty()) {
+                makeToastTip(kNetworkDown);
+                return;
+            }
+            loggedIn(data);
         },
         [this](const RequestError &) {
             hideProgressOverlay();
@@ -197,14 +175,7 @@ void KVTLoginController::loginBtnClick()
 
 void KVTLoginController::loggedIn(const QJsonObject &data)
 {
-    const auto user = JsonMapper::fromJson<KVTUser>(data);
-    KVTUserModel *session = KVTUserModel::sharedUserModel();
-    session->setUid(user.uid);
-    KVTUserModel::saveModel(session);
-    // The member record goes with the user's settings; the password nowhere.
-    auto setting = KVTSetting::userSettingWithUid(user.uid);
-    setting->setUser(user);
-    setting->save();
+    MemberSession::store(data);
 
     if (m_fromMall)
         dismissViewControllerAnimated(true);

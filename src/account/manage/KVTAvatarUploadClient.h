@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/RequestError.h"
+#include "platform/RequestError.h"
 
 #include <QByteArray>
 #include <QImage>

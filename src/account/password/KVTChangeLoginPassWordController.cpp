@@ -12,6 +12,7 @@
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/FormChecks.h"
 #include "ui/FormRow.h"
 #include "ui/SCBarButtonItem.h"
 
@@ -24,6 +25,13 @@ Storyboard::Registration registration(QStringLiteral("Mine"), QStringLiteral("ch
                                       [] { return new KVTChangeLoginPassWordController; });
 
 const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+
+const QList<FormChecks::Check> kPasswordChecks{
+    {FormChecks::Rule::PasswordEmpty, QStringLiteral("请输入登录密码")},
+    {FormChecks::Rule::RepeatEmpty, QStringLiteral("请确认登录密码")},
+    {FormChecks::Rule::PasswordUnsafe, QStringLiteral("密码格式不正确！")},
+    {FormChecks::Rule::Mismatch, QStringLiteral("两次密码不一致")},
+};
 } // namespace
 
 KVTChangeLoginPassWordController::KVTChangeLoginPassWordController(QObject *parent)
@@ -39,31 +47,17 @@ void KVTChangeLoginPassWordController::viewDidLoad()
         QStringLiteral("login@2_11"), QString(), QString(), [this] { backToBeforeConfirmation(); }));
 
     QWidget *v = view();
-    v->setStyleSheet(FormRow::styleSheet());
-    auto *layout = new QVBoxLayout(v);
-    layout->setContentsMargins(30, 20, 30, 30);
-    layout->setSpacing(14);
+    auto *layout = FormRow::column(v);
 
-    passWordTextF = new FilteredLineEdit(v);
-    passWordTextF->setObjectName(QStringLiteral("passWordTextF"));
-    passWordTextF->setPlaceholderText(QStringLiteral("请输入新的登录密码"));
-    passWordTextF->setEchoMode(QLineEdit::Password);
-    passWordTextF->setFilter([this](const QString &current, int start, int length, const QString &replacement) {
-        return textField(passWordTextF, current, start, length, replacement);
-    });
+    passWordTextF = FormRow::passwordField(v, QStringLiteral("passWordTextF"), QStringLiteral("请输入新的登录密码"), this);
     layout->addWidget(FormRow::make(v, passWordTextF));
 
-    confirmPasswordTextF = new QLineEdit(v);
-    confirmPasswordTextF->setObjectName(QStringLiteral("confirmPasswordTextF"));
-    confirmPasswordTextF->setPlaceholderText(QStringLiteral("请再次输入新的登录密码"));
+    // No typing rule on the repetition here.
+    confirmPasswordTextF = FormRow::field(v, QStringLiteral("confirmPasswordTextF"), QStringLiteral("请再次输入新的登录密码"));
     confirmPasswordTextF->setEchoMode(QLineEdit::Password);
     layout->addWidget(FormRow::make(v, confirmPasswordTextF));
 
-    layout->addSpacing(16);
-    nextBtn = new QPushButton(QStringLiteral("确认修改"), v);
-    nextBtn->setObjectName(QStringLiteral("nextBtn"));
-    layout->addWidget(nextBtn);
-    layout->addStretch();
+    nextBtn = FormRow::submitButton(v, layout, QStringLiteral("确认修改"));
     connect(nextBtn, &QPushButton::clicked, this, &KVTChangeLoginPassWordController::nextBtnClick);
 }
 
@@ -97,20 +91,9 @@ void KVTChangeLoginPassWordController::nextBtnClick()
         return;
     const QString password = passWordTextF->text();
     const QString repeat = confirmPasswordTextF->text();
-    if (password.isEmpty()) {
-        makeToastTip(QStringLiteral("请输入登录密码"));
-        return;
-    }
-    if (repeat.isEmpty()) {
-        makeToastTip(QStringLiteral("请确认登录密码"));
-        return;
-    }
-    if (!KVTBaseMethod::isSafePassword(password)) {
-        makeToastTip(QStringLiteral("密码格式不正确！"));
-        return;
-    }
-    if (password != repeat) {
-        makeToastTip(QStringLiteral("两次密码不一致"));
+    const QString failure = FormChecks::passwordFailure(kPasswordChecks, password, repeat);
+    if (!failure.isNull()) {
+        makeToastTip(failure);
         return;
     }
     const QString mobile = KVTSetting::userSettingWithUid(KVTUserModel::sharedUserModel()->uid())->user().mobile;

@@ -39,29 +39,16 @@ void KVTConfirmPasswordController::viewDidLoad()
         QStringLiteral("login@2_11"), QStringLiteral("login@2_15"), QString(), [this] { backBtn(); }));
 
     QWidget *v = view();
-    v->setStyleSheet(FormRow::styleSheet());
-    auto *layout = new QVBoxLayout(v);
-    layout->setContentsMargins(30, 20, 30, 30);
-    layout->setSpacing(14);
+    auto *layout = FormRow::column(v);
 
     auto *hint = new QLabel(QStringLiteral("为了您的账户安全，请先验证登录密码"), v);
     hint->setStyleSheet(QStringLiteral("color: #666666; font-size: 14px;"));
     layout->addWidget(hint);
 
-    passwordTextF = new FilteredLineEdit(v);
-    passwordTextF->setObjectName(QStringLiteral("passwordTextF"));
-    passwordTextF->setPlaceholderText(QStringLiteral("请输入登录密码"));
-    passwordTextF->setEchoMode(QLineEdit::Password);
-    passwordTextF->setFilter([this](const QString &current, int start, int length, const QString &replacement) {
-        return textField(passwordTextF, current, start, length, replacement);
-    });
+    passwordTextF = FormRow::passwordField(v, QStringLiteral("passwordTextF"), QStringLiteral("请输入登录密码"), this);
     layout->addWidget(FormRow::make(v, passwordTextF));
 
-    layout->addSpacing(16);
-    confirmBtn = new QPushButton(QStringLiteral("确 认"), v);
-    confirmBtn->setObjectName(QStringLiteral("nextBtn"));
-    layout->addWidget(confirmBtn);
-    layout->addStretch();
+    confirmBtn = FormRow::submitButton(v, layout, QStringLiteral("确 认"));
     connect(confirmBtn, &QPushButton::clicked, this, &KVTConfirmPasswordController::confirmBtnClick);
 }
 

@@ -3,9 +3,9 @@
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
-#include "service/KVTBaseMethod.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/FormChecks.h"
 #include "ui/FormRow.h"
 
 #include <QJsonObject>
@@ -28,21 +28,12 @@ void KVTFindPasswordController::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
     QWidget *v = view();
-    v->setStyleSheet(FormRow::styleSheet());
-    auto *layout = new QVBoxLayout(v);
-    layout->setContentsMargins(30, 20, 30, 30);
-    layout->setSpacing(14);
+    auto *layout = FormRow::column(v);
 
-    phoneTextF = new QLineEdit(v);
-    phoneTextF->setObjectName(QStringLiteral("phoneTextF"));
-    phoneTextF->setPlaceholderText(QStringLiteral("请输入注册时的手机号码"));
+    phoneTextF = FormRow::field(v, QStringLiteral("phoneTextF"), QStringLiteral("请输入注册时的手机号码"));
     layout->addWidget(FormRow::make(v, phoneTextF));
 
-    layout->addSpacing(16);
-    nextBtn = new QPushButton(QStringLiteral("下一步"), v);
-    nextBtn->setObjectName(QStringLiteral("nextBtn"));
-    layout->addWidget(nextBtn);
-    layout->addStretch();
+    nextBtn = FormRow::submitButton(v, layout, QStringLiteral("下一步"));
     connect(nextBtn, &QPushButton::clicked, this, &KVTFindPasswordController::nextBtnClick);
 }
 
@@ -51,12 +42,9 @@ void KVTFindPasswordController::nextBtnClick()
     if (m_request.isOut())
         return;
     const QString mobile = phoneTextF->text();
-    if (mobile.isEmpty()) {
-        makeToastTip(QStringLiteral("请输入手机号码"));
-        return;
-    }
-    if (!KVTBaseMethod::isValidateMobile(mobile)) {
-        makeToastTip(QStringLiteral("手机号码格式不正确!"));
+    const QString failure = FormChecks::mobileFailure(mobile);
+    if (!failure.isNull()) {
+        makeToastTip(failure);
         return;
     }
     FormParameters form;

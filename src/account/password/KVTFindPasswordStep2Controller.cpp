@@ -6,12 +6,13 @@
 #include "platform/ImageButton.h"
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
-#include "service/KVTBaseMethod.h"
 #include "service/KVTExtension.h"
 #include "service/KVTMD5.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/FormChecks.h"
 #include "ui/FormRow.h"
 #include "ui/VerificationCodeCountdown.h"
+#include "ui/VerificationCodeRequest.h"
 
 #include <QJsonObject>
 #include <QLineEdit>
@@ -23,6 +24,15 @@ Storyboard::Registration registration(QStringLiteral("Login"), QStringLiteral("F
                                       [] { return new KVTFindPasswordStep2Controller; });
 
 const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+
+// Both fields are checked for their form here.
+const QList<FormChecks::Check> kPasswordChecks{
+    {FormChecks::Rule::PasswordEmpty, QStringLiteral("请输入密码")},
+    {FormChecks::Rule::RepeatEmpty, QStringLiteral("请确认密码")},
+    {FormChecks::Rule::PasswordUnsafe, QStringLiteral("密码格式不正确！")},
+    {FormChecks::Rule::RepeatUnsafe, QStringLiteral("确认密码格式不正确！")},
+    {FormChecks::Rule::Mismatch, QStringLiteral("请输入一致的密码")},
+};
 } // namespace
 
 KVTFindPasswordStep2Controller::KVTFindPasswordStep2Controller(QObject *parent)
@@ -35,41 +45,21 @@ void KVTFindPasswordStep2Controller::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
     QWidget *v = view();
-    v->setStyleSheet(FormRow::styleSheet());
-    auto *layout = new QVBoxLayout(v);
-    layout->setContentsMargins(30, 20, 30, 30);
-    layout->setSpacing(14);
+    auto *layout = FormRow::column(v);
 
-    authCodeTextF = new QLineEdit(v);
-    authCodeTextF->setObjectName(QStringLiteral("authCodeTextF"));
-    authCodeTextF->setPlaceholderText(QStringLiteral("请输入验证码"));
-    getAuthCodeBtn = new ImageButton(v);
-    getAuthCodeBtn->setObjectName(QStringLiteral("getAuthCodeBtn"));
-    getAuthCodeBtn->setFixedSize(100, 34);
-    getAuthCodeBtn->setTitleColor(QColor(0x99, 0x99, 0x99));
-    m_countdown = new VerificationCodeCountdown(getAuthCodeBtn, this);
-    layout->addWidget(FormRow::make(v, authCodeTextF, getAuthCodeBtn));
+    const FormRow::CodeRow code = FormRow::codeRow(v, this);
+    authCodeTextF = code.field;
+    getAuthCodeBtn = code.button;
+    m_countdown = code.countdown;
+    layout->addWidget(code.row);
 
-    auto filtered = [this, v](const QString &name, const QString &placeholder) {
-        auto *field = new FilteredLineEdit(v);
-        field->setObjectName(name);
-        field->setPlaceholderText(placeholder);
-        field->setEchoMode(QLineEdit::Password);
-        field->setFilter([this, field](const QString &current, int start, int length, const QString &replacement) {
-            return textField(field, current, start, length, replacement);
-        });
-        return field;
-    };
-    passwordTextF = filtered(QStringLiteral("passwordTextF"), QStringLiteral("请输入新密码"));
+    passwordTextF = FormRow::passwordField(v, QStringLiteral("passwordTextF"), QStringLiteral("请输入新密码"), this);
     layout->addWidget(FormRow::make(v, passwordTextF));
-    confirmPasswordTextF = filtered(QStringLiteral("confirmPasswordTextF"), QStringLiteral("请再次输入新密码"));
+    confirmPasswordTextF = FormRow::passwordField(v, QStringLiteral("confirmPasswordTextF"),
+                                                  QStringLiteral("请再次输入新密码"), this);
     layout->addWidget(FormRow::make(v, confirmPasswordTextF));
 
-    layout->addSpacing(16);
-    nextBtn = new QPushButton(QStringLiteral("完 成"), v);
-    nextBtn->setObjectName(QStringLiteral("nextBtn"));
-    layout->addWidget(nextBtn);
-    layout->addStretch();
+    nextBtn = FormRow::submitButton(v, layout, QStringLiteral("完 成"));
     connect(getAuthCodeBtn, &ImageButton::clicked, this, &KVTFindPasswordStep2Controller::getAuthCodeClick);
     connect(nextBtn, &QPushButton::clicked, this, &KVTFindPasswordStep2Controller::nextStepBtnClick);
 }
@@ -96,31 +86,11 @@ void KVTFindPasswordStep2Controller::registerAuthCodeNetwork()
         makeToastTip(QStringLiteral("请输入手机号码"));
         return;
     }
-    const quint64 token = m_countdown->start();
     FormParameters form;
     form.add(QStringLiteral("type"), QStringLiteral("0"))
         .add(QStringLiteral("business"), QStringLiteral("forgot"))
         .add(QStringLiteral("mobile"), m_mobile);
-    KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(QStringLiteral("phoneTest")), form,
-        [this, token](const QJsonObject &answer) {
-            if (!m_countdown->isCurrent(token))
-                return;
-            if (KVTExtension::errorCode(answer) == 0) {
-                makeToastTip(QStringLiteral("验证码发送成功!"));
-                m_countdown->succeeded();
-                return;
-            }
-            SetVerifiCodeButtonWhenReGet();
-            makeToastTip(KVTExtension::errorMessage(answer));
-        },
-        [this, token](const RequestError &) {
-            if (!m_countdown->isCurrent(token))
-                return;
-            SetVerifiCodeButtonWhenReGet();
-            makeToastTip(kNetworkDown);
-        },
-        this);
+    VerificationCodeRequest::send(this, m_countdown, form);
 }
 
 void KVTFindPasswordStep2Controller::timeFireMethod()
@@ -144,24 +114,9 @@ void KVTFindPasswordStep2Controller::nextStepBtnClick()
         makeToastTip(QStringLiteral("验证码不允许为空"));
         return;
     }
-    if (password.isEmpty()) {
-        makeToastTip(QStringLiteral("请输入密码"));
-        return;
-    }
-    if (repeat.isEmpty()) {
-        makeToastTip(QStringLiteral("请确认密码"));
-        return;
-    }
-    if (!KVTBaseMethod::isSafePassword(password)) {
-        makeToastTip(QStringLiteral("密码格式不正确！"));
-        return;
-    }
-    if (!KVTBaseMethod::isSafePassword(repeat)) {
-        makeToastTip(QStringLiteral("确认密码格式不正确！"));
-        return;
-    }
-    if (password != repeat) {
-        makeToastTip(QStringLiteral("请输入一致的密码"));
+    const QString failure = FormChecks::passwordFailure(kPasswordChecks, password, repeat);
+    if (!failure.isNull()) {
+        makeToastTip(failure);
         return;
     }
     if (m_mobile.isEmpty()) {

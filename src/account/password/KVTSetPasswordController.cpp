@@ -1,18 +1,15 @@
 #include "account/password/KVTSetPasswordController.h"
 
+#include "account/login/MemberSession.h"
 #include "account/login/PasswordTypingFilter.h"
 #include "platform/AdvertisingIdentifier.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
-#include "service/JsonMapper.h"
-#include "service/KVTBaseMethod.h"
 #include "service/KVTExtension.h"
 #include "service/KVTMD5.h"
-#include "service/KVTSetting.h"
-#include "service/KVTUser.h"
-#include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/FormChecks.h"
 #include "ui/FormRow.h"
 
 #include <QJsonObject>
@@ -26,6 +23,13 @@ Storyboard::Registration registration(QStringLiteral("Login"), QStringLiteral("S
 
 const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
 const QString kBlank = QStringLiteral(" ");
+
+const QList<FormChecks::Check> kPasswordChecks{
+    {FormChecks::Rule::PasswordEmpty, QStringLiteral("请填写密码！")},
+    {FormChecks::Rule::RepeatEmpty, QStringLiteral("请确认密码！")},
+    {FormChecks::Rule::PasswordUnsafe, QStringLiteral("密码格式不正确！")},
+    {FormChecks::Rule::Mismatch, QStringLiteral("两次密码不一致")},
+};
 
 QString orBlank(const QString &value)
 {
@@ -54,28 +58,12 @@ void KVTSetPasswordController::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
     QWidget *v = view();
-    v->setStyleSheet(FormRow::styleSheet());
-    auto *layout = new QVBoxLayout(v);
-    layout->setContentsMargins(30, 20, 30, 30);
-    layout->setSpacing(14);
+    auto *layout = FormRow::column(v);
 
-    auto filter = [this](FilteredLineEdit *field) {
-        field->setFilter([this, field](const QString &current, int start, int length, const QString &replacement) {
-            return textField(field, current, start, length, replacement);
-        });
-    };
-    passWordTextF = new FilteredLineEdit(v);
-    passWordTextF->setObjectName(QStringLiteral("passWordTextF"));
-    passWordTextF->setPlaceholderText(QStringLiteral("请设置登录密码"));
-    passWordTextF->setEchoMode(QLineEdit::Password);
-    filter(passWordTextF);
+    passWordTextF = FormRow::passwordField(v, QStringLiteral("passWordTextF"), QStringLiteral("请设置登录密码"), this);
     layout->addWidget(FormRow::make(v, passWordTextF));
-
-    confirmPasswordTextF = new FilteredLineEdit(v);
-    confirmPasswordTextF->setObjectName(QStringLiteral("confirmPasswordTextF"));
-    confirmPasswordTextF->setPlaceholderText(QStringLiteral("请再次输入登录密码"));
-    confirmPasswordTextF->setEchoMode(QLineEdit::Password);
-    filter(confirmPasswordTextF);
+    confirmPasswordTextF = FormRow::passwordField(v, QStringLiteral("confirmPasswordTextF"),
+                                                  QStringLiteral("请再次输入登录密码"), this);
     layout->addWidget(FormRow::make(v, confirmPasswordTextF));
 
     auto *hint = new QLabel(QStringLiteral("密码为8-16位，至少包含数字、字母、符号中的两种"), v);
@@ -83,11 +71,7 @@ void KVTSetPasswordController::viewDidLoad()
     hint->setStyleSheet(QStringLiteral("color: #999999; font-size: 12px;"));
     layout->addWidget(hint);
 
-    layout->addSpacing(16);
-    nextBtn = new QPushButton(QStringLiteral("完 成"), v);
-    nextBtn->setObjectName(QStringLiteral("nextBtn"));
-    layout->addWidget(nextBtn);
-    layout->addStretch();
+    nextBtn = FormRow::submitButton(v, layout, QStringLiteral("完 成"));
     connect(nextBtn, &QPushButton::clicked, this, &KVTSetPasswordController::nextBtnClick);
 }
 
@@ -105,20 +89,9 @@ void KVTSetPasswordController::nextBtnClick()
         return;
     const QString password = passWordTextF->text();
     const QString repeat = confirmPasswordTextF->text();
-    if (password.isEmpty()) {
-        makeToastTip(QStringLiteral("请填写密码！"));
-        return;
-    }
-    if (repeat.isEmpty()) {
-        makeToastTip(QStringLiteral("请确认密码！"));
-        return;
-    }
-    if (!KVTBaseMethod::isSafePassword(password)) {
-        makeToastTip(QStringLiteral("密码格式不正确！"));
-        return;
-    }
-    if (password != repeat) {
-        makeToastTip(QStringLiteral("两次密码不一致"));
+    const QString failure = FormChecks::passwordFailure(kPasswordChecks, password, repeat);
+    if (!failure.isNull()) {
+        makeToastTip(failure);
         return;
     }
     // The ordered list would end at a missing mobile and send a cut-short
@@ -163,14 +136,7 @@ void KVTSetPasswordController::nextBtnClick()
 
 void KVTSetPasswordController::registered(const QJsonObject &data)
 {
-    // Stored exactly as a login stores it; the password nowhere.
-    const auto user = JsonMapper::fromJson<KVTUser>(data);
-    KVTUserModel *session = KVTUserModel::sharedUserModel();
-    session->setUid(user.uid);
-    KVTUserModel::saveModel(session);
-    auto setting = KVTSetting::userSettingWithUid(user.uid);
-    setting->setUser(user);
-    setting->save();
+    MemberSession::store(data);
 
     const bool registering = m_from == QLatin1String("FROMREGISTER");
     const bool activating = m_from == QLatin1String("FROMACTIVATE") || m_from == QLatin1String("KFROMCHP");

@@ -9,9 +9,11 @@
 #include "service/KVTBaseMethod.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/FormChecks.h"
 #include "ui/FormRow.h"
 #include "ui/STAlertView.h"
 #include "ui/VerificationCodeCountdown.h"
+#include "ui/VerificationCodeRequest.h"
 
 #include <QHBoxLayout>
 #include <QJsonObject>
@@ -26,11 +28,7 @@ Storyboard::Registration registration(QStringLiteral("Login"), QStringLiteral("A
 
 const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
 
-QString typed(const QLineEdit *field)
-{
-    const QString text = field->text();
-    return text.isNull() ? QStringLiteral("") : text;
-}
+using FormRow::typed;
 } // namespace
 
 KVTActivateStep2Controller::KVTActivateStep2Controller(QObject *parent)
@@ -49,25 +47,16 @@ void KVTActivateStep2Controller::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
     QWidget *v = view();
-    v->setStyleSheet(FormRow::styleSheet());
-    auto *layout = new QVBoxLayout(v);
-    layout->setContentsMargins(30, 20, 30, 30);
-    layout->setSpacing(14);
+    auto *layout = FormRow::column(v);
 
-    phoneTextF = new QLineEdit(v);
-    phoneTextF->setObjectName(QStringLiteral("phoneTextF"));
-    phoneTextF->setPlaceholderText(QStringLiteral("请输入手机号码"));
+    phoneTextF = FormRow::field(v, QStringLiteral("phoneTextF"), QStringLiteral("请输入手机号码"));
     layout->addWidget(FormRow::make(v, phoneTextF));
 
-    authCodeTextF = new QLineEdit(v);
-    authCodeTextF->setObjectName(QStringLiteral("authCodeTextF"));
-    authCodeTextF->setPlaceholderText(QStringLiteral("请输入验证码"));
-    getAuthCodeBtn = new ImageButton(v);
-    getAuthCodeBtn->setObjectName(QStringLiteral("getAuthCodeBtn"));
-    getAuthCodeBtn->setFixedSize(100, 34);
-    getAuthCodeBtn->setTitleColor(QColor(0x99, 0x99, 0x99));
-    m_countdown = new VerificationCodeCountdown(getAuthCodeBtn, this);
-    layout->addWidget(FormRow::make(v, authCodeTextF, getAuthCodeBtn));
+    const FormRow::CodeRow code = FormRow::codeRow(v, this);
+    authCodeTextF = code.field;
+    getAuthCodeBtn = code.button;
+    m_countdown = code.countdown;
+    layout->addWidget(code.row);
 
     auto *agreeRow = new QHBoxLayout;
     agreeImg = new ImageButton(v);
@@ -96,11 +85,7 @@ void KVTActivateStep2Controller::viewDidLoad()
     agreeRow->addStretch();
     layout->addLayout(agreeRow);
 
-    layout->addSpacing(16);
-    nextBtn = new QPushButton(QStringLiteral("下一步"), v);
-    nextBtn->setObjectName(QStringLiteral("nextBtn"));
-    layout->addWidget(nextBtn);
-    layout->addStretch();
+    nextBtn = FormRow::submitButton(v, layout, QStringLiteral("下一步"));
 
     connect(getAuthCodeBtn, &ImageButton::clicked, this, &KVTActivateStep2Controller::getAuthCodeClick);
     connect(agreeImg, &ImageButton::clicked, this, &KVTActivateStep2Controller::agreeBtnClick);
@@ -138,12 +123,9 @@ void KVTActivateStep2Controller::showCloseAlert(const QString &message)
 void KVTActivateStep2Controller::getAuthCodeClick()
 {
     const QString mobile = phoneTextF->text();
-    if (mobile.isEmpty()) {
-        makeToastTip(QStringLiteral("请输入手机号码"));
-        return;
-    }
-    if (!KVTBaseMethod::isValidateMobile(mobile)) {
-        makeToastTip(QStringLiteral("手机号码格式不正确!"));
+    const QString failure = FormChecks::mobileFailure(mobile);
+    if (!failure.isNull()) {
+        makeToastTip(failure);
         return;
     }
     registerAuthCodeNetwork();
@@ -153,7 +135,6 @@ void KVTActivateStep2Controller::registerAuthCodeNetwork()
 {
     if (m_countdown->isRunning() || !getAuthCodeBtn->isEnabled() || m_codeRequest.isOut() || m_request.isOut())
         return;
-    const quint64 token = m_countdown->start();
     FormParameters form;
     form.add(QStringLiteral("mobile"), typed(phoneTextF))
         .add(QStringLiteral("type"), QStringLiteral("0"))
@@ -161,32 +142,14 @@ void KVTActivateStep2Controller::registerAuthCodeNetwork()
         .add(QStringLiteral("cardType"), m_index.isNull() ? QStringLiteral("") : m_index)
         .add(QStringLiteral("cardId"), m_IDNum.isNull() ? QStringLiteral("") : m_IDNum);
     m_codeRequest.begin();
-    KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(QStringLiteral("phoneTest")), form,
-        [this, token](const QJsonObject &answer) {
-            m_codeRequest.end();
-            if (!m_countdown->isCurrent(token))
-                return;
-            const qint64 code = KVTExtension::errorCode(answer);
-            if (code == 0) {
-                makeToastTip(QStringLiteral("验证码发送成功!"));
-                m_countdown->succeeded();
-                return;
-            }
-            SetVerifiCodeButtonWhenReGet();
-            if (code == 2)
-                showCloseAlert(KVTExtension::errorMessage(answer));
-            else
-                makeToastTip(KVTExtension::errorMessage(answer));
-        },
-        [this, token](const RequestError &) {
-            m_codeRequest.end();
-            if (!m_countdown->isCurrent(token))
-                return;
-            SetVerifiCodeButtonWhenReGet();
-            makeToastTip(kNetworkDown);
-        },
-        this);
+    VerificationCodeRequest::send(
+        this, m_countdown, form, [this] { m_codeRequest.end(); },
+        [this](qint64 code, const QString &message) {
+            if (code != 2)
+                return false;
+            showCloseAlert(message);
+            return true;
+        });
 }
 
 void KVTActivateStep2Controller::timeFireMethod()

@@ -4,12 +4,13 @@
 #include "platform/NamedImage.h"
 #include "service/AppConfig.h"
 #include "service/JsonMapper.h"
-#include "service/KVTBaseMethod.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/FormChecks.h"
 #include "ui/FormRow.h"
 #include "ui/STAlertView.h"
 #include "ui/VerificationCodeCountdown.h"
+#include "ui/VerificationCodeRequest.h"
 
 #include <QHBoxLayout>
 #include <QJsonObject>
@@ -21,12 +22,7 @@
 namespace {
 const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
 
-// An empty field is the empty text, which is sent; never a missing value.
-QString typed(const QLineEdit *field)
-{
-    const QString text = field->text();
-    return text.isNull() ? QStringLiteral("") : text;
-}
+using FormRow::typed;
 } // namespace
 
 KVTRegisterController::KVTRegisterController(QObject *parent)
@@ -44,29 +40,18 @@ void KVTRegisterController::viewDidLoad()
     KVTBaseViewController::viewDidLoad();
     QWidget *v = view();
     v->setAutoFillBackground(true);
-    v->setStyleSheet(FormRow::styleSheet());
-    auto *layout = new QVBoxLayout(v);
-    layout->setContentsMargins(30, 20, 30, 30);
-    layout->setSpacing(14);
+    auto *layout = FormRow::column(v);
 
-    phoneTextF = new QLineEdit(v);
-    phoneTextF->setObjectName(QStringLiteral("phoneTextF"));
-    phoneTextF->setPlaceholderText(QStringLiteral("请输入手机号码"));
+    phoneTextF = FormRow::field(v, QStringLiteral("phoneTextF"), QStringLiteral("请输入手机号码"));
     layout->addWidget(FormRow::make(v, phoneTextF));
 
-    authCodeTextF = new QLineEdit(v);
-    authCodeTextF->setObjectName(QStringLiteral("authCodeTextF"));
-    authCodeTextF->setPlaceholderText(QStringLiteral("请输入验证码"));
-    getAuthCodeBtn = new ImageButton(v);
-    getAuthCodeBtn->setObjectName(QStringLiteral("getAuthCodeBtn"));
-    getAuthCodeBtn->setFixedSize(100, 34);
-    getAuthCodeBtn->setTitleColor(QColor(0x99, 0x99, 0x99));
-    m_countdown = new VerificationCodeCountdown(getAuthCodeBtn, this);
-    layout->addWidget(FormRow::make(v, authCodeTextF, getAuthCodeBtn));
+    const FormRow::CodeRow code = FormRow::codeRow(v, this);
+    authCodeTextF = code.field;
+    getAuthCodeBtn = code.button;
+    m_countdown = code.countdown;
+    layout->addWidget(code.row);
 
-    inviteTextF = new QLineEdit(v);
-    inviteTextF->setObjectName(QStringLiteral("inviteTextF"));
-    inviteTextF->setPlaceholderText(QStringLiteral("邀请码（选填）"));
+    inviteTextF = FormRow::field(v, QStringLiteral("inviteTextF"), QStringLiteral("邀请码（选填）"));
     layout->addWidget(FormRow::make(v, inviteTextF));
 
     auto *agreeRow = new QHBoxLayout;
@@ -84,11 +69,7 @@ void KVTRegisterController::viewDidLoad()
     agreeRow->addStretch();
     layout->addLayout(agreeRow);
 
-    layout->addSpacing(16);
-    nextBtn = new QPushButton(QStringLiteral("下一步"), v);
-    nextBtn->setObjectName(QStringLiteral("nextBtn"));
-    layout->addWidget(nextBtn);
-    layout->addStretch();
+    nextBtn = FormRow::submitButton(v, layout, QStringLiteral("下一步"));
 
     connect(getAuthCodeBtn, &ImageButton::clicked, this, &KVTRegisterController::getAuthCodeClick);
     connect(agreeImg, &ImageButton::clicked, this, &KVTRegisterController::agreeBtnClick);
@@ -136,12 +117,9 @@ void KVTRegisterController::agreementBtnClick()
 void KVTRegisterController::getAuthCodeClick()
 {
     const QString mobile = phoneTextF->text();
-    if (mobile.isEmpty()) {
-        makeToastTip(QStringLiteral("请输入手机号码"));
-        return;
-    }
-    if (!KVTBaseMethod::isValidateMobile(mobile)) {
-        makeToastTip(QStringLiteral("手机号码格式不正确!"));
+    const QString failure = FormChecks::mobileFailure(mobile);
+    if (!failure.isNull()) {
+        makeToastTip(failure);
         return;
     }
     registerAuthCodeNetwork();
@@ -152,36 +130,16 @@ void KVTRegisterController::registerAuthCodeNetwork()
     // A disabled button takes no taps; this also covers a call from code.
     if (m_countdown->isRunning() || !getAuthCodeBtn->isEnabled())
         return;
-    const QString mobile = phoneTextF->text();
-    const quint64 token = m_countdown->start();
     FormParameters form;
-    form.add(QStringLiteral("mobile"), mobile)
+    form.add(QStringLiteral("mobile"), phoneTextF->text())
         .add(QStringLiteral("business"), QStringLiteral("register"))
         .add(QStringLiteral("type"), QStringLiteral("0"));
-    KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(QStringLiteral("phoneTest")), form,
-        [this, token](const QJsonObject &answer) {
-            if (!m_countdown->isCurrent(token))
-                return;
-            const qint64 code = KVTExtension::errorCode(answer);
-            if (code == 0) {
-                makeToastTip(QStringLiteral("验证码发送成功!"));
-                m_countdown->succeeded();
-                return;
-            }
-            SetVerifiCodeButtonWhenReGet();
-            if (code == 2)
-                showGoToActivateAlert(KVTExtension::errorMessage(answer));
-            else
-                makeToastTip(KVTExtension::errorMessage(answer));
-        },
-        [this, token](const RequestError &) {
-            if (!m_countdown->isCurrent(token))
-                return;
-            SetVerifiCodeButtonWhenReGet();
-            makeToastTip(kNetworkDown);
-        },
-        this);
+    VerificationCodeRequest::send(this, m_countdown, form, {}, [this](qint64 code, const QString &message) {
+        if (code != 2)
+            return false;
+        showGoToActivateAlert(message);
+        return true;
+    });
 }
 
 void KVTRegisterController::timeFireMethod()

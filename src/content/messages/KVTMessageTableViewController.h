@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/messages/KVTMyMessageModel.h"
-#include "service/RequestError.h"
+#include "platform/RequestError.h"
 #include "ui/KVTBaseTableViewController.h"
 
 #include <QDateTime>

@@ -148,7 +148,10 @@ void KVTChooseAddressController::loaded(const QJsonObject &answer)
     m_address = chosen ? chosen : byDefault;
     reloadTable();
 
-    if (m_addressArray.isEmpty() && m_numberFirst == 0) {
+    // A late answer must not open the form over whatever screen is on top now.
+    NavigationContainer *nav = navigationController();
+    const bool onTop = nav && nav->topViewController() == this && isAppeared();
+    if (m_addressArray.isEmpty() && m_numberFirst == 0 && onTop) {
         m_numberFirst = 1;
         addAddressBtn();
     }
@@ -168,6 +171,11 @@ void KVTChooseAddressController::didSelectRow(int section)
 {
     if (section < 0 || section >= m_addressArray.size())
         return;
+    // Without an identifier the order would go out cut short.
+    if (!m_addressArray.at(section).hasAddrId()) {
+        makeToastTip(KVTAddAddressController::kIncompleteAddress);
+        return;
+    }
     m_address = m_addressArray.at(section);
     reloadTable();
     report(section);

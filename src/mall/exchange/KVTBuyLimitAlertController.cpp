@@ -95,7 +95,7 @@ KVTBuyLimitAlertController *KVTBuyLimitAlertController::showOverWindow(AppWindow
     v->setParent(window);
     v->setGeometry(window->rect());
     window->installEventFilter(notice);
-    AppWindow::markOverlay(v);
+    AppWindow::markBlockingOverlay(v);
     v->show();
     notice->show();
     return notice;

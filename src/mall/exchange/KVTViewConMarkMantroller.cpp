@@ -1,5 +1,6 @@
 #include "mall/exchange/KVTViewConMarkMantroller.h"
 
+#include "mall/address/KVTAddAddressController.h"
 #include "mall/address/KVTChooseAddressController.h"
 #include "mall/facade/KVTModelView.h"
 #include "platform/ImageButton.h"
@@ -512,6 +513,12 @@ void KVTViewConMarkMantroller::submitProduct()
         makeToastTip(QStringLiteral("请选择要寄送的地址"));
         return;
     }
+    if (!m_address->hasAddrId()) {
+        makeToastTip(KVTAddAddressController::kIncompleteAddress);
+        return;
+    }
+    if (m_orderOut)
+        return;
     QPointer<KVTViewConMarkMantroller> self(this);
     setAlert(new STAlertView(QStringLiteral("确认提交订单?"), QString(), QStringLiteral("取消"),
                              QStringLiteral("确定"), {}, [self] {
@@ -522,8 +529,16 @@ void KVTViewConMarkMantroller::submitProduct()
 
 void KVTViewConMarkMantroller::sendOrder()
 {
-    if (!m_address)
+    // The form ends at a missing value, so an address without id never goes out.
+    if (!m_address || !m_address->hasAddrId()) {
+        makeToastTip(KVTAddAddressController::kIncompleteAddress);
         return;
+    }
+    if (m_orderOut)
+        return;
+    // The member must see how the order went: the page stays until then.
+    m_orderOut = true;
+    setModalInPresentation(true);
     if (m_submitButton)
         m_submitButton->setEnabled(false);
     showProgressOverlay();
@@ -543,6 +558,8 @@ void KVTViewConMarkMantroller::sendOrder()
         [self](const RequestError &error) {
             if (!self)
                 return;
+            self->m_orderOut = false;
+            self->setModalInPresentation(false);
             self->updateSubmitButton();
             self->hideProgressOverlay();
             self->makeToastTip(error.description);
@@ -552,6 +569,8 @@ void KVTViewConMarkMantroller::sendOrder()
 
 void KVTViewConMarkMantroller::orderAnswered(const QJsonObject &answer)
 {
+    m_orderOut = false;
+    setModalInPresentation(false);
     updateSubmitButton();
     hideProgressOverlay();
     if (KVTExtension::errorCode(answer) != 0) {

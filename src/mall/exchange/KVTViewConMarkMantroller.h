@@ -129,6 +129,7 @@ private:
     int m_giftRowCount = 0;
     std::optional<QJsonObject> m_selectedGift;
     bool m_successAlertUp = false;
+    bool m_orderOut = false;
 
     QList<RowRef> m_rows;
     QPointer<QListView> m_tableView;

@@ -1,9 +1,9 @@
 #include "mall/facade/KVTProductCountdown.h"
 
+#include "mall/facade/KVTCountdownClock.h"
 #include "platform/StyledLabel.h"
 
 #include <QScopeGuard>
-#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -46,14 +46,14 @@ void KVTProductCountdown::addTimer(const QString &currentTime, const QString &en
     if (m_state != Absent)
         return;
     m_leftAtStartMs = serviceMilliseconds(endTime) - serviceMilliseconds(currentTime);
-    m_clock.start();
-    if (!m_timer) {
-        m_timer = new QTimer(this);
-        m_timer->setInterval(1000);
-        connect(m_timer, &QTimer::timeout, this, &KVTProductCountdown::getTimer);
-    }
-    m_timer->start();
+    m_startedAtMs = KVTCountdownClock::shared()->nowMs();
+    startTicking();
     m_state = Running;
+}
+
+void KVTProductCountdown::startTicking()
+{
+    m_ticker = KVTCountdownClock::shared()->every(1000, [this] { getTimer(); });
 }
 
 void KVTProductCountdown::startTimes()
@@ -61,7 +61,7 @@ void KVTProductCountdown::startTimes()
     if (m_state != Paused)
         return;
     m_state = Running;
-    m_timer->start();
+    startTicking();
     getTimer();
 }
 
@@ -69,7 +69,7 @@ void KVTProductCountdown::pauseTime()
 {
     if (m_state != Running)
         return;
-    m_timer->stop();
+    m_ticker.reset();
     m_state = Paused;
 }
 
@@ -77,8 +77,7 @@ void KVTProductCountdown::stopTime()
 {
     if (m_state == Absent)
         return;
-    if (m_timer)
-        m_timer->stop();
+    m_ticker.reset();
     m_state = Absent;
 }
 
@@ -92,10 +91,12 @@ void KVTProductCountdown::getTimer()
 
     // Whole ticks since the start: the text steps once a second however
     // late the timer fires.
-    const qint64 ticks = (m_clock.elapsed() + 500) / 1000;
+    const qint64 ticks = (KVTCountdownClock::shared()->nowMs() - m_startedAtMs + 500) / 1000;
     const qint64 seconds = (m_leftAtStartMs - ticks * 1000) / 1000;
     if (seconds <= 0) {
-        m_timer->stop();
+        // Dropped later: this very ticker is running the tick.
+        if (m_ticker)
+            m_ticker.release()->deleteLater();
         m_state = Ended;
         show(0);
         return;

@@ -2,18 +2,16 @@
 
 #include "platform/StyledText.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <memory>
 
-class QTimer;
 class StyledLabel;
 
 // The one-second countdown of a time-limited offer. The time left is the
 // offer's end minus the service time given at start, less the ticks counted
-// on a monotonic clock since then: a pause, a late timer or a changed device
+// on a monotonic clock since then (KVTCountdownClock, which tests replace): a pause, a late timer or a changed device
 // clock never makes it wrong. At zero it writes "0 时 0 分 0 秒" once and its
 // timer stops.
 //
@@ -70,6 +68,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void startTicking();
     void getTimer();
     void show(qint64 seconds);
     void writeLabel() const;
@@ -78,8 +77,9 @@ private:
 
     bool m_inTick = false;
     State m_state = Absent;
-    QTimer *m_timer = nullptr;
-    QElapsedTimer m_clock;
+    // Ticks while running; dropped when paused or stopped.
+    std::unique_ptr<QObject> m_ticker;
+    qint64 m_startedAtMs = 0;
     qint64 m_leftAtStartMs = 0;
     qint64 m_secondsShown = -1;
     StyledText m_text;

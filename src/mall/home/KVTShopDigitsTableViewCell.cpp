@@ -92,8 +92,9 @@ void KVTShopDigitsTableViewCell::paintRow(QPainter *painter, const QRect &rect, 
         QPixmap pixmap;
         if (!url.isEmpty()) {
             QPointer<QAbstractItemView> list = view();
+            // Decoded for the slot it is drawn in.
             pixmap = RemoteImageLoader::shared()->pixmapIfCached(
-                url, const_cast<KVTShopDigitsTableViewCell *>(this), [list] {
+                url, slot.adjusted(6, 6, -6, -6).size(), const_cast<KVTShopDigitsTableViewCell *>(this), [list] {
                     if (list)
                         list->viewport()->update();
                 });

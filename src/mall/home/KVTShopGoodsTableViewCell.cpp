@@ -69,7 +69,7 @@ void KVTShopGoodsTableViewCell::paintRow(QPainter *painter, const QRect &rect, c
         const QRect picture = pictureRect(rect, i);
         QPointer<QAbstractItemView> list = view();
         QPixmap pixmap = RemoteImageLoader::shared()->pixmapIfCached(
-            product.pic1url, const_cast<KVTShopGoodsTableViewCell *>(this), [list] {
+            product.pic1url, picture.size(), const_cast<KVTShopGoodsTableViewCell *>(this), [list] {
                 if (list)
                     list->viewport()->update();
             });

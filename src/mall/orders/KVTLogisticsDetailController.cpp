@@ -6,6 +6,7 @@
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
+#include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
 
@@ -16,13 +17,12 @@ namespace {
 Storyboard::Registration registration(QStringLiteral("Mine"), QStringLiteral("Wuliu"),
                                       [] { return new KVTLogisticsDetailController; });
 
+// Numbers keep their exact digits (long waybill numbers included).
 QString textOf(const QJsonValue &value)
 {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'f', 0);
-    return QString();
+    QString text;
+    JsonMapper::textFromJson(value, &text);
+    return text;
 }
 } // namespace
 

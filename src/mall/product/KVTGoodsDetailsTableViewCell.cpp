@@ -53,7 +53,7 @@ QList<QRect> KVTGoodsDetailsTableViewCell::buttonRects(int optionCount, int perR
     return rects;
 }
 
-StyledText KVTGoodsDetailsTableViewCell::totalText(int total)
+StyledText KVTGoodsDetailsTableViewCell::totalText(qint64 total)
 {
     StyledText text(QStringLiteral("使用积分总计： %1 积分").arg(total));
     const int length = int(text.toPlainText().size());
@@ -93,7 +93,7 @@ void KVTGoodsDetailsTableViewCell::paint(QPainter *painter, const QStyleOptionVi
     QFont font = option.font;
     if (index.data(KindRole).toInt() == TotalRow) {
         font.setPixelSize(15);
-        totalText(index.data(TotalRole).toInt())
+        totalText(index.data(TotalRole).toLongLong())
             .paint(painter, option.rect.adjusted(kMargin, 0, -kMargin, 0), font, kText);
         painter->restore();
         return;

@@ -20,7 +20,7 @@ public:
         KindRole = Qt::UserRole + 1, // Kind
         OptionsRole,                 // QList<KVTProductOption>
         SelectedRole,                // the dimension's selected "bizvalue"
-        TotalRole,                   // int: quantity x points
+        TotalRole,                   // qint64: quantity x points
     };
     enum Kind { OptionRow = 0, TotalRow = 1 };
 
@@ -37,7 +37,7 @@ public:
     static int rowHeight(int optionCount, int perRow);
     // The option buttons of a row rowWidth wide, in option order.
     static QList<QRect> buttonRects(int optionCount, int perRow, int rowWidth);
-    static StyledText totalText(int total);
+    static StyledText totalText(qint64 total);
 
     // The option button under pos (view coordinates) of the row at index.
     static std::optional<KVTIndexPathButton> hitTest(const QModelIndex &index, const QRect &rowRect,

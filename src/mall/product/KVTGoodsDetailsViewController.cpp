@@ -35,6 +35,7 @@
 #include <QStandardItemModel>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcGoodsDetails, "kvt.mall.goodsdetails")
 
@@ -58,8 +59,9 @@ QString text(const QString &value)
 }
 
 // The description and parameters pages: the page's HTML fetched over
-// http(s) and shown as rich text, with no script, no bridge and nothing
-// else fetched. A web module may install a real web view instead.
+// http(s) and shown as rich text with its http(s) pictures (through the
+// image loader), with no script, no bridge and nothing else fetched. A web
+// module may install a real web view instead.
 QNetworkAccessManager *pageFetcher()
 {
     static QPointer<QNetworkAccessManager> fetcher;
@@ -90,8 +92,7 @@ void fetchPageInto(QWidget *view, const QUrl &url)
         if (!target || target->property("kvtPageUrl").toUrl() != url || reply->error() != QNetworkReply::NoError)
             return;
         constexpr qint64 kMaxPage = 2 * 1024 * 1024;
-        target->setHtml(QString::fromUtf8(reply->read(kMaxPage)));
-        target->moveCursor(QTextCursor::Start);
+        target->setPage(QString::fromUtf8(reply->read(kMaxPage)), reply->url());
     });
 }
 
@@ -101,6 +102,7 @@ KVTGoodsDetailsViewController::WebContentMaker &webContentMaker()
         [](QWidget *parent) -> QWidget * {
             auto *view = new KVTContractTextView(parent);
             view->setFrameShape(QFrame::NoFrame);
+            view->setLoadsPictures(true);
             return view;
         },
         fetchPageInto};
@@ -613,11 +615,20 @@ void KVTGoodsDetailsViewController::reloadList()
     }
     auto *total = new QStandardItem;
     total->setData(KVTGoodsDetailsTableViewCell::TotalRow, KVTGoodsDetailsTableViewCell::KindRole);
-    total->setData(m_number * m_secondModel.points.toInt(), KVTGoodsDetailsTableViewCell::TotalRole);
+    total->setData(pointsTotal(m_number, m_secondModel.points), KVTGoodsDetailsTableViewCell::TotalRole);
     total->setEditable(false);
     m_rows->appendRow(total);
     height += KVTGoodsDetailsTableViewCell::kTotalRowHeight;
     m_optionList->setFixedHeight(height);
+}
+
+qint64 KVTGoodsDetailsViewController::pointsTotal(int number, const QString &points)
+{
+    const qint64 each = points.trimmed().toLongLong();
+    qint64 total = 0;
+    if (qMulOverflow(qint64(number), each, &total))
+        total = (number < 0) != (each < 0) ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    return total;
 }
 
 void KVTGoodsDetailsViewController::refreshExchangeButton()
@@ -734,9 +745,14 @@ void KVTGoodsDetailsViewController::buyProducts()
         makeToastTip(QStringLiteral("您选择的商品库存不足，此商品当前库存为%1！请重新选择！").arg(m_secondModel.leftNum));
         return;
     }
+    // One exchange at a time: a second tap meanwhile would open a second page.
+    if (m_exchangeOut)
+        return;
+    m_exchangeOut = true;
     KVTModelView::getPromptlyExchangeWithUserId(
         text(m_userModel->uid()), m_secondModel.productDetailId, QString::number(m_number),
         [this](const QJsonObject &answer) {
+            m_exchangeOut = false;
             const qint64 code = KVTExtension::errorCode(answer);
             if (code == 0)
                 openExchange(answer);
@@ -745,7 +761,11 @@ void KVTGoodsDetailsViewController::buyProducts()
             else if (code != 2)
                 makeToastTip(KVTExtension::errorMessage(answer));
         },
-        [this](const RequestError &) { makeToastTip(kNetworkFailure); }, this);
+        [this](const RequestError &) {
+            m_exchangeOut = false;
+            makeToastTip(kNetworkFailure);
+        },
+        this);
 }
 
 void KVTGoodsDetailsViewController::openExchange(const QJsonObject &answer)

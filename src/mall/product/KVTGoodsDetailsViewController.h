@@ -67,6 +67,8 @@ public:
     // The exchange button's state and background picture.
     static bool canExchange(const QString &status, const QString &leftNum);
     static QString exchangeImageName(bool enabled);
+    // Quantity x points in 64 bits; absurd figures saturate instead of wrapping.
+    static qint64 pointsTotal(int number, const QString &points);
 
     // Runs when the service refuses an exchange with code 2 (the member has
     // reached the product's purchase limit).
@@ -155,6 +157,7 @@ private:
 
     quint64 m_variantSerial = 0;
     bool m_variantRequestOut = false;
+    bool m_exchangeOut = false;
     Pending m_pending = Pending::None;
     int m_markedTab = 3000;
 

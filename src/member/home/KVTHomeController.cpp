@@ -10,10 +10,10 @@
 #include "member/home/KVTMemberServiceCell.h"
 #include "member/home/KVTNewsCell.h"
 #include "member/home/KVTNewsCenterTitleView.h"
+#include "member/home/TabNavigation.h"
 #include "platform/ImageButton.h"
 #include "platform/MainScreen.h"
 #include "platform/NamedImage.h"
-#include "platform/NavigationContainer.h"
 #include "platform/PictureCarousel.h"
 #include "platform/ProgressOverlay.h"
 #include "platform/PullToRefreshHeader.h"
@@ -25,7 +25,6 @@
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
-#include "ui/SCBarButtonItem.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -47,26 +46,6 @@ const QString kSignFailure = QStringLiteral("签到失败");
 const QColor kBackground(241, 242, 246);
 constexpr int kCarouselHeight = 145;
 
-// The picture links of an answer list, in order; elements that are no
-// object are skipped, so addresses and records stay aligned.
-QList<KVTBanner> pictureLinks(const QJsonValue &list)
-{
-    QList<KVTBanner> links = JsonMapper::listFromJson<KVTBanner>(list.toArray());
-    for (KVTBanner &link : links) {
-        // A picture without an address shows the placeholder.
-        if (link.imageUrl.isNull())
-            link.imageUrl = QStringLiteral("");
-    }
-    return links;
-}
-
-QStringList addressesOf(const QList<KVTBanner> &links)
-{
-    QStringList urls;
-    for (const KVTBanner &link : links)
-        urls << link.imageUrl;
-    return urls;
-}
 } // namespace
 
 KVTHomeController::SignButtonOffsets KVTHomeController::signButtonOffsets(const QSize &screen)
@@ -199,17 +178,7 @@ void KVTHomeController::viewDidLoad()
 
 void KVTHomeController::setNavTitle()
 {
-    QPointer<KVTHomeController> self(this);
-    setLeftBarItem(SCBarButtonItem::barButtonItemWithBackgroundImage(
-        QStringLiteral("home@2_06"), QStringLiteral("home@2_19"), QString(), [self] {
-            if (self)
-                self->NavMeClick();
-        }));
-    setRightBarItem(SCBarButtonItem::barButtonItemWithBackgroundImage(
-        QStringLiteral("home@2_08"), QStringLiteral("home@2_20"), QString(), [self] {
-            if (self)
-                self->NavMoreClick();
-        }));
+    TabNavigation::setBarItems(this);
     auto *titleView = new QLabel;
     titleView->setObjectName(QStringLiteral("homeTitleView"));
     titleView->setPixmap(NamedImage::pixmap(QStringLiteral("home@2_14")));
@@ -280,10 +249,10 @@ void KVTHomeController::answered(const QJsonObject &answer)
     const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
     applySign(data);
 
-    m_banner = pictureLinks(data.value(QStringLiteral("rollImageList")));
-    m_bannerImg = addressesOf(m_banner);
-    m_singleBanner = pictureLinks(data.value(QStringLiteral("memberList")));
-    m_singleImg = addressesOf(m_singleBanner);
+    m_banner = KVTBanner::listFromJson(data.value(QStringLiteral("rollImageList")));
+    m_bannerImg = KVTBanner::imageUrlsOf(m_banner);
+    m_singleBanner = KVTBanner::listFromJson(data.value(QStringLiteral("memberList")));
+    m_singleImg = KVTBanner::imageUrlsOf(m_singleBanner);
     m_newsArray = JsonMapper::listFromJson<KVTNewsModel>(data.value(QStringLiteral("newsList")).toArray());
     m_newsTypeArray = JsonMapper::listFromJson<KVTNewsTypeModel>(data.value(QStringLiteral("newTypeList")).toArray());
     reloadData();
@@ -431,18 +400,12 @@ void KVTHomeController::showAnimated()
 
 void KVTHomeController::push(Screen *screen)
 {
-    NavigationContainer *nav = navigationController();
-    if (!nav) {
-        delete screen;
-        return;
-    }
-    screen->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(screen, true);
+    TabNavigation::push(this, screen);
 }
 
 void KVTHomeController::pushPair(const QString &storyboard, const QString &identifier)
 {
-    push(Storyboard::instantiate(storyboard, identifier));
+    TabNavigation::pushPair(this, storyboard, identifier);
 }
 
 void KVTHomeController::selectTab(int index)
@@ -453,14 +416,12 @@ void KVTHomeController::selectTab(int index)
 
 void KVTHomeController::NavMeClick()
 {
-    pushPair(QStringLiteral("Mine"), QStringLiteral("mine"));
+    TabNavigation::openMine(this);
 }
 
 void KVTHomeController::NavMoreClick()
 {
-    Screen *more = Storyboard::instantiate(QStringLiteral("More"), QStringLiteral("more"));
-    more->setTitle(QStringLiteral("更多"));
-    push(more);
+    TabNavigation::openMore(this);
 }
 
 void KVTHomeController::accountBtnClick()

@@ -3,8 +3,11 @@
 #include "account/login/PasswordTypingFilter.h"
 #include "app/KVTNavigationController.h"
 #include "app/KVTTabBarController.h"
+#include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "LocalRefusal.h"
+#include "platform/ProgressOverlay.h"
 #include "platform/AdvertisingIdentifier.h"
 #include "platform/AppWindow.h"
 #include "platform/FilteredLineEdit.h"
@@ -55,16 +58,6 @@ class TestLogin : public QObject
 
     FakeService m_service;
 
-    void resetSession(const QString &token = QStringLiteral("stored-token"), const QString &device = QString("dev"))
-    {
-        QDir(AppConfig::shared().documentsDir()).removeRecursively();
-        KVTUserModel::resetSharedForTesting();
-        KVTUserModel *m = KVTUserModel::sharedUserModel();
-        m->setAccess_token(token);
-        m->setDevice_token(device);
-        KVTUserModel::saveModel(m);
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -75,7 +68,7 @@ private Q_SLOTS:
     void init()
     {
         m_service.reset();
-        resetSession();
+        AccountSession::reset();
     }
 
     void typingFilter_data()
@@ -163,10 +156,7 @@ private Q_SLOTS:
         KVTLoginController *login = loginIn(f, f.topScreen(), false, false, false);
         login->phoneTextF->setText(mobile);
         login->passWordTextF->setText(password);
-        GuiFixture::tap(login->loginBtn);
-        QCOMPARE(Toast::currentText(login->view()), toast);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("login"), 0);
+        LocalRefusal::check(m_service, login, login->loginBtn, toast, "login");
         QVERIFY(!login->progressOverlay());
     }
 
@@ -265,6 +255,16 @@ private Q_SLOTS:
         QTest::newRow("refused") << QByteArray(R"({"errorCode":3,"errorMessage":"密码错误"})") << 200 << "密码错误";
         QTest::newRow("refused without message") << QByteArray(R"({"errorCode":3})") << 200 << "呀！网络开小差了~";
         QTest::newRow("server error") << QByteArray("oops") << 500 << "呀！网络开小差了~";
+        // A success that names no member is as unusable as an unreadable answer.
+        QTest::newRow("success without uid") << QByteArray(R"({"errorCode":0,"data":{"mobile":"13800138000"}})") << 200
+                                             << "呀！网络开小差了~";
+        QTest::newRow("success with null uid") << QByteArray(R"({"errorCode":0,"data":{"uid":null}})") << 200
+                                               << "呀！网络开小差了~";
+        QTest::newRow("success with empty uid") << QByteArray(R"({"errorCode":0,"data":{"uid":" "}})") << 200
+                                                << "呀！网络开小差了~";
+        QTest::newRow("success with uid true") << QByteArray(R"({"errorCode":0,"data":{"uid":true}})") << 200
+                                               << "呀！网络开小差了~";
+        QTest::newRow("success without data") << QByteArray(R"({"errorCode":0})") << 200 << "呀！网络开小差了~";
     }
 
     void refusalAndTransportFailure()
@@ -282,6 +282,35 @@ private Q_SLOTS:
         QVERIFY(!login->progressOverlay());
         QCOMPARE(KVTUserModel::sharedUserModel()->uid(), QString(""));
         QCOMPARE(login->passWordTextF->text(), QString("demo1234"));
+        GuiFixture::settle();
+        QCOMPARE(f.topScreen(), login);
+    }
+
+    // While the login is out its overlay takes every key: the focused
+    // button cannot be pressed again from the keyboard.
+    void keysUnderTheOverlaySendNoSecondLogin()
+    {
+        m_service.enqueue("login", FakeService::Answer::envelope(kMember).after(400));
+        GuiFixture f;
+        KVTLoginController *login = loginIn(f, f.topScreen(), false, false, false);
+        GuiFixture::settle();
+        login->phoneTextF->setText("13800138000");
+        login->passWordTextF->setText("demo1234");
+        login->loginBtn->setFocus();
+        GuiFixture::pressKey(f.window(), Qt::Key_Space);
+        QVERIFY(m_service.waitForRequest("login"));
+        QVERIFY(login->progressOverlay() && login->progressOverlay()->isVisible());
+        GuiFixture::pressKey(f.window(), Qt::Key_Space);
+        GuiFixture::pressKey(f.window(), Qt::Key_Return);
+        QTest::keyClick(login->loginBtn, Qt::Key_Space);
+        for (int i = 0; i < 4; ++i)
+            GuiFixture::pressKey(f.window(), Qt::Key_Tab);
+        GuiFixture::typeAtFocus(f.window(), "9");
+        QCOMPARE(login->passWordTextF->text(), QString("demo1234"));
+        QCOMPARE(login->phoneTextF->text(), QString("13800138000"));
+        QVERIFY(GuiFixture::waitFor([&] { return !login->progressOverlay(); }));
+        GuiFixture::settle();
+        QCOMPARE(m_service.requestCount("login"), 1);
     }
 
     void showPassword()
@@ -331,7 +360,7 @@ private Q_SLOTS:
         QFETCH(QString, token);
         QFETCH(QString, device);
         QFETCH(bool, fetches);
-        resetSession(token, device);
+        AccountSession::reset(token, device);
         KVTUserModel::sharedUserModel()->setDevice_token(device);
         // The home tab under the fixture follows the same rule when it appears
         // (its fetch is refused, so the token stays missing); it is awaited

@@ -1,21 +1,21 @@
 #include "account/login/KVTLoginController.h"
 #include "account/password/KVTChangeLoginPassWordController.h"
 #include "account/password/KVTConfirmPasswordController.h"
+#include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "LocalRefusal.h"
 #include "platform/AppWindow.h"
 #include "platform/DelayedStep.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "platform/Toast.h"
-#include "service/AppConfig.h"
 #include "service/KVTMD5.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QJsonObject>
 #include <QPointer>
 #include <QPushButton>
@@ -72,6 +72,23 @@ class TestConfirmPassword : public QObject
         return confirm;
     }
 
+    // Pushed on its own.
+    static KVTChangeLoginPassWordController *openChange(GuiFixture &f)
+    {
+        auto *change = new KVTChangeLoginPassWordController;
+        f.topScreen()->navigationController()->pushViewController(change, false);
+        return change;
+    }
+
+    // Pushed on its own, both fields filled.
+    static KVTChangeLoginPassWordController *openChange(GuiFixture &f, const QString &password, const QString &repeat)
+    {
+        KVTChangeLoginPassWordController *change = openChange(f);
+        change->passWordTextF->setText(password);
+        change->confirmPasswordTextF->setText(repeat);
+        return change;
+    }
+
     void confirm(KVTConfirmPasswordController *screen)
     {
         m_service.enqueueEnvelope("checkPassword", QJsonObject{});
@@ -90,12 +107,7 @@ private Q_SLOTS:
     void init()
     {
         m_service.reset();
-        QDir(AppConfig::shared().documentsDir()).removeRecursively();
-        KVTUserModel::resetSharedForTesting();
-        KVTUserModel *m = KVTUserModel::sharedUserModel();
-        m->setAccess_token("stored-token");
-        m->setDevice_token("dev-token");
-        KVTUserModel::saveModel(m);
+        AccountSession::reset("stored-token", "dev-token");
         storeMember("10001", "13800138000");
     }
 
@@ -103,10 +115,7 @@ private Q_SLOTS:
     {
         GuiFixture f;
         auto *screen = open(f, "push", "changeLoginPassword", false);
-        GuiFixture::tap(screen->confirmBtn);
-        QCOMPARE(Toast::currentText(screen->view()), QString("请填写密码！"));
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("checkPassword"), 0);
+        LocalRefusal::check(m_service, screen, screen->confirmBtn, QString("请填写密码！"), "checkPassword");
     }
 
     void refusalAndSilentTransportFailure()
@@ -258,21 +267,14 @@ private Q_SLOTS:
         QFETCH(QString, repeat);
         QFETCH(QString, toast);
         GuiFixture f;
-        auto *change = new KVTChangeLoginPassWordController;
-        f.topScreen()->navigationController()->pushViewController(change, false);
-        change->passWordTextF->setText(password);
-        change->confirmPasswordTextF->setText(repeat);
-        GuiFixture::tap(change->nextBtn);
-        QCOMPARE(Toast::currentText(change->view()), toast);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("resetpwd"), 0);
+        auto *change = openChange(f, password, repeat);
+        LocalRefusal::check(m_service, change, change->nextBtn, toast, "resetpwd");
     }
 
     void repetitionHasNoTypingRuleOfItsOwn()
     {
         GuiFixture f;
-        auto *change = new KVTChangeLoginPassWordController;
-        f.topScreen()->navigationController()->pushViewController(change, false);
+        auto *change = openChange(f);
         f.window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.window()));
         GuiFixture::type(change->passWordTextF, "abcdefgh12345678X");
@@ -290,10 +292,7 @@ private Q_SLOTS:
     {
         storeMember("10001", "");
         GuiFixture f;
-        auto *change = new KVTChangeLoginPassWordController;
-        f.topScreen()->navigationController()->pushViewController(change, false);
-        change->passWordTextF->setText("abc12345");
-        change->confirmPasswordTextF->setText("abc12345");
+        auto *change = openChange(f, "abc12345", "abc12345");
         GuiFixture::tap(change->nextBtn);
         QVERIFY(!Toast::currentText(change->view()).isEmpty());
         GuiFixture::settle();
@@ -359,10 +358,7 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         m_service.enqueue("resetpwd", FakeService::Answer::raw(body, "application/json", status));
         GuiFixture f;
-        auto *change = new KVTChangeLoginPassWordController;
-        f.topScreen()->navigationController()->pushViewController(change, false);
-        change->passWordTextF->setText("new12345");
-        change->confirmPasswordTextF->setText("new12345");
+        auto *change = openChange(f, "new12345", "new12345");
         GuiFixture::tap(change->nextBtn);
         QVERIFY(m_service.waitForRequest("resetpwd"));
         QVERIFY(GuiFixture::waitFor([&] { return !change->progressOverlay(); }));

@@ -1,8 +1,10 @@
 #include "account/password/KVTFindPasswordController.h"
 #include "account/password/KVTFindPasswordStep2Controller.h"
 #include "app/KVTTabBarController.h"
+#include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "LocalRefusal.h"
 #include "ManualTicker.h"
 #include "platform/AppWindow.h"
 #include "platform/FilteredLineEdit.h"
@@ -10,7 +12,6 @@
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "platform/Toast.h"
-#include "service/AppConfig.h"
 #include "service/KVTBaseMethod.h"
 #include "service/KVTMD5.h"
 #include "service/KVTUserModel.h"
@@ -31,10 +32,7 @@ class TestFindPassword : public QObject
 
     KVTFindPasswordStep2Controller *openStep2(GuiFixture &f, const QString &mobile = "13800138000")
     {
-        Screen *screen = Storyboard::instantiate("Login", "FindPasswordStep2");
-        screen->setProperty("mobile", mobile);
-        f.topScreen()->navigationController()->pushViewController(screen, false);
-        return qobject_cast<KVTFindPasswordStep2Controller *>(screen);
+        return f.push<KVTFindPasswordStep2Controller>("Login", "FindPasswordStep2", {{"mobile", mobile}});
     }
 
 private Q_SLOTS:
@@ -49,13 +47,7 @@ private Q_SLOTS:
     {
         m_service.reset();
         ManualTicker::all().clear();
-        QDir(AppConfig::shared().documentsDir()).removeRecursively();
-        KVTUserModel::resetSharedForTesting();
-        KVTUserModel *m = KVTUserModel::sharedUserModel();
-        m->setAccess_token("stored-token");
-        m->setDevice_token("dev");
-        m->setUid("");
-        KVTUserModel::saveModel(m);
+        AccountSession::resetLoggedOut();
     }
 
     void step1_data()
@@ -78,8 +70,7 @@ private Q_SLOTS:
         else
             m_service.enqueue("checkMobile", FakeService::Answer::envelope(QJsonValue::Null, 1, toast));
         GuiFixture f;
-        auto *step1 = qobject_cast<KVTFindPasswordController *>(Storyboard::instantiate("Login", "FindPassword"));
-        f.topScreen()->navigationController()->pushViewController(step1, false);
+        auto *step1 = f.push<KVTFindPasswordController>("Login", "FindPassword");
         step1->phoneTextF->setText(mobile);
         GuiFixture::tap(step1->nextBtn);
         if (sends) {
@@ -124,10 +115,7 @@ private Q_SLOTS:
         step2->authCodeTextF->setText(code);
         step2->passwordTextF->setText(password);
         step2->confirmPasswordTextF->setText(repeat);
-        GuiFixture::tap(step2->nextBtn);
-        QCOMPARE(Toast::currentText(step2->view()), toast);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("resetpwd"), 0);
+        LocalRefusal::check(m_service, step2, step2->nextBtn, toast, "resetpwd");
     }
 
     void codeRequestAndCountdown()

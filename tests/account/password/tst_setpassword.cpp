@@ -1,12 +1,13 @@
 #include "account/password/KVTSetPasswordController.h"
+#include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "LocalRefusal.h"
 #include "platform/AdvertisingIdentifier.h"
 #include "platform/AppWindow.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PlaceholderScreen.h"
-#include "platform/Storyboard.h"
 #include "platform/Toast.h"
 #include "service/AppConfig.h"
 #include "service/KVTMD5.h"
@@ -41,19 +42,15 @@ class TestSetPassword : public QObject
 
     KVTSetPasswordController *open(GuiFixture &f, const Opener &o)
     {
-        Screen *screen = Storyboard::instantiate("Login", "SetPassword");
-        auto *set = qobject_cast<KVTSetPasswordController *>(screen);
         // The openers set properties by name.
-        screen->setProperty("from", o.from);
-        screen->setProperty("mobile", o.mobile);
+        QVariantMap properties{{"from", o.from}, {"mobile", o.mobile}};
         if (!o.inviteCode.isNull())
-            screen->setProperty("inviteCode", o.inviteCode);
+            properties.insert("inviteCode", o.inviteCode);
         if (!o.IDNum.isNull())
-            screen->setProperty("IDNum", o.IDNum);
+            properties.insert("IDNum", o.IDNum);
         if (!o.cardType.isNull())
-            screen->setProperty("cardType", o.cardType);
-        f.topScreen()->navigationController()->pushViewController(screen, false);
-        return set;
+            properties.insert("cardType", o.cardType);
+        return f.push<KVTSetPasswordController>("Login", "SetPassword", properties);
     }
 
 private Q_SLOTS:
@@ -66,13 +63,7 @@ private Q_SLOTS:
     void init()
     {
         m_service.reset();
-        QDir(AppConfig::shared().documentsDir()).removeRecursively();
-        KVTUserModel::resetSharedForTesting();
-        KVTUserModel *m = KVTUserModel::sharedUserModel();
-        m->setAccess_token("stored-token");
-        m->setDevice_token("dev");
-        m->setUid("");
-        KVTUserModel::saveModel(m);
+        AccountSession::resetLoggedOut();
     }
 
     void checksRunInOrderAndSendNothing_data()
@@ -96,10 +87,7 @@ private Q_SLOTS:
         auto *set = open(f, {"FROMREGISTER", "13900001111", "", {}, {}});
         set->passWordTextF->setText(password);
         set->confirmPasswordTextF->setText(repeat);
-        GuiFixture::tap(set->nextBtn);
-        QCOMPARE(Toast::currentText(set->view()), toast);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("secondRegister"), 0);
+        LocalRefusal::check(m_service, set, set->nextBtn, toast, "secondRegister");
     }
 
     void bothFieldsTakeTheTypingRule()

@@ -2,20 +2,18 @@
 #include "account/register/KVTActivateController.h"
 #include "account/register/KVTActivateStep2Controller.h"
 #include "account/register/KVTRegisterAndActivateController.h"
+#include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "LocalRefusal.h"
 #include "ManualTicker.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
 #include "platform/ImageButton.h"
 #include "platform/NavigationContainer.h"
-#include "platform/Storyboard.h"
 #include "platform/StyledLabel.h"
 #include "platform/Toast.h"
-#include "service/AppConfig.h"
-#include "service/KVTUserModel.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,9 +36,7 @@ class TestActivate : public QObject
 
     KVTRegisterAndActivateController *open(GuiFixture &f)
     {
-        Screen *screen = Storyboard::instantiate("Login", "RegisterAndActivate");
-        f.topScreen()->navigationController()->pushViewController(screen, false);
-        auto *c = qobject_cast<KVTRegisterAndActivateController *>(screen);
+        auto *c = f.push<KVTRegisterAndActivateController>("Login", "RegisterAndActivate");
         GuiFixture::tap(c->segmentControl, c->segmentControl->tabRect(1).center());
         return c;
     }
@@ -54,22 +50,7 @@ class TestActivate : public QObject
 
     KVTActivateStep2Controller *openStep2(GuiFixture &f, const QString &index = "1", const QString &id = kId)
     {
-        Screen *screen = Storyboard::instantiate("Login", "ActivateStep2");
-        screen->setProperty("index", index);
-        screen->setProperty("IDNum", id);
-        f.topScreen()->navigationController()->pushViewController(screen, false);
-        return qobject_cast<KVTActivateStep2Controller *>(screen);
-    }
-
-    static AlertPanel *alertOn(GuiFixture &f)
-    {
-        AlertPanel *panel = nullptr;
-        GuiFixture::waitFor([&] {
-            const auto panels = AlertPanel::visiblePanels(f.window());
-            panel = panels.isEmpty() ? nullptr : panels.last();
-            return panel != nullptr;
-        });
-        return panel;
+        return f.push<KVTActivateStep2Controller>("Login", "ActivateStep2", {{"index", index}, {"IDNum", id}});
     }
 
 private Q_SLOTS:
@@ -84,13 +65,7 @@ private Q_SLOTS:
     {
         m_service.reset();
         ManualTicker::all().clear();
-        QDir(AppConfig::shared().documentsDir()).removeRecursively();
-        KVTUserModel::resetSharedForTesting();
-        KVTUserModel *m = KVTUserModel::sharedUserModel();
-        m->setAccess_token("stored-token");
-        m->setDevice_token("dev");
-        m->setUid("");
-        KVTUserModel::saveModel(m);
+        AccountSession::resetLoggedOut();
     }
 
     void dropDownStaysOpenUntilAChoice()
@@ -202,7 +177,7 @@ private Q_SLOTS:
             QVERIFY(AlertPanel::visiblePanels(f.window()).isEmpty());
             QCOMPARE(f.topScreen(), c);
         } else {
-            AlertPanel *panel = alertOn(f);
+            AlertPanel *panel = f.waitForAlert();
             QVERIFY(panel);
             QCOMPARE(panel->title(), QString());
             QCOMPARE(panel->message(), QString("服务说明"));
@@ -247,10 +222,7 @@ private Q_SLOTS:
         step2->authCodeTextF->setText(code);
         if (agree)
             GuiFixture::tap(step2->agreeImg);
-        GuiFixture::tap(step2->nextBtn);
-        QCOMPARE(Toast::currentText(step2->view()), toast);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("verifyMobileInCIS"), 0);
+        LocalRefusal::check(m_service, step2, step2->nextBtn, toast, "verifyMobileInCIS");
     }
 
     void step2CodeRequest_data()
@@ -289,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(step2->getAuthCodeBtn->isEnabled());
         QCOMPARE(ManualTicker::runningCount(), 0);
         if (errorCode == 2) {
-            AlertPanel *panel = alertOn(f);
+            AlertPanel *panel = f.waitForAlert();
             QVERIFY(panel);
             QCOMPARE(panel->buttonTitles(), QStringList({"关闭"}));
             panel->clickButton(0);
@@ -335,7 +307,7 @@ private Q_SLOTS:
             QCOMPARE(set->cardType(), QString("3"));
             QCOMPARE(set->authCode(), QString("123456"));
         } else if (errorCode == 2) {
-            AlertPanel *panel = alertOn(f);
+            AlertPanel *panel = f.waitForAlert();
             QVERIFY(panel);
             QCOMPARE(panel->buttonTitles(), QStringList({"关闭"}));
             panel->clickButton(0);

@@ -2,8 +2,10 @@
 #include "account/register/KVTRegisterAndActivateController.h"
 #include "account/register/KVTRegisterController.h"
 #include "account/password/KVTSetPasswordController.h"
+#include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "LocalRefusal.h"
 #include "ManualTicker.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
@@ -11,7 +13,6 @@
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "platform/Toast.h"
-#include "service/AppConfig.h"
 #include "service/KVTUserModel.h"
 #include "ui/KVTContractController.h"
 
@@ -31,11 +32,8 @@ class TestRegister : public QObject
 
     KVTRegisterAndActivateController *open(GuiFixture &f, bool fromLogin = true)
     {
-        Screen *screen = Storyboard::instantiate("Login", "RegisterAndActivate");
-        if (fromLogin)
-            screen->setProperty("isFromLogin", true);
-        f.topScreen()->navigationController()->pushViewController(screen, false);
-        return qobject_cast<KVTRegisterAndActivateController *>(screen);
+        return f.push<KVTRegisterAndActivateController>("Login", "RegisterAndActivate",
+                                                        fromLogin ? QVariantMap{{"isFromLogin", true}} : QVariantMap{});
     }
 
     static void fill(KVTRegisterController *r, const QString &mobile, const QString &code, const QString &invite,
@@ -46,17 +44,6 @@ class TestRegister : public QObject
         r->inviteTextF->setText(invite);
         if (agree != r->isAgree())
             GuiFixture::tap(r->agreeImg);
-    }
-
-    static AlertPanel *alertOn(GuiFixture &f)
-    {
-        AlertPanel *panel = nullptr;
-        GuiFixture::waitFor([&] {
-            const auto panels = AlertPanel::visiblePanels(f.window());
-            panel = panels.isEmpty() ? nullptr : panels.last();
-            return panel != nullptr;
-        });
-        return panel;
     }
 
 private Q_SLOTS:
@@ -71,13 +58,7 @@ private Q_SLOTS:
     {
         m_service.reset();
         ManualTicker::all().clear();
-        QDir(AppConfig::shared().documentsDir()).removeRecursively();
-        KVTUserModel::resetSharedForTesting();
-        KVTUserModel *m = KVTUserModel::sharedUserModel();
-        m->setAccess_token("stored-token");
-        m->setDevice_token("dev");
-        m->setUid("");
-        KVTUserModel::saveModel(m);
+        AccountSession::resetLoggedOut();
     }
 
     void opensOnRegistration()
@@ -116,10 +97,7 @@ private Q_SLOTS:
         GuiFixture f;
         KVTRegisterController *r = open(f)->registerCon();
         fill(r, mobile, code, "", agree);
-        GuiFixture::tap(r->nextBtn);
-        QCOMPARE(Toast::currentText(r->view()), toast);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("firstRegister"), 0);
+        LocalRefusal::check(m_service, r, r->nextBtn, toast, "firstRegister");
     }
 
     void tickingTwiceLeavesItUnticked()
@@ -174,7 +152,7 @@ private Q_SLOTS:
             QCOMPARE(set->inviteCode(), invite);
             QCOMPARE(set->from(), QString("FROMREGISTER"));
         } else if (errorCode == 2) {
-            AlertPanel *panel = alertOn(f);
+            AlertPanel *panel = f.waitForAlert();
             QVERIFY(panel);
             QCOMPARE(panel->title(), QString());
             QCOMPARE(panel->message(), QString("服务说明"));
@@ -256,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitFor([&] { return r->getAuthCodeBtn->isEnabled(); }));
         QCOMPARE(ManualTicker::runningCount(), 0);
         if (errorCode == 2) {
-            AlertPanel *panel = alertOn(f);
+            AlertPanel *panel = f.waitForAlert();
             QVERIFY(panel);
             QCOMPARE(panel->buttonTitles(), QStringList({"确定"}));
             panel->clickButton(0);

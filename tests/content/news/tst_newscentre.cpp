@@ -363,7 +363,8 @@ private Q_SLOTS:
         // Centred on the window.
         auto *label = f.window()->findChild<QWidget *>("toast");
         QVERIFY(label);
-        QCOMPARE(label->geometry().center().x(), f.window()->rect().center().x());
+        // (an odd width rounds the centre by a pixel)
+        QVERIFY(qAbs(label->geometry().center().x() - f.window()->rect().center().x()) <= 1);
         QVERIFY(qAbs(label->geometry().center().y() - f.window()->rect().center().y()) <= 1);
         // Another text meanwhile is dropped, not lined up.
         m_service.enqueue("newsList", FakeService::Answer::raw(R"({"errorCode":1,"errorMessage":"第二条"})",

@@ -7,6 +7,7 @@
 #include "platform/EmptyView.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PullToRefreshHeader.h"
+#include "platform/Screen.h"
 #include "platform/Toast.h"
 #include "service/KVTUserModel.h"
 
@@ -145,6 +146,40 @@ private Q_SLOTS:
         GuiFixture::settle();
         QCOMPARE(f.topScreen(), chooser);
         QCOMPARE(chooser->noAddressView->isVisible(), emptyView);
+    }
+
+    void lateEmptyAnswerOpensNothingOverAnotherScreen()
+    {
+        GuiFixture f;
+        Recorder recorder;
+        m_service.enqueue("myaddress", FakeService::Answer::envelope(QJsonArray()).after(300));
+        KVTChooseAddressController *chooser = openChooser(f, &recorder);
+        QVERIFY(m_service.waitForRequest("myaddress"));
+        auto *other = new Screen;
+        chooser->navigationController()->pushViewController(other, false);
+        QVERIFY(GuiFixture::waitFor([&] { return !chooser->refreshHeader()->isRefreshing(); }));
+        GuiFixture::settle();
+        QCOMPARE(f.topScreen(), other);
+        QCOMPARE(chooser->numberFirst(), 0);
+    }
+
+    void addressWithoutIdIsRefused()
+    {
+        GuiFixture f;
+        Recorder recorder;
+        QJsonObject noId = address("", "0");
+        noId.remove("addrId");
+        m_service.enqueueEnvelope("myaddress", QJsonArray{address("a1", "1"), noId});
+        KVTChooseAddressController *chooser = openChooser(f, &recorder);
+        QVERIFY(answered(chooser));
+        GuiFixture::settle();
+        recorder.calls.clear();
+        tapRow(chooser->mainTableView, 1);
+        QCOMPARE(Toast::currentText(chooser->view()), QString("地址信息不完整"));
+        QVERIFY(recorder.calls.isEmpty());
+        QCOMPARE(chooser->address()->addrId, QString("a1"));
+        f.topScreen()->navigationController()->popViewControllerAnimated(false);
+        QCOMPARE(recorder.lastId(), QString("a1"));
     }
 
     void rowTapReportsAddressAndSection()

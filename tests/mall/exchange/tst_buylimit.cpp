@@ -3,8 +3,10 @@
 #include "mall/exchange/KVTBuyLimitAlertController.h"
 #include "mall/product/KVTGoodsDetailsViewController.h"
 #include "platform/AppWindow.h"
+#include "platform/InputBlocker.h"
 #include "platform/TabBar.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
@@ -64,6 +66,16 @@ private Q_SLOTS:
         // Switching tabs underneath leaves it on top.
         f.shell()->setSelectedIndex(KVTTabBarController::Home);
         QVERIFY(covers(f, view));
+
+        // Keys and taps stop at it: the tab bar beneath stays as it is.
+        TabBar *bar = f.shell()->tabBar();
+        GuiFixture::tap(bar, bar->rect().center());
+        for (int key : {int(Qt::Key_Tab), int(Qt::Key_Tab), int(Qt::Key_Space), int(Qt::Key_Return)})
+            GuiFixture::pressKey(f.window(), key);
+        QCOMPARE(f.shell()->selectedIndex(), int(KVTTabBarController::Home));
+        QVERIFY(InputBlocker::isBlocked(bar));
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && (focus == view || view->isAncestorOf(focus)));
 
         GuiFixture::tap(notice->closeButton());
         QCOMPARE(notice->widthContraint(), 0);

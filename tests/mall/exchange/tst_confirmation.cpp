@@ -507,6 +507,47 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitFor([&] { return !page->progressOverlay() || !page->progressOverlay()->isVisible(); }));
     }
 
+    void addressWithoutIdIsNotSubmitted()
+    {
+        GuiFixture f;
+        KVTViewConMarkMantroller *page = open(f, answerWith(kAddress, {}));
+        // As a chooser handing back an address the book holds without an id.
+        KVTAddressModel noId;
+        noId.name = "李四";
+        noId.fullAddress = "上海市浦东新区世纪大道1号";
+        page->KVTChooseAddressControllerDIdChooseAddress(noId, 0);
+        GuiFixture::tap(page->submitButton());
+        QCOMPARE(Toast::currentText(page->view()), QString("地址信息不完整"));
+        QVERIFY(AlertPanel::visiblePanels(f.window()).isEmpty());
+        GuiFixture::settle();
+        QCOMPARE(m_service.requestCount("submitOrder"), 0);
+    }
+
+    void orderOutCannotBeLeft()
+    {
+        m_service.enqueue("submitOrder", FakeService::Answer::envelope(QJsonObject{{"orderno", "NO5"}}).after(400));
+        GuiFixture f;
+        KVTViewConMarkMantroller *page = open(f, answerWith(kAddress, {}));
+        NavigationContainer *nav = page->navigationController();
+        QVERIFY(submitAndConfirm(f, page).path == "submitOrder");
+        // The bar's back item, the swipe and Escape all leave the page where it is.
+        QWidget *back = page->leftBarItem();
+        QVERIFY(back);
+        GuiFixture::tap(back);
+        QVERIFY(!nav->interactivePopGestureRecognizer()->trigger());
+        QTest::keyClick(f.window(), Qt::Key_Escape);
+        GuiFixture::settle();
+        QCOMPARE(nav->topViewController(), page);
+        // A second submit meanwhile asks nothing.
+        GuiFixture::tap(page->submitButton());
+        QVERIFY(AlertPanel::visiblePanels(f.window()).isEmpty());
+        AlertPanel *success = nullptr;
+        QVERIFY(GuiFixture::waitFor([&] { return (success = onlyAlert(f)) && success->title().startsWith("兑换成功"); }));
+        QCOMPARE(success->title(), QString("兑换成功，我们会尽快发货，订单号：NO5"));
+        QCOMPARE(nav->topViewController(), page);
+        QCOMPARE(m_service.requestCount("submitOrder"), 1);
+    }
+
     void successTitle_data()
     {
         QTest::addColumn<QJsonValue>("data");

@@ -7,8 +7,8 @@
 #include "mall/facade/KVTRollImageModel.h"
 #include "mall/product/KVTSecondProductModel.h"
 #include "platform/StyledLabel.h"
+#include "ManualCountdownClock.h"
 
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -102,7 +102,13 @@ class TestCatalogue : public QObject
 {
     Q_OBJECT
 
+    // Countdowns tick when the test moves this clock, never on their own.
+    std::unique_ptr<ManualCountdownClock> m_clock;
+
 private Q_SLOTS:
+    void init() { m_clock = std::make_unique<ManualCountdownClock>(); }
+    void cleanup() { m_clock.reset(); }
+
     void keyFilter_data();
     void keyFilter();
     void refillReplacesOptionsWhole();
@@ -304,9 +310,10 @@ void TestCatalogue::firstTextComesWithTheFirstTick()
     QVERIFY(label.text().isEmpty());
     product.addTimer();
 
-    QTest::qWait(600);
+    m_clock->advance(999);
     QVERIFY(label.text().isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(plain(&label), QStringLiteral("25 时 1 分 0 秒 "), 2000);
+    m_clock->advance(1);
+    QCOMPARE(plain(&label), QStringLiteral("25 时 1 分 0 秒 "));
     QCOMPARE(product.countdown()->state(), KVTProductCountdown::Running);
     QCOMPARE(label.styledText(), KVTProductCountdown::styledTextForSeconds(90060));
 }
@@ -330,14 +337,15 @@ void TestCatalogue::endsOnceAtZeroAndStops()
     QSignalSpy changes(product.countdown(), &KVTProductCountdown::changed);
     product.addTimer();
 
-    QTRY_COMPARE_WITH_TIMEOUT(product.countdown()->state(), KVTProductCountdown::Ended, 2500);
+    m_clock->advance(1000);
+    QCOMPARE(product.countdown()->state(), KVTProductCountdown::Ended);
     QCOMPARE(plain(&label), QStringLiteral("0 时 0 分 0 秒 "));
-    QTest::qWait(1100);
+    m_clock->advance(3000);
     QCOMPARE(changes.size(), 1);
 
     // Showing the row again must not bring an ended offer back to life.
     product.addTimer();
-    QTest::qWait(1100);
+    m_clock->advance(3000);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(product.countdown()->state(), KVTProductCountdown::Ended);
 }
@@ -349,20 +357,24 @@ void TestCatalogue::secondStartChangesNothing()
     product.currentTime = QStringLiteral("0");
     product.addTimer();
 
-    QTRY_COMPARE_WITH_TIMEOUT(product.countdown()->secondsShown(), qint64(3599), 2000);
+    m_clock->advance(1000);
+    QCOMPARE(product.countdown()->secondsShown(), qint64(3599));
 }
 
 void TestCatalogue::stopThenStartBeginsAfresh()
 {
     KVTProductModel product = offer(3600 * 1000);
     product.addTimer();
-    QTRY_COMPARE_WITH_TIMEOUT(product.countdown()->secondsShown(), qint64(3599), 2000);
+    m_clock->advance(1000);
+    QCOMPARE(product.countdown()->secondsShown(), qint64(3599));
 
     product.stopTime();
+    QCOMPARE(m_clock->tickers(), 0);
     QCOMPARE(product.countdown()->state(), KVTProductCountdown::Absent);
     product.currentTime = QString::number(product.endTime.toLongLong() - 120 * 1000);
     product.addTimer();
-    QTRY_COMPARE_WITH_TIMEOUT(product.countdown()->secondsShown(), qint64(119), 2000);
+    m_clock->advance(1000);
+    QCOMPARE(product.countdown()->secondsShown(), qint64(119));
 }
 
 void TestCatalogue::pauseAndResumeKeepTheTrueTimeLeft()
@@ -370,24 +382,23 @@ void TestCatalogue::pauseAndResumeKeepTheTrueTimeLeft()
     StyledLabel label;
     const KVTProductModel product = offer(10 * 1000);
     product.setLabel(&label);
-    QElapsedTimer clock;
-    clock.start();
     product.addTimer();
-    QTRY_COMPARE_WITH_TIMEOUT(product.countdown()->secondsShown(), qint64(9), 2000);
+    m_clock->advance(1000);
+    QCOMPARE(product.countdown()->secondsShown(), qint64(9));
 
     product.pauseTime();
     const QString paused = label.text();
-    QTest::qWait(2500);
+    m_clock->advance(2500);
     QCOMPARE(label.text(), paused);
     QCOMPARE(product.countdown()->state(), KVTProductCountdown::Paused);
 
-    // The offer's end did not move while the list was away.
+    // The offer's end did not move while the list was away: 3.5 s have
+    // passed, shown as the whole tick count says (4 ticks, 6 s left).
     product.startTimes();
-    const double trueLeft = 10.0 - clock.elapsed() / 1000.0;
-    const qint64 shown = product.countdown()->secondsShown();
-    QVERIFY2(qAbs(shown - trueLeft) <= 1.0, qPrintable(QStringLiteral("%1 vs %2").arg(shown).arg(trueLeft)));
-    QVERIFY(shown <= 7);
-    QCOMPARE(plain(&label), KVTProductCountdown::textForSeconds(shown));
+    QCOMPARE(product.countdown()->secondsShown(), qint64(6));
+    QCOMPARE(plain(&label), KVTProductCountdown::textForSeconds(6));
+    m_clock->advance(1000);
+    QCOMPARE(product.countdown()->secondsShown(), qint64(5));
 
     // Resuming twice or pausing an ended countdown does nothing odd.
     product.startTimes();
@@ -401,7 +412,8 @@ void TestCatalogue::oneLabelShowsOneCountdown()
     const KVTProductModel second = offer(7200 * 1000);
     first.setLabel(&row);
     first.addTimer();
-    QTRY_COMPARE_WITH_TIMEOUT(plain(&row), QStringLiteral("0 时 59 分 59 秒 "), 2000);
+    m_clock->advance(1000);
+    QCOMPARE(plain(&row), QStringLiteral("0 时 59 分 59 秒 "));
 
     // The row is reused for an offer that has not ticked yet: it is cleared
     // at once, never left with the first offer's time.
@@ -411,9 +423,10 @@ void TestCatalogue::oneLabelShowsOneCountdown()
     QCOMPARE(second.label(), &row);
 
     second.addTimer();
-    QTRY_COMPARE_WITH_TIMEOUT(plain(&row), QStringLiteral("1 时 59 分 59 秒 "), 2000);
-    QTest::qWait(1100);
-    QVERIFY2(plain(&row).startsWith(QStringLiteral("1 时 59 分 5")), qPrintable(plain(&row)));
+    m_clock->advance(1000);
+    QCOMPARE(plain(&row), QStringLiteral("1 时 59 分 59 秒 "));
+    m_clock->advance(1000);
+    QCOMPARE(plain(&row), QStringLiteral("1 时 59 分 58 秒 "));
 
     // Handing it back shows the first offer's current time straight away.
     first.setLabel(&row);
@@ -427,7 +440,8 @@ void TestCatalogue::copiesShareTheCountdown()
     const KVTProductModel shown = listed;
     shown.setLabel(&label);
     listed.addTimer();
-    QTRY_COMPARE_WITH_TIMEOUT(plain(&label), QStringLiteral("0 时 0 分 59 秒 "), 2000);
+    m_clock->advance(1000);
+    QCOMPARE(plain(&label), QStringLiteral("0 时 0 分 59 秒 "));
 
     listed.pauseTime();
     QCOMPARE(shown.countdown()->state(), KVTProductCountdown::Paused);
@@ -445,7 +459,8 @@ void TestCatalogue::droppingTheLastCopyInsideATickIsSafe()
     QObject::connect(countdown, &KVTProductCountdown::changed, this, [&list] { list.reset(); });
     list->first().addTimer();
 
-    QTRY_VERIFY_WITH_TIMEOUT(!countdown, 3000);
+    m_clock->advance(1000);
+    QTRY_VERIFY(!countdown);
     QVERIFY(!list);
     QCOMPARE(plain(&label), QStringLiteral("0 时 0 分 59 秒 "));
 }

@@ -282,7 +282,8 @@ private Q_SLOTS:
     {
         MallPage mall(mallData({picture("http://127.0.0.1:1/a.png", "7", ""), picture("http://127.0.0.1:1/b.png", "8", "")},
                                {}, {}));
-        QVERIFY(mall.page->carousel()->isAutoScrolling());
+        // Under load the answer may still be on its way when the fixture is done.
+        QVERIFY(GuiFixture::waitFor([&] { return mall.page->carousel() && mall.page->carousel()->isAutoScrolling(); }));
         Q_EMIT mall.page->carousel()->tapped(2);
         Q_EMIT mall.page->carousel()->tapped(-1);
         GuiFixture::settle();

@@ -181,6 +181,9 @@ private Q_SLOTS:
         QCOMPARE(logistics->model().orderId, QString("o1"));
         QVERIFY(m_service.waitForRequest("logisticDetails"));
         nav->popViewControllerAnimated(true);
+        // Back on the list it reloads; its spinner takes taps until the answer.
+        QVERIFY(GuiFixture::waitFor([&] { return !screen->progressOverlay(); }));
+        GuiFixture::settle();
         GuiFixture::tap(table->viewport(), QPoint(row.center().x(), row.top() + 90));
         auto *product = qobject_cast<KVTGoodsDetailsViewController *>(nav->topViewController());
         QVERIFY(product);
@@ -214,6 +217,24 @@ private Q_SLOTS:
         auto *product = qobject_cast<KVTGoodsDetailsViewController *>(nav->topViewController());
         QVERIFY(product);
         QCOMPARE(product->productModel().productid, QString("from-answer"));
+    }
+
+    void logisticsNumberKeepsAllItsDigits()
+    {
+        GuiFixture f;
+        auto *page = qobject_cast<KVTLogisticsDetailController *>(Storyboard::instantiate("Mine", "Wuliu"));
+        KVTMyOderModel model;
+        model.orderId = "o8";
+        page->setModel(model);
+        // 17 digits as a JSON number: past what a double holds exactly.
+        m_service.enqueue("logisticDetails",
+                          FakeService::Answer::raw(R"({"errorCode":0,"data":{"channel":"EMS",)"
+                                                   R"("courierNum":12345678901234567,"productid":98765432109876543}})",
+                                                   "application/json"));
+        f.topScreen()->navigationController()->pushViewController(page);
+        QVERIFY(GuiFixture::waitFor([&] { return !page->courierNum().isEmpty(); }));
+        QCOMPARE(page->courierNum(), QString("12345678901234567"));
+        QCOMPARE(page->productId(), QString("98765432109876543"));
     }
 
     void backToTheMall()

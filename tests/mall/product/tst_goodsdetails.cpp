@@ -24,8 +24,10 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QWheelEvent>
 #include <QTest>
+#include <limits>
 
 namespace {
 QJsonObject option(const QString &desc, const QString &value)
@@ -193,6 +195,28 @@ private Q_SLOTS:
         QCOMPARE(text.runs().first().text, QStringLiteral("使用积分总计："));
         QVERIFY(!text.runs().first().color.isValid());
         QCOMPARE(KVTCycGoodsDetailsTableViewCell::pointsText(QString()).toPlainText(), QString());
+    }
+
+    void pointsTotal_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<qint64>("total");
+        QTest::newRow("plain") << 3 << "120" << qint64(360);
+        QTest::newRow("past 32 bits") << 3 << "1000000000" << qint64(3000000000LL);
+        QTest::newRow("points past 32 bits") << 2 << "10000000000" << qint64(20000000000LL);
+        QTest::newRow("saturates") << 2 << "9223372036854775807" << std::numeric_limits<qint64>::max();
+        QTest::newRow("unreadable") << 2 << "abc" << qint64(0);
+    }
+
+    void pointsTotal()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, points);
+        QFETCH(qint64, total);
+        QCOMPARE(KVTGoodsDetailsViewController::pointsTotal(number, points), total);
+        if (total > 0)
+            QVERIFY(KVTGoodsDetailsTableViewCell::totalText(total).toPlainText().contains(QString::number(total)));
     }
 
     void stockAndButtonState_data()
@@ -426,6 +450,43 @@ private Q_SLOTS:
         QCOMPARE(limitNotices, outcome == "limit" ? 1 : 0);
     }
 
+    void exchangeTappedTwiceAsksOnce_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("confirmation") << 0;
+        QTest::newRow("purchase limit") << 2;
+    }
+
+    void exchangeTappedTwiceAsksOnce()
+    {
+        QFETCH(int, code);
+        GuiFixture f;
+        auto *page = open(f, product(kTwoColours), variant("d1", "100", "9", option("红色", "red")));
+        QVERIFY(page);
+        int limitNotices = 0;
+        const auto previous = KVTGoodsDetailsViewController::showBuyLimitNotice;
+        KVTGoodsDetailsViewController::showBuyLimitNotice = [&] { ++limitNotices; };
+        auto restore = qScopeGuard([&] { KVTGoodsDetailsViewController::showBuyLimitNotice = previous; });
+        m_service.enqueue("promptlyExchange",
+                          FakeService::Answer::json(QJsonObject{{"errorCode", code},
+                                                                {"data", QJsonObject{{"giftList", QJsonArray{}}}}})
+                              .after(300));
+        m_service.enqueueEnvelope("promptlyExchange", QJsonObject{{"giftList", QJsonArray{}}});
+        NavigationContainer *nav = page->navigationController();
+        const int stackBefore = int(nav->viewControllers().size());
+        GuiFixture::tap(page->buyGoodsButton());
+        GuiFixture::tap(page->buyGoodsButton());
+        QVERIFY(m_service.waitForRequest("promptlyExchange"));
+        if (code == 0)
+            QVERIFY(GuiFixture::waitFor([&] { return int(nav->viewControllers().size()) == stackBefore + 1; }));
+        else
+            QVERIFY(GuiFixture::waitFor([&] { return limitNotices == 1; }));
+        GuiFixture::waitForInEventLoop([] { return false; }, 400);
+        QCOMPARE(m_service.requestCount("promptlyExchange"), 1);
+        QCOMPARE(int(nav->viewControllers().size()), stackBefore + (code == 0 ? 1 : 0));
+        QCOMPARE(limitNotices, code == 2 ? 1 : 0);
+    }
+
     void realNameAlertAnswers_data()
     {
         QTest::addColumn<int>("button");
@@ -604,6 +665,42 @@ private Q_SLOTS:
         QVERIFY(text);
         QVERIFY(GuiFixture::waitFor([&] { return text->toPlainText().contains("好物推荐"); }));
         QVERIFY(!text->toPlainText().contains("document.write"));
+    }
+
+    // A description made of pictures shows them, fitted to the page width;
+    // only http(s) pictures are fetched, relative ones against the page.
+    void descriptionPageShowsItsPictures()
+    {
+        QImage wide(800, 400, QImage::Format_RGB32);
+        wide.fill(QColor(90, 140, 200));
+        m_service.setFallback([wide](const FakeService::Request &r) -> std::optional<FakeService::Answer> {
+            if (r.path.endsWith(".png"))
+                return FakeService::Answer::png(r.path.endsWith("small.png") ? wide.scaled(40, 20) : wide);
+            return std::nullopt;
+        });
+        auto clearFallback = qScopeGuard([this] { m_service.setFallback({}); });
+        m_service.enqueue("depict", FakeService::Answer::raw(
+                                        "<html><body><p>好物推荐</p><img src='" + (m_service.baseUrl() + "/wide.png").toUtf8()
+                                            + "'><img src='small.png'><img src='file:///etc/hostname'></body></html>",
+                                        "text/html"));
+        GuiFixture f;
+        QJsonObject data = product(kTwoColours);
+        data.insert("productDepictURL", m_service.urlForPath("depict"));
+        auto *page = open(f, data, variant("d1", "100", "5", {}));
+        QVERIFY(page);
+        auto *text = page->standView()->findChild<KVTContractTextView *>("standWebView");
+        QVERIFY(text);
+        QVERIFY(GuiFixture::waitFor([&] { return text->picturesShown() == 2; }));
+        const QImage fitted = text->document()->resource(QTextDocument::ImageResource, QUrl(m_service.baseUrl() + "/wide.png")).value<QImage>();
+        const int pageWidth = text->viewport()->width() - 2 * int(text->document()->documentMargin());
+        QVERIFY(fitted.width() <= pageWidth);
+        QVERIFY(fitted.width() > pageWidth - 40);
+        QVERIFY(qAbs(fitted.height() - fitted.width() / 2) <= 1);
+        const QImage small = text->document()->resource(QTextDocument::ImageResource, QUrl("small.png")).value<QImage>();
+        QCOMPARE(small.size(), QSize(40, 20));
+        // The laid-out page is as tall as its pictures.
+        QVERIFY(text->document()->size().height() > pageWidth / 2 + 20);
+        QCOMPARE(m_service.requestCount("wide.png"), 1);
     }
 
     void pullingPastTheEndTurnsToTheSecondPage()

@@ -85,6 +85,8 @@ class TestMemberCard : public QObject
     void giftsMode(KVTMineVipController *screen, const QJsonArray &list)
     {
         m_service.enqueueEnvelope("giftList", QJsonObject{{"giftList", list}});
+        // The spinner of a request still out takes taps, as on the phone.
+        QVERIFY(GuiFixture::waitFor([&] { return !screen->progressOverlay(); }));
         GuiFixture::tap(screen->giftsBtn());
         QVERIFY(m_service.waitForRequest("giftList"));
         QVERIFY(GuiFixture::waitFor([&] { return !screen->progressOverlay(); }));
@@ -101,8 +103,8 @@ class TestMemberCard : public QObject
 
     static void tapHeader(QListView *table, const RowListModel *model, int tag, bool useArea)
     {
+        QVERIFY(GuiFixture::waitFor([&] { return rowOfHeader(model, tag) >= 0; }));
         const int row = rowOfHeader(model, tag);
-        QVERIFY(row >= 0);
         table->scrollTo(model->index(row));
         const QRect rect = table->visualRect(model->index(row));
         const KVTVipHeaderFooterView header = model->rowAs<Row>(row).header;
@@ -327,7 +329,8 @@ private Q_SLOTS:
         m_service.enqueue("giftList",
                           FakeService::Answer::envelope(QJsonObject{{"giftList", QJsonArray()}}).after(150));
         GuiFixture::tap(screen->giftsBtn());
-        GuiFixture::tap(screen->rightsBtn());
+        // The gifts spinner takes taps; the switch back comes from code here.
+        screen->rightsBtn()->click();
         QVERIFY(m_service.waitForRequest("giftList"));
         QVERIFY(GuiFixture::waitFor([&] { return screen->unusefulBtn()->text() == "失效(0)" && !screen->progressOverlay(); }));
         GuiFixture::settle();

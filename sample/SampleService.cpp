@@ -1,0 +1,70 @@
+#include "SampleService.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+namespace {
+Q_LOGGING_CATEGORY(lcSample, "kvt.sampleservice")
+
+// The service logs under the sample's category from its first line on.
+quint16 loggingAsSample(quint16 port)
+{
+    FakeService::setLogCategory(lcSample());
+    return port;
+}
+} // namespace
+
+bool SampleService::isSafeName(const QString &name)
+{
+    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return safeName.match(name).hasMatch();
+}
+
+SampleService::SampleService(quint16 port, const QString &variant)
+    : m_fixtures(QStringLiteral(KVT_SAMPLE_FIXTURES_DIR))
+    , m_variant(isSafeName(variant) ? variant : QString())
+    , m_service(loggingAsSample(port))
+{
+    if (!variant.isEmpty() && m_variant.isEmpty())
+        qCWarning(lcSample) << "ignoring the variant: only letters, digits and _ are allowed";
+
+    // Read at request time, so edited fixtures show without a restart.
+    auto fromFile = [fixtures = m_fixtures, variant = m_variant](const FakeService::Request &request)
+        -> std::optional<FakeService::Answer> {
+        if (!isSafeName(request.path))
+            return std::nullopt;
+        QFile file;
+        if (!variant.isEmpty())
+            file.setFileName(fixtures.filePath(request.path + QLatin1Char('.') + variant + QStringLiteral(".json")));
+        if (variant.isEmpty() || !file.exists())
+            file.setFileName(fixtures.filePath(request.path + QStringLiteral(".json")));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return FakeService::Answer::raw(file.readAll(), "application/json;charset=UTF-8");
+    };
+
+    // Answers that depend on the form, the in-memory address book and the
+    // pictures (sample/images) and pages (sample/pages) the fixtures name.
+    QDir sampleDir(m_fixtures);
+    sampleDir.cdUp();
+    m_mall = std::make_unique<SampleMall>(m_fixtures, QDir(sampleDir.filePath(QStringLiteral("images"))),
+                                          QDir(sampleDir.filePath(QStringLiteral("pages"))), m_variant);
+    // Fixtures name the default port; any other port gets its own address.
+    const QByteArray fixtureOrigin = QByteArrayLiteral("http://127.0.0.1:8888");
+    const QByteArray origin = QStringLiteral("http://127.0.0.1:%1").arg(m_service.port()).toUtf8();
+    m_account = std::make_unique<SampleAccount>(m_fixtures);
+    SampleMall *mall = m_mall.get();
+    SampleAccount *account = m_account.get();
+    m_service.setFallback([mall, account, fromFile, fixtureOrigin, origin](const FakeService::Request &request) {
+        qCInfo(lcSample).noquote() << request.method << request.path;
+        std::optional<FakeService::Answer> answer = account->answer(request);
+        if (!answer)
+            answer = mall->answer(request);
+        if (!answer)
+            answer = fromFile(request);
+        if (answer && origin != fixtureOrigin && !answer->contentType.startsWith("image/"))
+            answer->body.replace(fixtureOrigin, origin);
+        return answer;
+    });
+}

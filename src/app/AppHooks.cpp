@@ -1,0 +1,38 @@
+#include "app/AppHooks.h"
+
+#include "account/login/LoginGate.h"
+#include "app/KVTNavigationController.h"
+#include "mall/facade/KVTProductModel.h"
+#include "mall/product/MallNavigation.h"
+#include "platform/AppWindow.h"
+#include "platform/Storyboard.h"
+#include "service/KVTsessionMangger.h"
+#include "ui/KVTScriptBridge.h"
+
+#include <QCoreApplication>
+
+namespace {
+void installAtStartup()
+{
+    AppHooks::install();
+}
+Q_COREAPP_STARTUP_FUNCTION(installAtStartup)
+} // namespace
+
+void AppHooks::install()
+{
+    KVTsessionMangger::showLoginAfterSessionEnd = [] {
+        Screen *login = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Login"));
+        // The login screen reads this flag as a property when it is built.
+        login->setProperty("fromGestureView", true);
+        auto *navigation = new KVTNavigationController(login);
+        if (AppWindow *window = AppWindow::keyWindow())
+            window->setRootViewController(navigation);
+        else
+            navigation->deleteLater();
+    };
+    KVTScriptBridge::productOpener = [](Screen *from, const QString &productId) {
+        MallNavigation::openProduct(from, KVTProductModel::reference(productId));
+    };
+    KVTScriptBridge::loginPresenter = [](Screen *from) { LoginGate::passes(from); };
+}

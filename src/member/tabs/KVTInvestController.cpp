@@ -1,0 +1,252 @@
+#include "member/tabs/KVTInvestController.h"
+
+#include "content/news/KVTNewSCenterController.h"
+#include "mall/facade/KVTModelView.h"
+#include "mall/product/MallNavigation.h"
+#include "member/banner/KVTBannerCell.h"
+#include "member/home/KVTNewsCell.h"
+#include "member/home/KVTNewsCenterTitleView.h"
+#include "member/home/TabNavigation.h"
+#include "member/tabs/KVTBtnMenuInvestCell.h"
+#include "platform/ImageButton.h"
+#include "platform/PullToRefreshHeader.h"
+#include "platform/RemoteImageLoader.h"
+#include "platform/RowListModel.h"
+#include "platform/Storyboard.h"
+#include "service/AppConfig.h"
+#include "service/JsonMapper.h"
+#include "service/KVTExtension.h"
+#include "service/KVTSetting.h"
+#include "service/KVTUserModel.h"
+#include "service/KVTsessionMangger.h"
+
+#include <QFrame>
+#include <QJsonArray>
+#include <QLabel>
+#include <QListView>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+const Storyboard::Registration registration(QStringLiteral("Invest"), QString(),
+                                            [] { return new KVTInvestController; });
+
+const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
+const QColor kBackground(241, 242, 246);
+constexpr int kCarouselHeight = 145;
+} // namespace
+
+KVTInvestController::KVTInvestController(QObject *parent)
+    : KVTBaseViewController(parent)
+{
+}
+
+QWidget *KVTInvestController::loadView()
+{
+    auto *root = new QWidget;
+    auto *rootLayout = new QVBoxLayout(root);
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto *scroll = new QScrollArea(root);
+    scroll->setObjectName(QStringLiteral("mainTableView"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = scroll->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    scroll->setPalette(palette);
+    scroll->viewport()->setAutoFillBackground(true);
+    scroll->viewport()->setPalette(palette);
+    rootLayout->addWidget(scroll);
+
+    auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    content->setPalette(palette);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_bannerCell = new KVTBannerCell(content);
+    m_bannerCell->setObjectName(QStringLiteral("BannerInvestCell"));
+    m_bannerCell->setFixedHeight(kCarouselHeight);
+    layout->addWidget(m_bannerCell);
+
+    m_btnMenuCell = new KVTBtnMenuInvestCell(content);
+    layout->addWidget(m_btnMenuCell);
+
+    m_newsHeader = new KVTNewsCenterTitleView(content);
+    layout->addWidget(m_newsHeader);
+
+    auto *news = new QListView(content);
+    news->setObjectName(QStringLiteral("newsTableView"));
+    news->setFrameShape(QFrame::NoFrame);
+    news->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    news->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    news->setSelectionMode(QAbstractItemView::NoSelection);
+    news->setFocusPolicy(Qt::NoFocus);
+    news->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    news->setFixedHeight(0);
+    layout->addWidget(news);
+    layout->addStretch(1);
+    scroll->setWidget(content);
+
+    m_mainTableView = scroll;
+    m_newsTableView = news;
+    return root;
+}
+
+void KVTInvestController::viewDidLoad()
+{
+    KVTBaseViewController::viewDidLoad();
+
+    m_bannerImg.reserve(5);
+    m_banner.reserve(5);
+    m_newsArray.reserve(5);
+    m_newsTypeArray.reserve(5);
+    m_platform.reserve(5);
+
+    m_newsRows = new RowListModel(this);
+    m_newsTableView->setModel(m_newsRows);
+    m_newsCell = new KVTNewsCell(m_newsTableView);
+    connect(m_newsCell, &PaintedRowDelegate::rowTapped, this,
+            [this](const QModelIndex &index) { didSelectNewsRow(index.row()); });
+
+    m_refreshHeader = new PullToRefreshHeader(m_mainTableView);
+    connect(m_refreshHeader, &PullToRefreshHeader::refreshRequested, this, &KVTInvestController::reGetData);
+
+    connect(m_btnMenuCell->firstBtn(), &QAbstractButton::clicked, this, &KVTInvestController::brisalJinRong);
+    connect(m_btnMenuCell->secondBtn(), &QAbstractButton::clicked, this, &KVTInvestController::tavonWang);
+    connect(m_btnMenuCell->thirdBtn(), &QAbstractButton::clicked, this, &KVTInvestController::quenorJinRong);
+
+    reloadData();
+    reGetData();
+    setNavTitle();
+}
+
+void KVTInvestController::setNavTitle()
+{
+    TabNavigation::setBarItems(this);
+}
+
+void KVTInvestController::reGetData()
+{
+    FormParameters form;
+    form.add(QStringLiteral("phoneModel"), KVTModelView::phoneModel());
+    const quint64 serial = ++m_lastRequest;
+    QPointer<KVTInvestController> self(this);
+    KVTsessionMangger::sharedManger()->POST(
+        AppConfig::shared().urlForPath(QStringLiteral("investPages")), form,
+        [self, serial](const QJsonObject &answer) {
+            if (!self || serial != self->m_lastRequest)
+                return;
+            self->answered(answer);
+        },
+        [self, serial](const RequestError &) {
+            if (!self || serial != self->m_lastRequest)
+                return;
+            self->makeToastTip(kNetworkFailure);
+            if (self->m_refreshHeader)
+                self->m_refreshHeader->endRefreshing();
+        },
+        this);
+}
+
+void KVTInvestController::answered(const QJsonObject &answer)
+{
+    if (m_refreshHeader)
+        m_refreshHeader->endRefreshing();
+    if (KVTExtension::errorCode(answer) != 0) {
+        makeToastTip(KVTExtension::errorMessage(answer));
+        return;
+    }
+    const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    m_banner = KVTBanner::listFromJson(data.value(QStringLiteral("rollImageList")));
+    m_bannerImg = KVTBanner::imageUrlsOf(m_banner);
+    m_newsArray = JsonMapper::listFromJson<KVTNewsModel>(data.value(QStringLiteral("newsList")).toArray());
+    m_newsTypeArray = JsonMapper::listFromJson<KVTNewsTypeModel>(data.value(QStringLiteral("newTypeList")).toArray());
+    m_platform = KVTBanner::listFromJson(data.value(QStringLiteral("preferenceList")));
+    reloadData();
+}
+
+void KVTInvestController::reloadData()
+{
+    m_bannerCell->setDelegate(this);
+    m_bannerCell->setBannerImageWithImgArray(m_bannerImg);
+    // The pictures belong to the buttons by position: with any other count
+    // than three they are left as they are.
+    if (m_platform.size() == KVTBtnMenuInvestCell::kCount) {
+        const QList<QLabel *> &images = m_btnMenuCell->images();
+        for (int i = 0; i < KVTBtnMenuInvestCell::kCount; ++i)
+            RemoteImageLoader::setImage(images.at(i), m_platform.at(i).imageUrl);
+    }
+    m_newsHeader->setDelegate(this);
+    m_newsRows->setRows(RowListModel::wrap(m_newsArray));
+    m_newsTableView->setFixedHeight(KVTNewsCell::kRowHeight * int(m_newsArray.size()));
+}
+
+void KVTInvestController::NavMeClick()
+{
+    TabNavigation::openMine(this);
+}
+
+void KVTInvestController::NavMoreClick()
+{
+    TabNavigation::openMore(this);
+}
+
+void KVTInvestController::brisalJinRong()
+{
+    openPartner(0);
+}
+
+void KVTInvestController::tavonWang()
+{
+    openPartner(1);
+}
+
+void KVTInvestController::quenorJinRong()
+{
+    openPartner(2);
+}
+
+void KVTInvestController::openPartner(int position)
+{
+    if (position < 0 || position >= m_platform.size())
+        return;
+    const KVTBanner partner = m_platform.at(position);
+    // No login needed: only a stored member record that says the real-name
+    // check has not passed sends the member there first.
+    const std::unique_ptr<KVTSetting> setting = KVTSetting::userSettingWithUid(KVTUserModel::sharedUserModel()->uid());
+    if (setting->user().isVerify == QLatin1String("0")) {
+        Screen *realName = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("RealNameAuth"));
+        realName->setProperty("from", QStringLiteral("PUSHBACK"));
+        TabNavigation::push(this, realName);
+        return;
+    }
+    MallNavigation::openWebPage(this, partner.linkUrl, partner.title);
+}
+
+void KVTInvestController::didSelectNewsRow(int row)
+{
+    if (row < 0 || row >= m_newsArray.size())
+        return;
+    const KVTNewsModel &news = m_newsArray.at(row);
+    MallNavigation::openWebPage(this, news.url, news.newsType);
+}
+
+void KVTInvestController::KVTBannerCellDidClicked(KVTBannerCell *, qint64 index)
+{
+    if (index < 0 || index >= m_banner.size())
+        return;
+    const KVTBanner &link = m_banner.at(index);
+    MallNavigation::openPictureLink(this, link.tProductId, link.linkUrl, link.title);
+}
+
+void KVTInvestController::KVTNewsCenterTitleViewDidClickMoreBtn(KVTNewsCenterTitleView *, QAbstractButton *)
+{
+    Screen *screen = Storyboard::instantiate(QStringLiteral("NewsCenter"), QStringLiteral("NewSCenter"));
+    if (auto *centre = qobject_cast<KVTNewSCenterController *>(screen))
+        centre->setTypeArray(m_newsTypeArray);
+    TabNavigation::push(this, screen);
+}

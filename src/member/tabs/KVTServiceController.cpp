@@ -1,0 +1,191 @@
+#include "member/tabs/KVTServiceController.h"
+
+#include "app/KVTTabBarController.h"
+#include "mall/facade/KVTModelView.h"
+#include "mall/product/MallNavigation.h"
+#include "member/banner/KVTBannerCell.h"
+#include "member/home/TabNavigation.h"
+#include "member/tabs/KVTServersCell.h"
+#include "platform/PullToRefreshHeader.h"
+#include "platform/RowListModel.h"
+#include "platform/Storyboard.h"
+#include "platform/TabShell.h"
+#include "service/KVTExtension.h"
+
+#include <QFrame>
+#include <QListView>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+const Storyboard::Registration registration(QStringLiteral("Service"), QString(),
+                                            [] { return new KVTServiceController; });
+
+const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
+// The service tab's kind of picture links.
+const QString kServiceType = QStringLiteral("1");
+const QColor kBackground(241, 242, 246);
+constexpr int kCarouselHeight = 145;
+} // namespace
+
+KVTServiceController::KVTServiceController(QObject *parent)
+    : KVTBaseViewController(parent)
+{
+}
+
+QWidget *KVTServiceController::loadView()
+{
+    auto *root = new QWidget;
+    auto *rootLayout = new QVBoxLayout(root);
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto *scroll = new QScrollArea(root);
+    scroll->setObjectName(QStringLiteral("tableView"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = scroll->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    scroll->setPalette(palette);
+    scroll->viewport()->setAutoFillBackground(true);
+    scroll->viewport()->setPalette(palette);
+    rootLayout->addWidget(scroll);
+
+    auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    content->setPalette(palette);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_bannerCell = new KVTBannerCell(content);
+    m_bannerCell->setObjectName(QStringLiteral("bannerCell"));
+    m_bannerCell->setFixedHeight(kCarouselHeight);
+    layout->addWidget(m_bannerCell);
+
+    auto *pictures = new QListView(content);
+    pictures->setObjectName(QStringLiteral("pictureList"));
+    pictures->setFrameShape(QFrame::NoFrame);
+    pictures->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pictures->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pictures->setSelectionMode(QAbstractItemView::NoSelection);
+    pictures->setFocusPolicy(Qt::NoFocus);
+    pictures->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pictures->setFixedHeight(0);
+    pictures->setPalette(palette);
+    layout->addWidget(pictures);
+    layout->addStretch(1);
+    scroll->setWidget(content);
+
+    m_tableView = scroll;
+    m_pictureList = pictures;
+    return root;
+}
+
+void KVTServiceController::viewDidLoad()
+{
+    KVTBaseViewController::viewDidLoad();
+
+    m_bannerImg.reserve(5);
+    m_banner.reserve(5);
+    m_singleImgArray.reserve(5);
+
+    m_pictureRows = new RowListModel(this);
+    m_pictureList->setModel(m_pictureRows);
+    m_serversCell = new KVTServersCell(m_pictureList);
+    connect(m_serversCell, &PaintedRowDelegate::rowTapped, this,
+            [this](const QModelIndex &index) { didSelectSection(index.row() + 1); });
+
+    m_refreshHeader = new PullToRefreshHeader(m_tableView);
+    connect(m_refreshHeader, &PullToRefreshHeader::refreshRequested, this, &KVTServiceController::reGetData);
+    setNavTitle();
+    reloadData();
+}
+
+void KVTServiceController::viewWillAppear(bool animated)
+{
+    KVTBaseViewController::viewWillAppear(animated);
+    reGetData();
+}
+
+void KVTServiceController::setNavTitle()
+{
+    TabNavigation::setBarItems(this);
+}
+
+void KVTServiceController::reGetData()
+{
+    const quint64 serial = ++m_lastRequest;
+    QPointer<KVTServiceController> self(this);
+    KVTModelView::getBackgroundWithType(
+        kServiceType,
+        [self, serial](const QJsonObject &answer) {
+            if (!self || serial != self->m_lastRequest)
+                return;
+            self->answered(answer);
+        },
+        [self, serial](const RequestError &) {
+            if (!self || serial != self->m_lastRequest)
+                return;
+            self->makeToastTip(kNetworkFailure);
+            if (self->m_refreshHeader)
+                self->m_refreshHeader->endRefreshing();
+        },
+        this);
+}
+
+void KVTServiceController::answered(const QJsonObject &answer)
+{
+    if (m_refreshHeader)
+        m_refreshHeader->endRefreshing();
+    if (KVTExtension::errorCode(answer) != 0) {
+        makeToastTip(KVTExtension::errorMessage(answer));
+        return;
+    }
+    const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    m_banner = KVTBanner::listFromJson(data.value(QStringLiteral("rollImage")));
+    m_bannerImg = KVTBanner::imageUrlsOf(m_banner);
+    m_singleImgArray = KVTBanner::listFromJson(data.value(QStringLiteral("singleImage")));
+    reloadData();
+}
+
+void KVTServiceController::reloadData()
+{
+    m_bannerCell->setDelegate(this);
+    m_bannerCell->setBannerImageWithImgArray(m_bannerImg);
+    m_pictureRows->setRows(RowListModel::wrap(m_singleImgArray));
+    m_pictureList->setFixedHeight(KVTServersCell::kRowHeight * int(m_singleImgArray.size()));
+}
+
+void KVTServiceController::NavMeClick()
+{
+    TabNavigation::openMine(this);
+}
+
+void KVTServiceController::NavMoreClick()
+{
+    TabNavigation::openMore(this);
+}
+
+void KVTServiceController::didSelectSection(int section)
+{
+    if (section < 1 || section > m_singleImgArray.size())
+        return;
+    if (section == 1) {
+        if (TabShell *shell = tabBarController())
+            shell->setSelectedIndex(KVTTabBarController::PointMarket);
+        return;
+    }
+    const KVTBanner &link = m_singleImgArray.at(section - 1);
+    MallNavigation::openWebPage(this, link.linkUrl, link.title);
+}
+
+void KVTServiceController::KVTBannerCellDidClicked(KVTBannerCell *, qint64 index)
+{
+    if (index < 0 || index >= m_banner.size())
+        return;
+    const KVTBanner &link = m_banner.at(index);
+    MallNavigation::openPictureLink(this, link.tProductId, link.linkUrl, link.title,
+                                    MallNavigation::PictureLinkRule::AlwaysLink);
+}

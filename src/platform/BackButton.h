@@ -1,0 +1,15 @@
+#pragma once
+
+class ImageButton;
+class Screen;
+
+// The back button of every pushed screen: the chevron images, moved 5
+// points left by its image insets, popping the screen when tapped.
+class BackButton
+{
+public:
+    // Puts the button in as screen's left bar item, only when the screen
+    // sits in a navigation stack of at least two screens (a stack's root
+    // gets none). Answers the button, or nullptr when none was put in.
+    static ImageButton *addTo(Screen *screen);
+};

@@ -1,0 +1,280 @@
+#include "platform/InputBlocker.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QWidget>
+
+namespace {
+QList<QPointer<QWidget>> &layers()
+{
+    static QList<QPointer<QWidget>> list;
+    return list;
+}
+
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::Wheel:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::Gesture:
+    case QEvent::NativeGesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The layer's parent covers widget and the layer lies above it there.
+bool covers(const QWidget *layer, const QWidget *widget)
+{
+    const QWidget *parent = layer->parentWidget();
+    if (!parent || !layer->isVisible() || !widget)
+        return false;
+    if (widget == parent)
+        return true;
+    // The child of parent that holds widget decides by its stacking place.
+    const QWidget *holder = widget;
+    while (holder && holder->parentWidget() != parent)
+        holder = holder->parentWidget();
+    if (!holder || holder == layer || holder->isWindow())
+        return false;
+    const QObjectList &order = parent->children(); // bottom to top
+    return order.indexOf(const_cast<QWidget *>(holder)) < order.indexOf(const_cast<QWidget *>(layer));
+}
+
+// The topmost visible layer input to widget belongs to: the one it sits in.
+QWidget *layerHolding(const QWidget *widget)
+{
+    QWidget *found = nullptr;
+    for (const QPointer<QWidget> &layer : std::as_const(layers()))
+        if (layer && layer->isVisible() && (layer == widget || layer->isAncestorOf(widget)))
+            if (!found || found->isAncestorOf(layer))
+                found = layer;
+    return found;
+}
+
+QWidget *coveringLayer(const QWidget *widget)
+{
+    for (const QPointer<QWidget> &layer : std::as_const(layers()))
+        if (layer && covers(layer, widget))
+            return layer;
+    return nullptr;
+}
+
+bool focusable(const QWidget *w, const QWidget *within)
+{
+    return w->isEnabled() && w->isVisibleTo(within) && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)
+        && !w->focusProxy();
+}
+
+// The layer's controls in focus-chain order.
+QList<QWidget *> focusChainOf(QWidget *layer)
+{
+    QList<QWidget *> chain;
+    for (QWidget *w = layer->nextInFocusChain(); w && w != layer; w = w->nextInFocusChain())
+        if (layer->isAncestorOf(w) && focusable(w, layer))
+            chain << w;
+    return chain;
+}
+
+// The widget a key event is meant for, when the receiver is not a widget.
+QWidget *targetOf(QObject *receiver)
+{
+    if (auto *w = qobject_cast<QWidget *>(receiver))
+        return w;
+    if (auto *shortcut = qobject_cast<QShortcut *>(receiver))
+        return qobject_cast<QWidget *>(shortcut->parent());
+    if (auto *action = qobject_cast<QAction *>(receiver)) {
+        // Blocked only when every widget the action lives on is.
+        QWidget *blocked = nullptr;
+        for (QObject *o : action->associatedObjects()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (!w)
+                continue;
+            if (!coveringLayer(w))
+                return nullptr;
+            blocked = w;
+        }
+        return blocked;
+    }
+    return nullptr;
+}
+
+// One filter on the application serves every layer.
+class Gate : public QObject
+{
+public:
+    static void ensure()
+    {
+        static QPointer<Gate> gate;
+        if (!gate && qApp) {
+            gate = new Gate(qApp);
+            qApp->installEventFilter(gate);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (layers().isEmpty())
+            return false;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FocusIn) {
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (QWidget *layer = w ? coveringLayer(w) : nullptr) {
+                if (!m_refocusing) {
+                    m_refocusing = true;
+                    const QList<QWidget *> chain = focusChainOf(layer);
+                    (chain.isEmpty() ? layer : chain.first())->setFocus(Qt::OtherFocusReason);
+                    m_refocusing = false;
+                }
+                // The widget beneath never acts as focused (no caret, no selection).
+                return QApplication::focusWidget() != w;
+            }
+            return false;
+        }
+        if (!isInput(type))
+            return false;
+        QWidget *target = targetOf(watched);
+        if (!target)
+            return false;
+        if (coveringLayer(target)) {
+            event->accept();
+            return true;
+        }
+        if (type == QEvent::KeyPress)
+            return cycleWithinLayer(target, static_cast<QKeyEvent *>(event));
+        return false;
+    }
+
+private:
+    explicit Gate(QObject *parent)
+        : QObject(parent)
+    {
+    }
+
+    // Tab and Backtab stay among the layer's own controls.
+    bool cycleWithinLayer(QWidget *target, QKeyEvent *event)
+    {
+        const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        const bool backward = event->key() == Qt::Key_Backtab
+            || (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
+        if (!forward && !backward)
+            return false;
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        QWidget *layer = layerHolding(target);
+        if (!layer)
+            return false;
+        const QList<QWidget *> chain = focusChainOf(layer);
+        if (!chain.isEmpty()) {
+            const qsizetype at = chain.indexOf(QApplication::focusWidget());
+            const qsizetype n = chain.size();
+            const qsizetype next = at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : n - 1)) % n;
+            chain.at(next)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        }
+        event->accept();
+        return true;
+    }
+
+    bool m_refocusing = false;
+};
+} // namespace
+
+InputBlocker::InputBlocker(QWidget *layer)
+    : QObject(layer)
+    , m_layer(layer)
+{
+    setObjectName(QStringLiteral("inputBlocker"));
+}
+
+void InputBlocker::install(QWidget *layer)
+{
+    if (!layer || layer->findChild<InputBlocker *>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    Gate::ensure();
+    auto *blocker = new InputBlocker(layer);
+    layer->installEventFilter(blocker);
+    // The layer itself takes focus when it has no control to give it to.
+    if (layer->focusPolicy() == Qt::NoFocus)
+        layer->setFocusPolicy(Qt::ClickFocus);
+    layers().removeAll(nullptr);
+    layers() << layer;
+    if (layer->isVisible())
+        blocker->takeFocus();
+}
+
+bool InputBlocker::isBlocked(const QWidget *widget)
+{
+    return coveringLayer(widget) != nullptr;
+}
+
+bool InputBlocker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_layer)
+        return false;
+    switch (event->type()) {
+    case QEvent::Show:
+        takeFocus();
+        break;
+    case QEvent::Hide:
+        giveFocusBack();
+        break;
+    case QEvent::Wheel:
+        // A layer scrolls nothing beneath it.
+        event->accept();
+        return true;
+    default:
+        break;
+    }
+    return false;
+}
+
+void InputBlocker::takeFocus()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == m_layer || m_layer->isAncestorOf(focus)))
+        return;
+    if (focus && covers(m_layer, focus))
+        m_focusBefore = focus;
+    else if (!focus || focus->window() != m_layer->window())
+        m_focusBefore = nullptr;
+    else
+        return; // focus is elsewhere in the window, outside what the layer covers
+    const QList<QWidget *> chain = focusChainOf(m_layer);
+    (chain.isEmpty() ? m_layer : chain.first())->setFocus(Qt::OtherFocusReason);
+}
+
+void InputBlocker::giveFocusBack()
+{
+    QWidget *focus = QApplication::focusWidget();
+    const bool inLayer = focus && (focus == m_layer || m_layer->isAncestorOf(focus));
+    if (focus && !inLayer)
+        return;
+    // Hidden already, so the layer no longer covers what it gives focus to.
+    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled() && !isBlocked(m_focusBefore))
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    else if (inLayer)
+        focus->clearFocus();
+    m_focusBefore = nullptr;
+}

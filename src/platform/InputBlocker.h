@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+// Makes a layer laid over part of the window (an alert, a progress
+// overlay, a prompt) the only thing input reaches there while it is
+// visible: what lies beneath it in its parent gets no keys, shortcuts,
+// typing, wheel, mouse or focus. Tab moves only between the layer's own
+// controls. Focus moves into the layer when it shows and back when it goes.
+class InputBlocker : public QObject
+{
+    Q_OBJECT
+public:
+    // Lasts as long as the layer; installing twice is harmless.
+    static void install(QWidget *layer);
+    // Whether a visible layer stops input meant for widget.
+    static bool isBlocked(const QWidget *widget);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit InputBlocker(QWidget *layer);
+    void takeFocus();
+    void giveFocusBack();
+
+    QWidget *m_layer;
+    QPointer<QWidget> m_focusBefore;
+};

@@ -1,0 +1,221 @@
+#include "GuiFixture.h"
+#include "platform/AlertPanel.h"
+#include "platform/AppWindow.h"
+#include "platform/InputBlocker.h"
+#include "platform/ProgressOverlay.h"
+#include "platform/Screen.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+enum class Layer { Alert, AlertWithField, Progress, BlockingOverlay };
+
+// A screen with the kinds of control a layer must shield: a text field,
+// a button, a scrolling area and a window-wide shortcut.
+class FormScreen : public Screen
+{
+public:
+    QLineEdit *field = nullptr;
+    QPushButton *button = nullptr;
+    QScrollArea *scroller = nullptr;
+    int clicks = 0;
+    int shortcuts = 0;
+
+protected:
+    void viewDidLoad() override
+    {
+        auto *layout = new QVBoxLayout(view());
+        field = new QLineEdit(view());
+        button = new QPushButton(QStringLiteral("登录"), view());
+        QObject::connect(button, &QPushButton::clicked, view(), [this] { ++clicks; });
+        scroller = new QScrollArea(view());
+        auto *tall = new QWidget;
+        tall->setFixedSize(200, 3000);
+        scroller->setWidget(tall);
+        auto *shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+K")), view());
+        QObject::connect(shortcut, &QShortcut::activated, view(), [this] { ++shortcuts; });
+        layout->addWidget(field);
+        layout->addWidget(button);
+        layout->addWidget(scroller, 1);
+    }
+};
+} // namespace
+
+Q_DECLARE_METATYPE(Layer)
+
+class TestInputBlocking : public QObject
+{
+    Q_OBJECT
+
+    struct Scene
+    {
+        AppWindow window;
+        FormScreen *screen = new FormScreen;
+        Scene()
+        {
+            window.setRootViewController(screen);
+            window.makeKeyAndVisible();
+            GuiFixture::settle();
+        }
+    };
+
+    static QWidget *showLayer(Layer kind, Scene &scene)
+    {
+        switch (kind) {
+        case Layer::Alert:
+            return new AlertPanel(QStringLiteral("提示"), QStringLiteral("登录已过期"), {QStringLiteral("确定")});
+        case Layer::AlertWithField: {
+            const AlertPanel::TextField field{QStringLiteral("密码"), QString()};
+            return new AlertPanel(QStringLiteral("提示"), QString(), {QStringLiteral("取消"), QStringLiteral("确定")},
+                                  &field);
+        }
+        case Layer::Progress: {
+            auto *overlay = new ProgressOverlay(scene.screen->view());
+            overlay->showAnimated();
+            return overlay;
+        }
+        case Layer::BlockingOverlay: {
+            auto *sheet = new QWidget(&scene.window);
+            sheet->setGeometry(scene.window.rect());
+            auto *own = new QPushButton(QStringLiteral("立即更新"), sheet);
+            own->move(20, 20);
+            AppWindow::markBlockingOverlay(sheet);
+            sheet->show();
+            return sheet;
+        }
+        }
+        return nullptr;
+    }
+
+    static bool insideLayer(QWidget *layer)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == layer || layer->isAncestorOf(focus));
+    }
+
+private Q_SLOTS:
+    void keyboardAndMouseStopAtTheLayer_data()
+    {
+        QTest::addColumn<Layer>("kind");
+        QTest::newRow("alert") << Layer::Alert;
+        QTest::newRow("alert with a text field") << Layer::AlertWithField;
+        QTest::newRow("progress overlay") << Layer::Progress;
+        QTest::newRow("blocking overlay (update prompt, notice, sheet)") << Layer::BlockingOverlay;
+    }
+
+    void keyboardAndMouseStopAtTheLayer()
+    {
+        QFETCH(Layer, kind);
+        Scene scene;
+        FormScreen *s = scene.screen;
+        s->field->setFocus();
+        QCOMPARE(GuiFixture::keyboardFocus(&scene.window), s->field);
+
+        QPointer<QWidget> layer = showLayer(kind, scene);
+        QVERIFY(layer);
+        GuiFixture::settle();
+        // Focus leaves what the layer covers.
+        QVERIFY(insideLayer(layer));
+
+        // Tab never reaches the controls beneath, however often.
+        for (int i = 0; i < 6; ++i) {
+            GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
+            QVERIFY2(insideLayer(layer), qPrintable(QString("after %1 tabs").arg(i + 1)));
+        }
+        GuiFixture::pressKey(&scene.window, Qt::Key_Backtab);
+        QVERIFY(insideLayer(layer));
+
+        // Typing, Space and Enter: nothing beneath hears them, neither at
+        // the focus nor sent to the controls themselves.
+        GuiFixture::typeAtFocus(&scene.window, QStringLiteral("abc"));
+        QTest::keyClicks(s->field, QStringLiteral("xyz"));
+        QCOMPARE(s->field->text(), QString());
+        QTest::keyClick(s->button, Qt::Key_Space);
+        QTest::keyClick(s->button, Qt::Key_Return);
+        QTest::keyClick(s->button, Qt::Key_Enter);
+        QCOMPARE(s->clicks, 0);
+        GuiFixture::pressKey(&scene.window, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(s->shortcuts, 0);
+
+        // Focus given from code bounces back into the layer.
+        s->button->setFocus();
+        QVERIFY(insideLayer(layer));
+
+        // Mouse and wheel alike.
+        GuiFixture::tap(s->button);
+        QCOMPARE(s->clicks, 0);
+        GuiFixture::wheel(s->scroller->viewport(), -3);
+        GuiFixture::wheel(layer, -3);
+        QCOMPARE(s->scroller->verticalScrollBar()->value(), 0);
+
+        // Gone, the layer hands focus back and everything answers again.
+        if (auto *panel = qobject_cast<AlertPanel *>(layer.data()))
+            panel->close();
+        else
+            layer->hide();
+        GuiFixture::settle();
+        QVERIFY(!InputBlocker::isBlocked(s->field));
+        QCOMPARE(GuiFixture::keyboardFocus(&scene.window), s->field);
+        GuiFixture::typeAtFocus(&scene.window, QStringLiteral("ok"));
+        QCOMPARE(s->field->text(), QString("ok"));
+        QTest::keyClick(s->button, Qt::Key_Space);
+        QCOMPARE(s->clicks, 1);
+        GuiFixture::pressKey(&scene.window, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(s->shortcuts, 1);
+    }
+
+    void alertKeepsItsOwnKeys()
+    {
+        Scene scene;
+        const AlertPanel::TextField field{QString(), QString()};
+        auto *panel = new AlertPanel(QStringLiteral("提示"), QString(), {QStringLiteral("取消"), QStringLiteral("确定")},
+                                     &field);
+        int answered = -1;
+        connect(panel, &AlertPanel::buttonClicked, this, [&](int index) { answered = index; });
+        GuiFixture::settle();
+        GuiFixture::typeAtFocus(&scene.window, QStringLiteral("pw"));
+        QCOMPARE(panel->textFieldText(), QString("pw"));
+        // Tab walks the alert's own controls and comes round to the field.
+        QList<QWidget *> seen;
+        for (int i = 0; i < 3; ++i) {
+            GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
+            seen << QApplication::focusWidget();
+        }
+        QCOMPARE(seen.last(), panel->textField());
+        GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
+        GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
+        GuiFixture::pressKey(&scene.window, Qt::Key_Space);
+        QCOMPARE(answered, 1);
+    }
+
+    void twoLayersTheUpperWins()
+    {
+        Scene scene;
+        auto *overlay = new ProgressOverlay(scene.screen->view());
+        overlay->showAnimated();
+        auto *panel = new AlertPanel(QStringLiteral("提示"), QString(), {QStringLiteral("确定")});
+        int answered = -1;
+        connect(panel, &AlertPanel::buttonClicked, this, [&](int index) { answered = index; });
+        GuiFixture::settle();
+        QVERIFY(InputBlocker::isBlocked(overlay));
+        QVERIFY(!InputBlocker::isBlocked(panel->findChild<QPushButton *>()));
+        GuiFixture::tap(panel->findChild<QPushButton *>());
+        QCOMPARE(answered, 0);
+        GuiFixture::settle();
+        // The overlay still shields the screen.
+        QVERIFY(InputBlocker::isBlocked(scene.screen->button));
+        overlay->hideAnimated();
+        QVERIFY(!InputBlocker::isBlocked(scene.screen->button));
+    }
+};
+
+QTEST_MAIN(TestInputBlocking)
+#include "tst_inputblocking.moc"

@@ -1,0 +1,39 @@
+#include "SampleMember.h"
+
+#include "account/login/KVTLoginController.h"
+#include "app/KVTNavigationController.h"
+#include "platform/AppWindow.h"
+#include "platform/FilteredLineEdit.h"
+#include "platform/Storyboard.h"
+#include "service/KVTUserModel.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+QString SampleMember::demoPassword()
+{
+    return QStringLiteral("demo1234");
+}
+
+bool SampleMember::logIn(AppWindow &window, const QString &mobile, const QString &password, int timeoutMs)
+{
+    auto *login = qobject_cast<KVTLoginController *>(
+        Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Login")));
+    if (!login)
+        return false;
+    login->setFromMall(true);
+    window.setRootViewController(new KVTNavigationController(login));
+    window.makeKeyAndVisible();
+    QCoreApplication::processEvents();
+    if (!login->phoneTextF || !login->passWordTextF)
+        return false;
+    login->phoneTextF->setText(mobile);
+    login->passWordTextF->setText(password);
+    login->loginBtnClick();
+    QElapsedTimer clock;
+    clock.start();
+    while (KVTUserModel::sharedUserModel()->uid().isEmpty() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return !KVTUserModel::sharedUserModel()->uid().isEmpty();
+}

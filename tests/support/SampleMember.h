@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class AppWindow;
+
+// Logs a member in the way the app does: through the login screen, shown
+// in window, against the configured service (the sample service's demo
+// members). The screen tool and the screenshot test use it.
+class SampleMember
+{
+public:
+    // The sample service's demo members all share this password.
+    static QString demoPassword();
+    // True once the session holds the member's user id (within timeoutMs).
+    static bool logIn(AppWindow &window, const QString &mobile, const QString &password = demoPassword(),
+                      int timeoutMs = 5000);
+};
