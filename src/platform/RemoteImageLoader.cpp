@@ -1,5 +1,6 @@
 #include "platform/RemoteImageLoader.h"
 
+#include "platform/AppLifetime.h"
 #include "platform/BodyLimit.h"
 #include "platform/NamedImage.h"
 #include "platform/DataDirectory.h"
@@ -136,8 +137,10 @@ RemoteImageLoader::~RemoteImageLoader()
 RemoteImageLoader *RemoteImageLoader::shared()
 {
     static QPointer<RemoteImageLoader> instance;
-    if (!instance)
-        instance = new RemoteImageLoader(QCoreApplication::instance());
+    if (!instance) {
+        instance = new RemoteImageLoader;
+        AppLifetime::adopt(instance);
+    }
     return instance;
 }
 

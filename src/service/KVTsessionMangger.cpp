@@ -1,6 +1,7 @@
 #include "service/KVTsessionMangger.h"
 
 #include "platform/AlertPanel.h"
+#include "platform/AppLifetime.h"
 #include "platform/BodyLimit.h"
 #include "platform/LoadMoreFooter.h"
 #include "platform/PagedListController.h"
@@ -68,8 +69,10 @@ KVTsessionMangger *KVTsessionMangger::sharedManger()
 {
     // Lives as long as the application object; everything runs on the main thread.
     static QPointer<KVTsessionMangger> instance;
-    if (!instance)
-        instance = new KVTsessionMangger(QCoreApplication::instance());
+    if (!instance) {
+        instance = new KVTsessionMangger;
+        AppLifetime::adopt(instance);
+    }
     return instance;
 }
 

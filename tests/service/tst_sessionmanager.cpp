@@ -52,6 +52,7 @@ private Q_SLOTS:
     void oversizedAnswerEndsInFailure();
     void goneContextGetsNoHandler_data();
     void goneContextGetsNoHandler();
+    void requestOfAGoneScreenIsNotTakenForTheNextCase();
 
     void sessionEnd_data();
     void sessionEnd();
@@ -382,6 +383,27 @@ void TestSessionManager::goneContextGetsNoHandler()
 
     QTRY_COMPARE(stayingOutcome->calls(), 1);
     QTest::qWait(100);
+    QCOMPARE(goneOutcome->calls(), 0);
+}
+
+// The fake service's reset between cases waits for requests still on their
+// way: a screen's request outlives the screen.
+void TestSessionManager::requestOfAGoneScreenIsNotTakenForTheNextCase()
+{
+    auto screen = std::make_unique<QObject>();
+    const auto goneOutcome = post("memberInfo", {}, screen.get());
+    screen.reset();
+    // Nothing has run the event loop, so the service has not read it yet.
+    m_service->reset();
+    QCOMPARE(m_service->requestCount("memberInfo"), 0);
+
+    m_service->enqueueEnvelope("memberInfo", QJsonObject{{"name", "next"}});
+    const auto outcome = post("memberInfo", {});
+    QVERIFY(m_service->waitForRequest("memberInfo"));
+    QTRY_COMPARE(outcome->calls(), 1);
+    QCOMPARE(outcome->successes, 1);
+    QCOMPARE(outcome->answer.value("data").toObject().value("name").toString(), QString("next"));
+    QCOMPARE(m_service->requestCount("memberInfo"), 1);
     QCOMPARE(goneOutcome->calls(), 0);
 }
 

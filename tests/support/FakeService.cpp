@@ -4,6 +4,7 @@
 
 #include "service/AppConfig.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTest>
@@ -41,6 +43,19 @@ int hexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// Requests of this process to port that have not been answered yet. The
+// app's network managers live under the application object.
+int requestsOnTheirWay(quint16 port)
+{
+    int count = 0;
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        const auto replies = app->findChildren<QNetworkReply *>();
+        for (const QNetworkReply *reply : replies)
+            count += reply->isRunning() && reply->url().port() == port ? 1 : 0;
+    }
+    return count;
 }
 
 QString decodeComponent(QByteArray bytes)
@@ -281,8 +296,24 @@ std::optional<FakeService::Request> FakeService::waitForRequest(const QString &p
     return requestsFor(path).at(seen);
 }
 
+bool FakeService::waitForAnswers(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_port != 0 && requestsOnTheirWay(m_port) > 0) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
 void FakeService::reset()
 {
+    // A request an earlier case's screens sent (a screen's requests go on
+    // after it has gone; only its handlers die) could otherwise reach the
+    // service after this point: it would be recorded for the next case and
+    // take an answer stubbed for that case's screen. Let it be answered now.
+    waitForAnswers();
     m_queues.clear();
     m_requests.clear();
     m_seen.clear();

@@ -102,8 +102,14 @@ public:
     // The next request for path that no earlier call returned; waits up to
     // timeoutMs for it while running the event loop.
     std::optional<Request> waitForRequest(const QString &path, int timeoutMs = 5000);
-    // Forgets stubs and recorded requests.
+    // Waits until every request the app has sent here so far is answered
+    // and its handlers have run; false if some are still out after timeoutMs.
+    bool waitForAnswers(int timeoutMs = kSettleMs);
+    // Forgets stubs and recorded requests, once the requests the app has
+    // already sent here are answered (up to kSettleMs), so that none of them
+    // is taken for a request of what comes next.
     void reset();
+    static constexpr int kSettleMs = 10000;
 
     // Standard application/x-www-form-urlencoded decoding ("+" is a blank).
     static QList<std::pair<QString, QString>> decodeForm(const QByteArray &body);

@@ -294,7 +294,9 @@ void KVTMineNewsController::layoutPages()
 
 bool KVTMineNewsController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_bodyScrollView && watched == m_bodyScrollView->viewport() && event->type() == QEvent::Resize)
+    // The type first: the viewport also sends events while the area is
+    // being destroyed, and the area must not be touched then.
+    if (event->type() == QEvent::Resize && m_bodyScrollView && watched == m_bodyScrollView->viewport())
         layoutPages();
     return KVTBaseViewController::eventFilter(watched, event);
 }

@@ -114,7 +114,9 @@ void KVTNewSCenterController::layoutPages()
 
 bool KVTNewSCenterController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_contentsScrollView && watched == m_contentsScrollView->viewport() && event->type() == QEvent::Resize)
+    // The type first: the viewport also sends events while the area is
+    // being destroyed, and the area must not be touched then.
+    if (event->type() == QEvent::Resize && m_contentsScrollView && watched == m_contentsScrollView->viewport())
         layoutPages();
     return KVTBaseViewController::eventFilter(watched, event);
 }

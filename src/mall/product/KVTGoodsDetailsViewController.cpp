@@ -4,6 +4,7 @@
 #include "mall/product/KVTCycGoodsDetailsTableViewCell.h"
 #include "mall/product/KVTGoodsDetailsTableViewCell.h"
 #include "mall/facade/KVTModelView.h"
+#include "platform/AppLifetime.h"
 #include "platform/ImageButton.h"
 #include "platform/MainScreen.h"
 #include "platform/NamedImage.h"
@@ -64,8 +65,10 @@ QString text(const QString &value)
 QNetworkAccessManager *pageFetcher()
 {
     static QPointer<QNetworkAccessManager> fetcher;
-    if (!fetcher)
-        fetcher = new QNetworkAccessManager(QCoreApplication::instance());
+    if (!fetcher) {
+        fetcher = new QNetworkAccessManager;
+        AppLifetime::adopt(fetcher);
+    }
     return fetcher;
 }
 

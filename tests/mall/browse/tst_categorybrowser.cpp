@@ -12,12 +12,15 @@
 #include "platform/PullToRefreshHeader.h"
 #include "platform/Storyboard.h"
 #include "platform/Toast.h"
+#include "service/KVTsessionMangger.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QTest>
 
@@ -82,6 +85,19 @@ QString productIdOf(Screen *screen)
     auto *placeholder = qobject_cast<PlaceholderScreen *>(screen);
     return placeholder && placeholder->identifier() == "goodsDetails" ? screen->property("productid").toString()
                                                                       : QString();
+}
+
+// The service paths of the app's requests still on their way, in the order
+// they were sent.
+QStringList pathsSent()
+{
+    QStringList paths;
+    auto *network = KVTsessionMangger::sharedManger()->findChild<QNetworkAccessManager *>();
+    for (QObject *child : network->children()) {
+        if (auto *reply = qobject_cast<QNetworkReply *>(child); reply && reply->isRunning())
+            paths << reply->url().path().section(QLatin1Char('/'), -1);
+    }
+    return paths;
 }
 
 void saveShot(GuiFixture &f, const QString &name)
@@ -283,6 +299,10 @@ private Q_SLOTS:
         m_service.enqueueEnvelope(kPictures, data);
         m_service.enqueueEnvelope(kProductList, QJsonArray{product("zz", "不用")});
         auto *screen = open<KVTGoodsListViewController>(f, "goodsList", {{"name", "手机数码"}, {"categaryId", "101"}});
+        // Both go out at once, pictures first; over two connections they may
+        // reach the service either way round, so the order is read as sent.
+        const QStringList sent = pathsSent();
+        QVERIFY2(sent.contains(kPictures) && sent.indexOf(kPictures) < sent.indexOf(kProductList), qPrintable(sent.join(' ')));
         QVERIFY(GuiFixture::waitFor([&] { return screen->goodsArray().size() == 3; }));
         QCOMPARE(screen->title(), QString("手机数码"));
         const auto pictures = m_service.requestsFor(kPictures);
@@ -296,15 +316,6 @@ private Q_SLOTS:
         QCOMPARE(list.value("productName"), QString(""));
         QCOMPARE(list.value("pageIndex"), QString("1"));
         QCOMPARE(list.value("pageSize"), QString("20"));
-        // The request order: pictures first.
-        int picturesAt = -1, listAt = -1;
-        for (int i = 0; i < m_service.requests().size(); ++i) {
-            if (m_service.requests().at(i).path == kPictures && picturesAt < 0)
-                picturesAt = i;
-            if (m_service.requests().at(i).path == kProductList && listAt < 0)
-                listAt = i;
-        }
-        QVERIFY(picturesAt < listAt);
 
         // One picture: it stays still; its tap opens its product.
         PictureCarousel *carousel = screen->carouselCell()->carousel();

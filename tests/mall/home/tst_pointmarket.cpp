@@ -95,9 +95,9 @@ struct MallPage
         page = qobject_cast<KVTPointMarketController *>(fixture->topScreen());
         if (page)
             GuiFixture::waitFor([this] { return service.requestCount(kIntegralMall) == 1; });
-        GuiFixture::waitFor([this] { return service.pendingAnswers(kIntegralMall) == 0; });
+        // The answer is in and applied, and so are the pictures it named.
+        service.waitForAnswers();
         GuiFixture::settle();
-        GuiFixture::waitFor([] { return false; }, 100);
     }
 
     QString url(const QString &file) const { return service.urlForPath("pic/" + file); }

@@ -82,9 +82,6 @@ private Q_SLOTS:
     }
     void init()
     {
-        // Requests of the last case's screens still on their way land now,
-        // not in this case's queue.
-        GuiFixture::waitForInEventLoop([] { return false; }, 100);
         m_service.reset();
         login("u1");
     }
