@@ -2,6 +2,7 @@
 
 #include "platform/ImageButton.h"
 #include "platform/NamedImage.h"
+#include "platform/NavigationBar.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Screen.h"
 
@@ -14,6 +15,13 @@ ImageButton *BackButton::addTo(Screen *screen)
     back->setObjectName(QStringLiteral("backButton"));
     back->setImage(NamedImage::pixmap(QStringLiteral("login@2_11")), NamedImage::pixmap(QStringLiteral("login@2_15")));
     back->setImageInsets(QMargins(-5, 0, 5, 0));
+    // A finger-sized target, as high as the bar and as wide, reaching right of
+    // and around the chevron; the chevron stays where it is drawn.
+    const QMargins m = back->contentsMargins();
+    const QSize drawn = back->sizeHint();
+    const int extraW = qMax(0, NavigationBar::kBarHeight - drawn.width());
+    const int extraH = qMax(0, NavigationBar::kBarHeight - drawn.height());
+    back->setContentsMargins(m.left(), m.top() + extraH / 2, m.right() + extraW, m.bottom() + extraH - extraH / 2);
     QObject::connect(back, &ImageButton::clicked, screen, [screen] {
         if (NavigationContainer *n = screen->navigationController())
             n->popViewControllerAnimated(true);

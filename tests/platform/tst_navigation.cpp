@@ -1,6 +1,7 @@
 #include "app/KVTNavigationController.h"
 #include "GuiFixture.h"
 #include "platform/AppWindow.h"
+#include "platform/ImageButton.h"
 #include "platform/NavigationBar.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Storyboard.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QCoreApplication>
 #include <memory>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -233,6 +235,37 @@ private Q_SLOTS:
         QVERIFY(back);
         QCOMPARE(back->objectName(), QString("backButton"));
         back->click();
+        QTRY_COMPARE(nav->viewControllers().size(), 1);
+    }
+
+    // A tap beside the chevron, where a finger lands, still goes back.
+    void backButtonTakesAFingerBesideTheChevron_data()
+    {
+        QTest::addColumn<QPoint>("offset"); // from the chevron's middle
+        QTest::newRow("on it") << QPoint(0, 0);
+        QTest::newRow("right of it") << QPoint(16, 0);
+        QTest::newRow("below it") << QPoint(0, 16);
+        QTest::newRow("above it") << QPoint(4, -16);
+    }
+    void backButtonTakesAFingerBesideTheChevron()
+    {
+        QFETCH(QPoint, offset);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("NoSuchBoard/nothing"));
+        AppWindow window;
+        auto *nav = new KVTNavigationController(new RecordingScreen("a"));
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        nav->pushViewController(Storyboard::instantiate("NoSuchBoard", "nothing"), false);
+        GuiFixture::settle();
+        auto *back = qobject_cast<ImageButton *>(nav->viewControllers().last()->leftBarItem());
+        QVERIFY(back);
+        // The chevron is drawn 5 points left of the button's box, 12 by 20 points.
+        const QRect box = back->contentsRect();
+        const QPoint chevron = back->mapTo(&window, QPoint(box.left() - 5 + 6, box.top() + 10));
+        const QPoint at = chevron + offset;
+        QWidget *target = window.childAt(at);
+        QVERIFY(target);
+        GuiFixture::tap(target, target->mapFrom(&window, at));
         QTRY_COMPARE(nav->viewControllers().size(), 1);
     }
 

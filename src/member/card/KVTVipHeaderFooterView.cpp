@@ -91,7 +91,9 @@ void KVTVipHeaderFooterView::paint(QPainter *p, const QRect &rect, bool narrowSc
 {
     p->save();
     const QRect card(rect.x() + 15, rect.y(), rect.width() - 30, rect.height());
-    const QPixmap background = NamedImage::pixmap(backgroundImage());
+    // The cards and the arrow are drawn when the app bundles no picture of
+    // that name.
+    const QPixmap background = NamedImage::exists(backgroundImage()) ? NamedImage::pixmap(backgroundImage()) : QPixmap();
     const QRect label = ticketsLabelRect(rect, narrowScreen);
     // Where the coloured part of the drawn card ends and the stub begins.
     const int stubX = label.x() - 6;
@@ -134,7 +136,8 @@ void KVTVipHeaderFooterView::paint(QPainter *p, const QRect &rect, bool narrowSc
     p->drawText(time, Qt::AlignLeft | Qt::AlignVCenter, validity);
 
     if (showsArrow()) {
-        const QPixmap arrow = NamedImage::pixmap(QStringLiteral("me@2_38"));
+        const QString arrowName = QStringLiteral("me@2_38");
+        const QPixmap arrow = NamedImage::exists(arrowName) ? NamedImage::pixmap(arrowName) : QPixmap();
         const QRect a = arrowRect(rect);
         if (!arrow.isNull()) {
             p->drawPixmap(a, arrow);

@@ -86,7 +86,8 @@ void KVTGiftPacketCell::paintRow(QPainter *p, const QRect &rect, const QModelInd
     p->setRenderHint(QPainter::Antialiasing);
     p->fillRect(rect, QColor(241, 242, 246));
     const QRect card = rect.adjusted(15, 10, -15, 0);
-    const QPixmap background = look.background.isEmpty() ? QPixmap() : NamedImage::pixmap(look.background);
+    // Without a bundled picture of that name the card is drawn.
+    const QPixmap background = NamedImage::exists(look.background) ? NamedImage::pixmap(look.background) : QPixmap();
     if (!background.isNull()) {
         p->drawPixmap(card, background);
     } else {

@@ -12,6 +12,7 @@
 #include "ui/ListViews.h"
 #include "ui/PagedListBinding.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QListView>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const Storyboard::Registration registration(QStringLiteral("Mine"), QStringLiteral("gradesDetail"),
@@ -109,6 +112,7 @@ void KVTGradesDetailController::viewDidLoad()
     m_pinkLine->setObjectName(QStringLiteral("pinkLine"));
     m_pinkLine->setStyleSheet(QStringLiteral("background: rgb(245, 93, 118);"));
     m_pinkLine->resize(60, 2);
+    bar->installEventFilter(this);
     layout->addWidget(bar);
 
     m_tableView = ListViews::plainList(view(), Qt::white);
@@ -142,19 +146,37 @@ void KVTGradesDetailController::gradesBtnClick(int tag)
     m_mark = mark;
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons.at(i)->setChecked(i == mark);
-    QPushButton *button = m_buttons.at(mark);
-    // Under the chosen button; before the bar is laid out the buttons share
-    // its width evenly.
-    const int width = view()->width() > 0 ? view()->width() : 375;
-    const int buttonW = button->width() > 0 && button->isVisible() ? button->width() : width / int(m_buttons.size());
-    const int buttonX = button->isVisible() ? button->x() : buttonW * mark;
-    m_pinkLine->resize(buttonW - 30, 2);
-    const QPoint target(buttonX + 15 - 1.5, kBarHeight - 2);
-    auto *move = new QPropertyAnimation(m_pinkLine, "pos", m_pinkLine);
-    move->setDuration(300);
-    move->setEndValue(target);
-    move->start(QAbstractAnimation::DeleteWhenStopped);
+    placePinkLine(true);
     static_cast<KindFilter *>(m_filter)->setKind(kindOfMark(mark));
+}
+
+void KVTGradesDetailController::placePinkLine(bool animated)
+{
+    // The buttons share the bar evenly; reckoned from the bar's width, since
+    // on the first appearance the buttons are not laid out yet and the bar's
+    // own resize puts the line right again.
+    QWidget *bar = m_pinkLine->parentWidget();
+    const int buttonW = bar->width() / int(m_buttons.size());
+    const int buttonX = buttonW * m_mark;
+    m_pinkLine->resize(std::max(buttonW - 30, 0), 2);
+    const QPoint target(buttonX + 15 - 1.5, kBarHeight - 2);
+    if (m_pinkMove)
+        m_pinkMove->stop();
+    if (!animated) {
+        m_pinkLine->move(target);
+        return;
+    }
+    m_pinkMove = new QPropertyAnimation(m_pinkLine, "pos", m_pinkLine);
+    m_pinkMove->setDuration(300);
+    m_pinkMove->setEndValue(target);
+    m_pinkMove->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool KVTGradesDetailController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_pinkLine && watched == m_pinkLine->parentWidget() && event->type() == QEvent::Resize)
+        placePinkLine(false);
+    return KVTBaseViewController::eventFilter(watched, event);
 }
 
 void KVTGradesDetailController::getHeaderGradesDetaiData()

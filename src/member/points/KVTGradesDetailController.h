@@ -2,6 +2,9 @@
 
 #include "ui/KVTBaseViewController.h"
 
+#include <QPointer>
+#include <QPropertyAnimation>
+
 class EmptyView;
 class PagedListController;
 class QFrame;
@@ -43,14 +46,18 @@ public:
     void getFooterGradesDetailData();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
+    void placePinkLine(bool animated);
+
     QListView *m_tableView = nullptr;
     PagedListController *m_list = nullptr;
     QSortFilterProxyModel *m_filter = nullptr;
     QList<QPushButton *> m_buttons;
     QFrame *m_pinkLine = nullptr;
+    QPointer<QPropertyAnimation> m_pinkMove;
     int m_mark = 0;
 };

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using Row = KVTVipTicketsTable::Row;
@@ -117,6 +118,8 @@ private Q_SLOTS:
     {
         m_service.reset();
         KVTUserModel::sharedUserModel()->setUid("u1");
+        // Every picture the card and its gifts draw is bundled or drawn in code.
+        QTest::failOnWarning(QRegularExpression("^image not found"));
     }
 
     void sorting()

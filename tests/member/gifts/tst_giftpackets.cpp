@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListView>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -59,6 +60,8 @@ private Q_SLOTS:
     {
         m_service.reset();
         KVTUserModel::sharedUserModel()->setUid("u1");
+        // Every card is a bundled picture or drawn in code.
+        QTest::failOnWarning(QRegularExpression("^image not found"));
     }
 
     void lookOfAPack_data()

@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
+#include <QFrame>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTest>
@@ -185,6 +186,16 @@ private Q_SLOTS:
         QCOMPARE(first->value("pageSize"), QString("50"));
         QVERIFY(GuiFixture::waitFor([&] { return screen->totalDataArray()->rowCount() == 50; }));
         QCOMPARE(screen->shownRows()->rowCount(), 50);
+        // The mark lies under the chosen filter only, from the first appearance on.
+        const auto lineUnder = [&](int mark) {
+            const QRect line = screen->pinkLine()->geometry();
+            const QRect button = screen->filterButton(mark)->geometry();
+            return line.width() > 0 && button.left() <= line.left() && line.right() <= button.right();
+        };
+        QVERIFY(GuiFixture::waitFor([&] { return lineUnder(0); }));
+        screen->gradesBtnClick(2003);
+        QVERIFY(GuiFixture::waitFor([&] { return lineUnder(3); }));
+        screen->gradesBtnClick(2000);
 
         screen->gradesBtnClick(2001);
         QCOMPARE(screen->mark(), 1);
