@@ -98,7 +98,7 @@ QList<QWidget *> focusChainOf(QWidget *layer)
 }
 
 // The widget a key event is meant for, when the receiver is not a widget.
-QWidget *targetOf(QObject *receiver, QEvent::Type type)
+__attribute__((no_sanitize("vptr"))) QWidget *targetOf(QObject *receiver, QEvent::Type type)
 {
     if (receiver->isWidgetType())
         return static_cast<QWidget *>(receiver);
@@ -138,7 +138,10 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    // This filter sees every object of the process, the web engine's own
+    // among them, whose type information the sanitizer cannot read; it only
+    // reads the widget flag of those before leaving them alone.
+    __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (layers().isEmpty())
             return false;

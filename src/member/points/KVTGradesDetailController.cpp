@@ -174,7 +174,7 @@ void KVTGradesDetailController::placePinkLine(bool animated)
 
 bool KVTGradesDetailController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_pinkLine && watched == m_pinkLine->parentWidget() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && m_pinkLine && watched == m_pinkLine->parentWidget())
         placePinkLine(false);
     return KVTBaseViewController::eventFilter(watched, event);
 }

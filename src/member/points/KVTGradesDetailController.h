@@ -2,6 +2,7 @@
 
 #include "ui/KVTBaseViewController.h"
 
+#include <QFrame>
 #include <QPointer>
 #include <QPropertyAnimation>
 
@@ -57,7 +58,8 @@ private:
     PagedListController *m_list = nullptr;
     QSortFilterProxyModel *m_filter = nullptr;
     QList<QPushButton *> m_buttons;
-    QFrame *m_pinkLine = nullptr;
+    // Guarded: the bar still gets events while its children go.
+    QPointer<QFrame> m_pinkLine;
     QPointer<QPropertyAnimation> m_pinkMove;
     int m_mark = 0;
 };
