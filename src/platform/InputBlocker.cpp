@@ -7,6 +7,18 @@
 #include <QWidget>
 
 namespace {
+// The filter below sees every object of the application, also those of
+// libraries built without type information (the web engine's scene items);
+// the sanitizer's type check cannot read those and would stop the program,
+// so this one test of the object's kind is left out of it.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((no_sanitize("vptr")))
+#endif
+QWidget *asWidget(QObject *object)
+{
+    return object && object->isWidgetType() ? static_cast<QWidget *>(object) : nullptr;
+}
+
 QList<QPointer<QWidget>> &layers()
 {
     static QList<QPointer<QWidget>> list;
@@ -100,7 +112,7 @@ QList<QWidget *> focusChainOf(QWidget *layer)
 // The widget a key event is meant for, when the receiver is not a widget.
 QWidget *targetOf(QObject *receiver)
 {
-    if (auto *w = qobject_cast<QWidget *>(receiver))
+    if (QWidget *w = asWidget(receiver))
         return w;
     if (auto *shortcut = qobject_cast<QShortcut *>(receiver))
         return qobject_cast<QWidget *>(shortcut->parent());
@@ -140,7 +152,7 @@ protected:
             return false;
         const QEvent::Type type = event->type();
         if (type == QEvent::FocusIn) {
-            auto *w = qobject_cast<QWidget *>(watched);
+            QWidget *w = asWidget(watched);
             if (QWidget *layer = w ? coveringLayer(w) : nullptr) {
                 if (!m_refocusing) {
                     m_refocusing = true;
