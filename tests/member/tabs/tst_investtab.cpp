@@ -70,6 +70,7 @@ struct InvestTab
         fixture->shell()->setSelectedIndex(KVTTabBarController::Invest);
         tab = qobject_cast<KVTInvestController *>(fixture->topScreen());
         GuiFixture::waitFor([this] { return service.pendingAnswers(kInvestPages) == 0; });
+        service.waitForAnswers();
         // Applied, so no later request of a case supersedes it.
         if (tab && errorCode == 0) {
             GuiFixture::waitFor([&] {
