@@ -7,6 +7,18 @@
 #include <QWidget>
 
 namespace {
+// The filter below sees every object of the application, also those of
+// libraries built without type information (the web engine's scene items);
+// the sanitizer's type check cannot read those and would stop the program,
+// so this one test of the object's kind is left out of it.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((no_sanitize("vptr")))
+#endif
+QWidget *asWidget(QObject *object)
+{
+    return object && object->isWidgetType() ? static_cast<QWidget *>(object) : nullptr;
+}
+
 QList<QPointer<QWidget>> &layers()
 {
     static QList<QPointer<QWidget>> list;
@@ -98,14 +110,10 @@ QList<QWidget *> focusChainOf(QWidget *layer)
 }
 
 // The widget a key event is meant for, when the receiver is not a widget.
-__attribute__((no_sanitize("vptr"))) QWidget *targetOf(QObject *receiver, QEvent::Type type)
+QWidget *targetOf(QObject *receiver)
 {
-    if (receiver->isWidgetType())
-        return static_cast<QWidget *>(receiver);
-    // Apart from widgets only shortcuts and actions are ours to block; other
-    // receivers (windows, the web engine's items) are not asked what they are.
-    if (type != QEvent::Shortcut)
-        return nullptr;
+    if (QWidget *w = asWidget(receiver))
+        return w;
     if (auto *shortcut = qobject_cast<QShortcut *>(receiver))
         return qobject_cast<QWidget *>(shortcut->parent());
     if (auto *action = qobject_cast<QAction *>(receiver)) {
@@ -138,16 +146,13 @@ public:
     }
 
 protected:
-    // This filter sees every object of the process, the web engine's own
-    // among them, whose type information the sanitizer cannot read; it only
-    // reads the widget flag of those before leaving them alone.
-    __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (layers().isEmpty())
             return false;
         const QEvent::Type type = event->type();
         if (type == QEvent::FocusIn) {
-            auto *w = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
+            QWidget *w = asWidget(watched);
             if (QWidget *layer = w ? coveringLayer(w) : nullptr) {
                 if (!m_refocusing) {
                     m_refocusing = true;
@@ -162,7 +167,7 @@ protected:
         }
         if (!isInput(type))
             return false;
-        QWidget *target = targetOf(watched, type);
+        QWidget *target = targetOf(watched);
         if (!target)
             return false;
         if (coveringLayer(target)) {

@@ -308,7 +308,7 @@ private Q_SLOTS:
         GuiFixture::typeAtFocus(f.window(), "9");
         QCOMPARE(login->passWordTextF->text(), QString("demo1234"));
         QCOMPARE(login->phoneTextF->text(), QString("13800138000"));
-        // The login succeeds and the screen makes way for the tab shell.
+        // The answer logs the member in, which closes (and deletes) the screen.
         QPointer<KVTLoginController> alive(login);
         QVERIFY(GuiFixture::waitFor([&] { return !alive || !alive->progressOverlay(); }));
         GuiFixture::settle();

@@ -79,8 +79,9 @@ class TestSuperSale : public QObject
         auto *screen = qobject_cast<KVTSuperSaleController *>(Storyboard::instantiate("Home", "SuperSale"));
         screen->setHidesBottomBarWhenPushed(true);
         f.topScreen()->navigationController()->pushViewController(screen, false);
-        GuiFixture::waitFor([&] { return m_service.requestCount(kPath) == 1 && m_service.pendingAnswers(kPath) == 0; });
-        GuiFixture::waitFor([] { return false; }, 50);
+        GuiFixture::waitFor([&] { return m_service.requestCount(kPath) == 1; });
+        // The answer is in and applied.
+        m_service.waitForAnswers();
         GuiFixture::settle();
         return screen;
     }

@@ -70,6 +70,7 @@ struct InvestTab
         fixture->shell()->setSelectedIndex(KVTTabBarController::Invest);
         tab = qobject_cast<KVTInvestController *>(fixture->topScreen());
         GuiFixture::waitFor([this] { return service.pendingAnswers(kInvestPages) == 0; });
+        service.waitForAnswers();
         // Applied, so no later request of a case supersedes it.
         if (tab && errorCode == 0) {
             GuiFixture::waitFor([&] {
@@ -200,9 +201,14 @@ private Q_SLOTS:
                                                                              link(t.url("0000ff.png"), "c", "http://c")}}});
         t.tab->refreshHeader()->beginRefreshing();
         KVTBtnMenuInvestCell *cell = t.tab->btnMenuCell();
-        QVERIFY(GuiFixture::waitFor([&] { return colourOf(cell->thirdImg()) == QColor(0, 0, 255); }));
+        // The three load side by side and may come in any order.
+        GuiFixture::waitFor([&] {
+            return colourOf(cell->firstImg()) == QColor(255, 0, 0) && colourOf(cell->secondImg()) == QColor(0, 255, 0)
+                && colourOf(cell->thirdImg()) == QColor(0, 0, 255);
+        });
         QCOMPARE(colourOf(cell->firstImg()), QColor(255, 0, 0));
         QCOMPARE(colourOf(cell->secondImg()), QColor(0, 255, 0));
+        QCOMPARE(colourOf(cell->thirdImg()), QColor(0, 0, 255));
 
         // Two partners: the pictures stay as they were, the buttons follow the list.
         t.service.enqueueEnvelope(kInvestPages,
