@@ -110,10 +110,14 @@ QList<QWidget *> focusChainOf(QWidget *layer)
 }
 
 // The widget a key event is meant for, when the receiver is not a widget.
-QWidget *targetOf(QObject *receiver)
+QWidget *targetOf(QObject *receiver, QEvent::Type type)
 {
     if (QWidget *w = asWidget(receiver))
         return w;
+    // Apart from widgets only shortcuts and actions are ours to block; other
+    // receivers (windows, the web engine's items) are not asked what they are.
+    if (type != QEvent::Shortcut)
+        return nullptr;
     if (auto *shortcut = qobject_cast<QShortcut *>(receiver))
         return qobject_cast<QWidget *>(shortcut->parent());
     if (auto *action = qobject_cast<QAction *>(receiver)) {
@@ -167,7 +171,7 @@ protected:
         }
         if (!isInput(type))
             return false;
-        QWidget *target = targetOf(watched);
+        QWidget *target = targetOf(watched, type);
         if (!target)
             return false;
         if (coveringLayer(target)) {
