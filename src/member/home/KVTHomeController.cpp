@@ -26,6 +26,8 @@
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
 
+#include "ui/ScrollPage.h"
+
 #include <QEvent>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -68,29 +70,12 @@ KVTHomeController::KVTHomeController(QObject *parent)
 
 QWidget *KVTHomeController::loadView()
 {
-    auto *root = new QWidget;
-    auto *rootLayout = new QVBoxLayout(root);
-    rootLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto *scroll = new QScrollArea(root);
-    scroll->setObjectName(QStringLiteral("mainTableView"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette palette = scroll->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    scroll->setPalette(palette);
-    scroll->viewport()->setAutoFillBackground(true);
-    scroll->viewport()->setPalette(palette);
-    rootLayout->addWidget(scroll);
-
-    auto *content = new QWidget;
-    content->setAutoFillBackground(true);
-    content->setPalette(palette);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    const ScrollPage::Page page = ScrollPage::make(QStringLiteral("mainTableView"), kBackground);
+    QWidget *root = page.root;
+    QScrollArea *scroll = page.scroll;
+    QWidget *content = page.content;
+    QVBoxLayout *layout = page.layout;
+    const QPalette &palette = page.palette;
 
     m_bannerCell = new KVTBannerCell(content);
     m_bannerCell->setObjectName(QStringLiteral("BannerCell"));

@@ -12,6 +12,8 @@
 #include "platform/TabShell.h"
 #include "service/KVTExtension.h"
 
+#include "ui/ScrollPage.h"
+
 #include <QFrame>
 #include <QListView>
 #include <QScrollArea>
@@ -35,29 +37,12 @@ KVTServiceController::KVTServiceController(QObject *parent)
 
 QWidget *KVTServiceController::loadView()
 {
-    auto *root = new QWidget;
-    auto *rootLayout = new QVBoxLayout(root);
-    rootLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto *scroll = new QScrollArea(root);
-    scroll->setObjectName(QStringLiteral("tableView"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette palette = scroll->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    scroll->setPalette(palette);
-    scroll->viewport()->setAutoFillBackground(true);
-    scroll->viewport()->setPalette(palette);
-    rootLayout->addWidget(scroll);
-
-    auto *content = new QWidget;
-    content->setAutoFillBackground(true);
-    content->setPalette(palette);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    const ScrollPage::Page page = ScrollPage::make(QStringLiteral("tableView"), kBackground);
+    QWidget *root = page.root;
+    QScrollArea *scroll = page.scroll;
+    QWidget *content = page.content;
+    QVBoxLayout *layout = page.layout;
+    const QPalette &palette = page.palette;
 
     m_bannerCell = new KVTBannerCell(content);
     m_bannerCell->setObjectName(QStringLiteral("bannerCell"));

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <memory>
 
@@ -77,10 +78,14 @@ bool lineNear(const QImage &image, QPoint at)
 
 const QString kUid = QStringLiteral("u1001");
 
-// Delays are cut to nothing in these tests: the steps due run now.
+// Delays are cut to nothing in these tests: the steps due run on the next
+// passes of the loop, which a busy machine may take a moment to reach.
 void runDelayedSteps()
 {
-    QCoreApplication::processEvents();
+    QDeadlineTimer deadline(50);
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!deadline.hasExpired());
 }
 } // namespace
 
