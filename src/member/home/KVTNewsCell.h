@@ -2,6 +2,9 @@
 
 #include "content/news/KVTNewsDetialXibCell.h"
 
+class QListView;
+class QWidget;
+
 // The news row of the home and invest tabs: 80 high; the first three rows
 // carry the new-item mark, their headline pushed right to make room.
 class KVTNewsCell : public KVTNewsDetialXibCell
@@ -13,6 +16,11 @@ public:
     static constexpr int kMarkedTitleLeft = 43;
 
     explicit KVTNewsCell(QAbstractItemView *view);
+
+    // The list the latest news sit in on those tabs: part of the page, it
+    // never scrolls or takes focus itself and starts with no height (the
+    // page sets it to its rows).
+    static QListView *makeList(QWidget *parent);
 
     // The look of row: rows 0 to 2 marked at 43, the rest unmarked at 10.
     static Look lookFor(int row);

@@ -62,15 +62,7 @@ QWidget *KVTInvestController::loadView()
     m_newsHeader = new KVTNewsCenterTitleView(content);
     layout->addWidget(m_newsHeader);
 
-    auto *news = new QListView(content);
-    news->setObjectName(QStringLiteral("newsTableView"));
-    news->setFrameShape(QFrame::NoFrame);
-    news->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    news->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    news->setSelectionMode(QAbstractItemView::NoSelection);
-    news->setFocusPolicy(Qt::NoFocus);
-    news->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    news->setFixedHeight(0);
+    QListView *news = KVTNewsCell::makeList(content);
     layout->addWidget(news);
     layout->addStretch(1);
     scroll->setWidget(content);
