@@ -15,6 +15,7 @@
 #include "platform/ShareClient.h"
 #include "platform/Storyboard.h"
 #include "platform/UrlOpener.h"
+#include "platform/WebAddress.h"
 #include "service/AppConfig.h"
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
@@ -83,13 +84,6 @@ QString textOf(const QJsonValue &value)
     QString text;
     JsonMapper::textFromJson(value, &text);
     return text;
-}
-
-bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !url.host().isEmpty();
 }
 
 // Black at 0.4 over the whole window; swallows taps meant for what is below.
@@ -373,7 +367,7 @@ void AppDelegate::openUpdateUrl() const
     if (m_updateUrl.isEmpty())
         return;
     const QUrl url(m_updateUrl, QUrl::StrictMode);
-    if (!isWebAddress(url)) {
+    if (!WebAddress::isWeb(url)) {
         qCWarning(lcDelegate).noquote() << "update address not opened: not a web address (scheme"
                                         << (url.scheme().isEmpty() ? QStringLiteral("none") : url.scheme())
                                         << ")";

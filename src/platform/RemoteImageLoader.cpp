@@ -4,6 +4,7 @@
 #include "platform/BodyLimit.h"
 #include "platform/NamedImage.h"
 #include "platform/DataDirectory.h"
+#include "platform/WebAddress.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -173,13 +174,6 @@ QString RemoteImageLoader::diskPath(const QString &urlKey)
     return diskDir() + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".img");
 }
 
-bool RemoteImageLoader::isLoadable(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
 QString RemoteImageLoader::keyOf(const QUrl &url)
 {
     return url.toString(QUrl::FullyEncoded);
@@ -227,7 +221,7 @@ QPixmap RemoteImageLoader::pixmapIfCached(const QString &urlText, const QSize &d
                                           std::function<void()> ready)
 {
     const QUrl url(urlText);
-    if (!isLoadable(url))
+    if (!WebAddress::isWeb(url))
         return {};
     const QString urlKey = keyOf(url);
     const QString key = decodeKeyOf(urlKey, pixelSizeFor(drawnSize, screenRatio()));
@@ -278,7 +272,7 @@ void RemoteImageLoader::setImage(QLabel *label, const QString &url, const QStrin
 void RemoteImageLoader::request(const QString &urlText, const QSize &drawnSize, Waiter waiter)
 {
     const QUrl url(urlText);
-    if (!isLoadable(url)) {
+    if (!WebAddress::isWeb(url)) {
         deliver({waiter}, QPixmap());
         return;
     }
@@ -353,7 +347,7 @@ void RemoteImageLoader::download(const QString &key)
     BodyLimit::watch(reply, BodyLimit::kPictureBytes);
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
         // A redirect may not lead off the web (file:, data:, ...).
-        if (isLoadable(target))
+        if (WebAddress::isWeb(target))
             Q_EMIT reply->redirectAllowed();
         else
             reply->abort();

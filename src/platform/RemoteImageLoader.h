@@ -59,9 +59,6 @@ public:
     // their own size: a label usually wants setScaledContents(true).
     static void setImage(QLabel *label, const QString &url, const QString &placeholderName = QString());
 
-    // Whether the address is one this loader fetches (absolute http/https).
-    static bool isLoadable(const QUrl &url);
-
     // Forgets the decoded pictures (the disk copies stay).
     void clearMemoryCache();
     // Forgets the disk copies too.

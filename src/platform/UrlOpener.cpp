@@ -1,5 +1,7 @@
 #include "platform/UrlOpener.h"
 
+#include "platform/WebAddress.h"
+
 #include <QDesktopServices>
 #include <QLoggingCategory>
 
@@ -21,7 +23,7 @@ bool UrlOpener::isAllowed(const QUrl &url)
     // Telephone links, and the e-mail and SMS addresses of sharing.
     if (scheme == QLatin1String("tel") || scheme == QLatin1String("mailto") || scheme == QLatin1String("sms"))
         return true;
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+    return WebAddress::isWeb(url);
 }
 
 bool UrlOpener::openURL(const QUrl &url)

@@ -1,5 +1,7 @@
 #include "platform/WebViewScreen.h"
 
+#include "platform/WebAddress.h"
+
 #include <QLoggingCategory>
 
 namespace {
@@ -9,17 +11,12 @@ constexpr int kLoggedLength = 200;
 
 bool WebViewScreen::loadUrl(const QUrl &url)
 {
-    if (!isWebAddress(url)) {
+    if (!WebAddress::isWeb(url)) {
         qCWarning(lcWebView) << "not opened (only http and https):" << addressForLog(url);
         return false;
     }
     load(url);
     return true;
-}
-
-bool WebViewScreen::isWebAddress(const QUrl &url)
-{
-    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
 QString WebViewScreen::addressForLog(const QUrl &url)

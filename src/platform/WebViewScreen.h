@@ -21,7 +21,6 @@ public:
     // The address of the page shown or on its way; empty before any.
     virtual QUrl url() const = 0;
 
-    static bool isWebAddress(const QUrl &url);
     // What the log may say about an address: no user, query or fragment,
     // cut short.
     static QString addressForLog(const QUrl &url);

@@ -2,6 +2,7 @@
 
 #include "platform/MainScreen.h"
 #include "platform/RemoteImageLoader.h"
+#include "platform/WebAddress.h"
 
 #include <QLoggingCategory>
 #include <QPixmap>
@@ -121,7 +122,7 @@ QVariant KVTContractTextView::loadPicture(const QUrl &name)
     const QUrl url = m_pageUrl.resolved(name);
     if (const auto kept = m_pictures.constFind(url); kept != m_pictures.constEnd())
         return *kept;
-    if (m_asked.contains(url) || !RemoteImageLoader::isLoadable(url) || m_asked.size() >= kMaxPictures) {
+    if (m_asked.contains(url) || !WebAddress::isWeb(url) || m_asked.size() >= kMaxPictures) {
         if (!m_asked.contains(url))
             qCDebug(lcContract) << "picture not loaded:" << url.toDisplayString();
         return blankPicture();

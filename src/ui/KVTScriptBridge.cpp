@@ -2,6 +2,7 @@
 
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
+#include "platform/WebAddress.h"
 #include "service/AppConfig.h"
 #include "service/KVTUserModel.h"
 
@@ -15,7 +16,7 @@ Q_LOGGING_CATEGORY(lcBridge, "kvt.bridge")
 // anything that is not an http or https address with a host.
 QString originOf(const QUrl &url)
 {
-    if (!KVTScriptBridge::isWebAddress(url) || url.host().isEmpty())
+    if (!WebAddress::isWeb(url))
         return QString();
     const int defaultPort = url.scheme() == QLatin1String("https") ? 443 : 80;
     return QStringLiteral("%1://%2:%3")
@@ -129,9 +130,4 @@ bool KVTScriptBridge::isAllowedOrigin(const QUrl &pageUrl)
 {
     const QString origin = originOf(pageUrl);
     return !origin.isEmpty() && allowedOrigins().contains(origin);
-}
-
-bool KVTScriptBridge::isWebAddress(const QUrl &url)
-{
-    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }

@@ -55,8 +55,6 @@ public:
     // origin of the service base itself.
     static QStringList allowedOrigins();
     static bool isAllowedOrigin(const QUrl &pageUrl);
-    // The web page screen opens http and https addresses only.
-    static bool isWebAddress(const QUrl &url);
 
     // What a message opens lives above this layer; the app fills these.
     // Pushes the product page for productId on from's stack.

@@ -1,7 +1,7 @@
 #include "web/KVTWebPage.h"
 
+#include "platform/WebAddress.h"
 #include "platform/WebViewScreen.h"
-#include "ui/KVTScriptBridge.h"
 
 #include <QLoggingCategory>
 
@@ -16,7 +16,7 @@ KVTWebPage::KVTWebPage(QWebEngineProfile *profile, QObject *parent)
 
 bool KVTWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    if (isMainFrame && !KVTScriptBridge::isWebAddress(url)) {
+    if (isMainFrame && !WebAddress::isWeb(url)) {
         qCWarning(lcWeb) << "not opened (only http and https):" << WebViewScreen::addressForLog(url);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "platform/NamedImage.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
+#include "platform/WebAddress.h"
 #include "platform/WebViewScreen.h"
 #include "ui/KVTScriptBridge.h"
 #include "web/KVTScriptHandler.h"
@@ -87,7 +88,7 @@ void KVTWebView::viewDidLoad()
     setUpBridge();
 
     const QUrl url(m_urlString);
-    if (KVTScriptBridge::isWebAddress(url))
+    if (WebAddress::isWeb(url))
         m_webView->load(url);
     else
         qCWarning(lcWeb) << "not opened (only http and https):" << WebViewScreen::addressForLog(url);

@@ -247,28 +247,6 @@ private Q_SLOTS:
         QCOMPARE(bridge.handleMessage("1,123", kAllowedPage), Outcome::Ignored);
         QCOMPARE(bridge.handleMessage("2", kAllowedPage), Outcome::Ignored);
     }
-
-    void webAddresses_data()
-    {
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("web");
-        QTest::newRow("http") << "http://127.0.0.1:8888/a" << true;
-        QTest::newRow("https") << "https://example.com/" << true;
-        QTest::newRow("upper-case scheme") << "HTTP://example.com/" << true;
-        QTest::newRow("file") << "file:///etc/passwd" << false;
-        QTest::newRow("javascript") << "javascript:alert(1)" << false;
-        QTest::newRow("data") << "data:text/html,x" << false;
-        QTest::newRow("tel") << "tel://4000000000" << false;
-        QTest::newRow("no scheme") << "example.com/page" << false;
-        QTest::newRow("empty") << "" << false;
-    }
-
-    void webAddresses()
-    {
-        QFETCH(QString, address);
-        QFETCH(bool, web);
-        QCOMPARE(KVTScriptBridge::isWebAddress(QUrl(address)), web);
-    }
 };
 
 QTEST_MAIN(TestScriptBridge)

@@ -5,6 +5,7 @@
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "platform/StyledLabel.h"
+#include "platform/WebAddress.h"
 #include "service/AppConfig.h"
 #include "service/KVTBaseMethod.h"
 #include "service/KVTExtension.h"
@@ -104,7 +105,7 @@ void KVTActivateStep2Controller::agreementBtnClick()
     // A deployment value; only web addresses are opened.
     const QString address = AppConfig::shared().value(QStringLiteral("web/activationAgreementUrl"));
     const QUrl url(address);
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+    if (!WebAddress::isWeb(url))
         return;
     NavigationContainer *nav = navigationController();
     if (!nav)

@@ -12,6 +12,7 @@
 #include "platform/NavigationContainer.h"
 #include "platform/PageFlip.h"
 #include "platform/Storyboard.h"
+#include "platform/WebAddress.h"
 #include "service/KVTExtension.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
@@ -481,9 +482,7 @@ void KVTGoodsDetailsViewController::loadWebPage(const QString &address)
 {
     // A plain page of the web, nothing else: no local files or app schemes.
     const QUrl url(address);
-    const bool web = url.isValid()
-        && (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"))
-        && !url.host().isEmpty();
+    const bool web = WebAddress::isWeb(url);
     m_webUrl = web ? url : QUrl();
     if (m_standWebView)
         webContentMaker().load(m_standWebView, m_webUrl);

@@ -4,7 +4,7 @@
 #include "mall/facade/KVTProductModel.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
-#include "ui/KVTScriptBridge.h"
+#include "platform/WebAddress.h"
 
 #include <QUrl>
 
@@ -39,7 +39,7 @@ bool openPictureLink(Screen *from, const QString &tProductId, const QString &lin
 bool openWebPage(Screen *from, const QString &url, const QString &title)
 {
     NavigationContainer *nav = from ? from->navigationController() : nullptr;
-    if (!nav || !KVTScriptBridge::isWebAddress(QUrl(url)))
+    if (!nav || !WebAddress::isWeb(QUrl(url)))
         return false;
     Screen *web = Storyboard::instantiate(QStringLiteral("Home"), QStringLiteral("Web"));
     if (!title.isNull())
