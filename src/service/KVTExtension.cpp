@@ -74,6 +74,11 @@ QString errorMessage(const QJsonObject &envelope)
     QString text;
     if (v.isDouble() && JsonMapper::textFromJson(v, &text))
         return text;
+    return networkFailure();
+}
+
+QString networkFailure()
+{
     return QStringLiteral("呀！网络开小差了~");
 }
 

@@ -11,7 +11,11 @@ namespace KVTExtension {
 // -1, so an unreadable answer is never taken for a success.
 qint64 errorCode(const QJsonObject &envelope);
 
-// "errorMessage"; "呀！网络开小差了~" when the key is missing or null.
+// "errorMessage"; networkFailure() when the key is missing or null.
 QString errorMessage(const QJsonObject &envelope);
+
+// What a screen shows when the service cannot be reached or answers no
+// message: "呀！网络开小差了~".
+QString networkFailure();
 
 } // namespace KVTExtension

@@ -4,6 +4,7 @@
 #include "platform/RowListModel.h"
 #include "service/AppConfig.h"
 #include "service/FormParameters.h"
+#include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
 #include "ui/KVTBaseViewController.h"
@@ -32,6 +33,6 @@ void PagedListBinding::bind(KVTBaseViewController *screen, PagedListController *
     QObject::connect(list, &PagedListController::refused, screen,
                      [screen](int, const QString &message) { screen->makeToastTip(message); });
     QObject::connect(list, &PagedListController::failed, screen, [screen](int, const RequestError &) {
-        screen->makeToastTip(QStringLiteral("呀！网络开小差了~"));
+        screen->makeToastTip(KVTExtension::networkFailure());
     });
 }

@@ -38,7 +38,7 @@ void VerificationCodeRequest::send(KVTBaseViewController *screen, VerificationCo
             if (!countdown->isCurrent(token))
                 return;
             countdown->SetVerifiCodeButtonWhenReGet();
-            screen->makeToastTip(QStringLiteral("呀！网络开小差了~"));
+            screen->makeToastTip(KVTExtension::networkFailure());
         },
         screen);
 }

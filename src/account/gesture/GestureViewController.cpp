@@ -31,7 +31,7 @@ namespace {
 Storyboard::Registration registration(AppDelegate::kGestureStoryboard, AppDelegate::kGestureIdentifier,
                                       [] { return new GestureViewController; });
 
-const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkDown = KVTExtension::networkFailure();
 const QString kFromRegister = QStringLiteral("FROMREGISTER");
 const QString kFromActivate = QStringLiteral("FROMACTIVATE");
 const QString kFromCHP = QStringLiteral("KFROMCHP");

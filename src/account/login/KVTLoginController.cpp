@@ -27,7 +27,7 @@ namespace {
 Storyboard::Registration registration(QStringLiteral("Login"), QStringLiteral("Login"),
                                       [] { return new KVTLoginController; });
 
-const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkDown = KVTExtension::networkFailure();
 } // namespace
 
 KVTLoginController::KVTLoginController(QObject *parent)

@@ -33,7 +33,7 @@ namespace {
 Storyboard::Registration registration(QStringLiteral("Mine"), QStringLiteral("account"),
                                       [] { return new KVTAccountMangerController; });
 
-const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkDown = KVTExtension::networkFailure();
 constexpr int kAvatarSide = 36;
 
 QString textOf(const QJsonValue &value)

@@ -24,7 +24,7 @@ namespace {
 Storyboard::Registration registration(QStringLiteral("Mine"), QStringLiteral("changePassword"),
                                       [] { return new KVTChangeLoginPassWordController; });
 
-const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkDown = KVTExtension::networkFailure();
 
 const QList<FormChecks::Check> kPasswordChecks{
     {FormChecks::Rule::PasswordEmpty, QStringLiteral("请输入登录密码")},

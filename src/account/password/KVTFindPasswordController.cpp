@@ -67,7 +67,7 @@ void KVTFindPasswordController::nextBtnClick()
         },
         [this](const RequestError &) {
             m_request.end();
-            makeToastTip(QStringLiteral("呀！网络开小差了~"));
+            makeToastTip(KVTExtension::networkFailure());
         },
         this);
 }

@@ -23,7 +23,7 @@ namespace {
 Storyboard::Registration registration(QStringLiteral("Login"), QStringLiteral("FindPasswordStep2"),
                                       [] { return new KVTFindPasswordStep2Controller; });
 
-const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkDown = KVTExtension::networkFailure();
 
 // Both fields are checked for their form here.
 const QList<FormChecks::Check> kPasswordChecks{

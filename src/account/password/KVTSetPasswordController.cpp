@@ -21,7 +21,7 @@ namespace {
 Storyboard::Registration registration(QStringLiteral("Login"), QStringLiteral("SetPassword"),
                                       [] { return new KVTSetPasswordController; });
 
-const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkDown = KVTExtension::networkFailure();
 const QString kBlank = QStringLiteral(" ");
 
 const QList<FormChecks::Check> kPasswordChecks{

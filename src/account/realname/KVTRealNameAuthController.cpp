@@ -26,7 +26,7 @@ namespace {
 Storyboard::Registration registration(QStringLiteral("Login"), QStringLiteral("RealNameAuth"),
                                       [] { return new KVTRealNameAuthController; });
 
-const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkDown = KVTExtension::networkFailure();
 const QString kPushBack = QStringLiteral("PUSHBACK");
 
 // Refuses a change that would make the text longer than limit characters;

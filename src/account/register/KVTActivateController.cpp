@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkDown = KVTExtension::networkFailure();
 // There is no code 4.
 constexpr int kCodes[] = {1, 2, 3, 5};
 } // namespace

@@ -27,7 +27,7 @@ namespace {
 Storyboard::Registration registration(QStringLiteral("Login"), QStringLiteral("ActivateStep2"),
                                       [] { return new KVTActivateStep2Controller; });
 
-const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkDown = KVTExtension::networkFailure();
 
 using FormRow::typed;
 } // namespace

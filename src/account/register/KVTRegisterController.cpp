@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkDown = KVTExtension::networkFailure();
 
 using FormRow::typed;
 } // namespace

@@ -186,7 +186,7 @@ void KVTFeedBackController::sumBit()
             if (!self)
                 return;
             self->setSending(false);
-            self->makeToastTip(QStringLiteral("呀！网络开小差了~"));
+            self->makeToastTip(KVTExtension::networkFailure());
         },
         this);
 }

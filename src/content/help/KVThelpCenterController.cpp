@@ -86,7 +86,7 @@ void KVThelpCenterController::load()
         },
         [self](const RequestError &) {
             if (self)
-                self->makeToastTip(QStringLiteral("呀！网络开小差了~"));
+                self->makeToastTip(KVTExtension::networkFailure());
         },
         this);
 }

@@ -127,7 +127,7 @@ void KVTinviteFriendsController::loadInvitation()
             if (!self || serial != self->m_loadSerial)
                 return;
             self->hideProgressOverlay();
-            self->makeToastTip(QStringLiteral("呀！网络开小差了~"));
+            self->makeToastTip(KVTExtension::networkFailure());
         },
         this);
 }

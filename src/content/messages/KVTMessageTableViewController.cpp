@@ -28,7 +28,7 @@ Q_LOGGING_CATEGORY(lcMessages, "kvt.messages", QtInfoMsg)
 Storyboard::Registration registration(QStringLiteral("PointMarket"), QStringLiteral("MessageTable"),
                                       [] { return new KVTMessageTableViewController; });
 
-const QString kNetworkError = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkError = KVTExtension::networkFailure();
 } // namespace
 
 KVTMessageTableViewController::KVTMessageTableViewController(QObject *parent)

@@ -12,6 +12,7 @@
 #include "platform/Toast.h"
 #include "service/AppConfig.h"
 #include "service/JsonMapper.h"
+#include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
 
 #include <QHeaderView>
@@ -19,7 +20,7 @@
 #include <QTableView>
 
 namespace {
-const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkFailure = KVTExtension::networkFailure();
 const QString kNoType = QStringLiteral("暂时无法获取该类资讯");
 } // namespace
 

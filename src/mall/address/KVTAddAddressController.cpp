@@ -22,7 +22,7 @@ namespace {
 Storyboard::Registration registration(QStringLiteral("ManageAddress"), QStringLiteral("AddAddress"),
                                       [] { return new KVTAddAddressController; });
 
-const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkDown = KVTExtension::networkFailure();
 const QString kNameTooLong = QStringLiteral("收货人姓名最多支持20个字符");
 const QString kStreetTooLong = QStringLiteral("收货地址最多支持40个字符");
 const QString kNoRegion = QStringLiteral("请输入收货地址！");

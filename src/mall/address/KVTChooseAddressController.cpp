@@ -21,7 +21,7 @@ namespace {
 Storyboard::Registration registration(QStringLiteral("ManageAddress"), QStringLiteral("ChooseAddress"),
                                       [] { return new KVTChooseAddressController; });
 
-const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkDown = KVTExtension::networkFailure();
 } // namespace
 
 KVTChooseAddressController::KVTChooseAddressController(QObject *parent)

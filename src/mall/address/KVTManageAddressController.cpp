@@ -24,7 +24,7 @@ namespace {
 Storyboard::Registration registration(QStringLiteral("ManageAddress"), QStringLiteral("ManageAddress"),
                                       [] { return new KVTManageAddressController; });
 
-const QString kNetworkDown = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkDown = KVTExtension::networkFailure();
 
 QString uid()
 {

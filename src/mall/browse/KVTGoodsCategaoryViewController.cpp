@@ -25,7 +25,7 @@ namespace {
 const Storyboard::Registration registration(QStringLiteral("PointMarket"), QStringLiteral("goodsCategorys"),
                                             [] { return new KVTGoodsCategaoryViewController; });
 
-const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkFailure = KVTExtension::networkFailure();
 
 QListView *makeTable(QWidget *parent, const QString &name, const QString &background)
 {

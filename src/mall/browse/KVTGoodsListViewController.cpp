@@ -75,7 +75,7 @@ void KVTGoodsListViewController::load()
         [self, serial](const RequestError &) {
             if (!self || serial != self->m_serial)
                 return;
-            self->makeToastTip(QStringLiteral("呀！网络开小差了~"));
+            self->makeToastTip(KVTExtension::networkFailure());
             self->m_header->endRefreshing();
         },
         this);

@@ -31,7 +31,7 @@ namespace {
 const Storyboard::Registration registration(QStringLiteral("PointMarket"), QStringLiteral("searchGoods"),
                                             [] { return new KVTSearchGoodsViewController; });
 
-const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkFailure = KVTExtension::networkFailure();
 constexpr int kBarHeight = 50;
 } // namespace
 

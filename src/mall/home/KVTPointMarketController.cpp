@@ -34,7 +34,7 @@ namespace {
 const Storyboard::Registration registration(QStringLiteral("PointMarket"), QString(),
                                             [] { return new KVTPointMarketController; });
 
-const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkFailure = KVTExtension::networkFailure();
 const QColor kBackground(241, 242, 246);
 } // namespace
 

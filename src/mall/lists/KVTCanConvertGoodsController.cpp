@@ -16,6 +16,7 @@
 #include "service/AppConfig.h"
 #include "service/FormParameters.h"
 #include "service/JsonMapper.h"
+#include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
 
@@ -111,7 +112,7 @@ void KVTCanConvertGoodsController::viewDidLoad()
     });
     connect(list, &PagedListController::refused, this, [this](int, const QString &message) { makeToastTip(message); });
     connect(list, &PagedListController::failed, this,
-            [this](int, const RequestError &) { makeToastTip(QStringLiteral("呀！网络开小差了~")); });
+            [this](int, const RequestError &) { makeToastTip(KVTExtension::networkFailure()); });
     connect(list->model(), &QAbstractItemModel::modelReset, this, [this, list] {
         m_dataArray.clear();
         for (int i = 0; i < list->model()->rowCount(); ++i)

@@ -11,6 +11,7 @@
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
+#include "service/KVTExtension.h"
 
 #include <QJsonArray>
 #include <QListView>
@@ -82,7 +83,7 @@ void KVTHighQualityViewController::viewDidLoad()
     connect(m_list, &PagedListController::refused, this,
             [this](int, const QString &message) { makeToastTip(message); });
     connect(m_list, &PagedListController::failed, this,
-            [this](int, const RequestError &) { makeToastTip(QStringLiteral("呀！网络开小差了~")); });
+            [this](int, const RequestError &) { makeToastTip(KVTExtension::networkFailure()); });
 
     rebuildHeader();
     m_list->refresh();

@@ -106,7 +106,7 @@ void KVTSuperSaleController::reGetData()
             if (!self || serial != self->m_serial)
                 return;
             self->m_header->endRefreshing();
-            self->makeToastTip(QStringLiteral("呀！网络开小差了~"));
+            self->makeToastTip(KVTExtension::networkFailure());
         },
         this);
 }

@@ -23,7 +23,7 @@ namespace {
 const Storyboard::Registration registration(QStringLiteral("PointMarket"), QStringLiteral("timeLimitRush"),
                                             [] { return new KVTTimeLimitRushViewController; });
 
-const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkFailure = KVTExtension::networkFailure();
 const QColor kMarked(28, 181, 242);
 const QColor kPlain(53, 53, 53);
 } // namespace

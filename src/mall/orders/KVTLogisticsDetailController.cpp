@@ -77,7 +77,7 @@ void KVTLogisticsDetailController::getData()
         },
         [this](const RequestError &) {
             hideProgressOverlay();
-            makeToastTip(QStringLiteral("呀！网络开小差了~"));
+            makeToastTip(KVTExtension::networkFailure());
         },
         this);
 }

@@ -51,7 +51,7 @@ const QString kColor = QStringLiteral("颜色");
 const QString kSize = QStringLiteral("尺寸");
 const QString kStandard = QStringLiteral("规格");
 const QString kPattern = QStringLiteral("图案");
-const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkFailure = KVTExtension::networkFailure();
 
 // The empty text, never null: a null value would end the request's form.
 QString text(const QString &value)

@@ -500,7 +500,7 @@ void KVTAddOrderController::send()
             self->m_sending = false;
             self->setLeavable(true);
             self->hideProgressOverlay();
-            self->makeToastTip(QStringLiteral("呀！网络开小差了~"));
+            self->makeToastTip(KVTExtension::networkFailure());
         },
         self);
 }

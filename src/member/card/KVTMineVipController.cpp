@@ -36,7 +36,7 @@ const Storyboard::Registration registration(QStringLiteral("Mine"), QStringLiter
 
 const QColor kChosen(28, 181, 242);
 const QColor kPlain(53, 53, 53);
-const QString kNetwork = QStringLiteral("呀！网络开小差了~");
+const QString kNetwork = KVTExtension::networkFailure();
 
 QString colorText(const QColor &c)
 {

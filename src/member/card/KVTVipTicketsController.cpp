@@ -77,7 +77,7 @@ void KVTVipTicketsController::requestGiftList()
             if (!self || ticket != self->m_request)
                 return;
             self->hideProgressOverlay();
-            self->makeToastTip(QStringLiteral("呀！网络开小差了~"));
+            self->makeToastTip(KVTExtension::networkFailure());
         },
         this);
 }

@@ -20,7 +20,7 @@
 namespace {
 const Storyboard::Registration registration(QStringLiteral("Home"), QStringLiteral("GiftPacket"),
                                             [] { return new KVTGiftPacketController; });
-const QString kNetwork = QStringLiteral("呀！网络开小差了~");
+const QString kNetwork = KVTExtension::networkFailure();
 } // namespace
 
 KVTGiftPacketController::KVTGiftPacketController(QObject *parent)

@@ -43,7 +43,7 @@ namespace {
 const Storyboard::Registration registration(QStringLiteral("Home"), QString(),
                                             [] { return new KVTHomeController; });
 
-const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkFailure = KVTExtension::networkFailure();
 const QString kSignFailure = QStringLiteral("签到失败");
 const QColor kBackground(241, 242, 246);
 constexpr int kCarouselHeight = 145;

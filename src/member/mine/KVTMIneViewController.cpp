@@ -365,7 +365,7 @@ void KVTMIneViewController::getUserInfoData()
         [self, serial](const RequestError &) {
             if (serial != self->m_serial)
                 return;
-            self->makeToastTip(QStringLiteral("呀！网络开小差了~"));
+            self->makeToastTip(KVTExtension::networkFailure());
             self->m_noticeImageView->hide();
             self->m_popNewsImage->hide();
             self->m_noticeLabel->hide();

@@ -165,7 +165,7 @@ void KVTMineGradesViewController::getTotalIntegral()
         },
         [self](const RequestError &) {
             self->hideProgressOverlay();
-            self->makeToastTip(QStringLiteral("呀！网络开小差了~"));
+            self->makeToastTip(KVTExtension::networkFailure());
         },
         this);
 }

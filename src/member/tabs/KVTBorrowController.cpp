@@ -14,7 +14,7 @@ namespace {
 const Storyboard::Registration registration(QStringLiteral("Borrow"), QString(),
                                             [] { return new KVTBorrowController; });
 
-const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkFailure = KVTExtension::networkFailure();
 // The borrow tab's kind of picture links.
 const QString kBorrowType = QStringLiteral("7");
 } // namespace

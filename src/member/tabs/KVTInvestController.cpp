@@ -33,7 +33,7 @@ namespace {
 const Storyboard::Registration registration(QStringLiteral("Invest"), QString(),
                                             [] { return new KVTInvestController; });
 
-const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkFailure = KVTExtension::networkFailure();
 const QColor kBackground(241, 242, 246);
 constexpr int kCarouselHeight = 145;
 } // namespace

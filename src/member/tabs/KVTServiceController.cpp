@@ -23,7 +23,7 @@ namespace {
 const Storyboard::Registration registration(QStringLiteral("Service"), QString(),
                                             [] { return new KVTServiceController; });
 
-const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
+const QString kNetworkFailure = KVTExtension::networkFailure();
 // The service tab's kind of picture links.
 const QString kServiceType = QStringLiteral("1");
 const QColor kBackground(241, 242, 246);
