@@ -36,7 +36,6 @@
 #include <QVersionNumber>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 Q_LOGGING_CATEGORY(lcDelegate, "kvt.delegate")
 
@@ -45,45 +44,6 @@ QPointer<AppDelegate> &current()
 {
     static QPointer<AppDelegate> delegate;
     return delegate;
-}
-
-QString shortVersion()
-{
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QStringLiteral(KVT_APP_VERSION) : version;
-}
-
-// A number as the service may send it: a JSON number or a numeric text
-// with leading digits ("1", " 2 "); anything else is 0.
-qint64 integerOf(const QJsonValue &value)
-{
-    // Read through the exact text, never via double.
-    QString exact;
-    if (!JsonMapper::textFromJson(value, &exact))
-        return 0;
-    const QString text = exact.trimmed();
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        negative = text.at(i++) == u'-';
-    qint64 number = 0;
-    // Figures past 64 bits saturate rather than read as 0.
-    for (; i < text.size() && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9'; ++i) {
-        const qint64 digit = text.at(i).unicode() - '0';
-        if (qMulOverflow(number, qint64(10), &number) || qAddOverflow(number, digit, &number))
-            return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-    }
-    return negative ? -number : number;
-}
-
-// Text of a value; missing, null or any non-text gives the empty text.
-QString textOf(const QJsonValue &value)
-{
-    if (value.isBool())
-        return QString();
-    QString text;
-    JsonMapper::textFromJson(value, &text);
-    return text;
 }
 
 // Black at 0.4 over the whole window; swallows taps meant for what is below.
@@ -150,7 +110,7 @@ bool AppDelegate::didFinishLaunchingWithOptions()
     QString channel = config.value(QStringLiteral("clients/channel"));
     if (channel.isEmpty())
         channel = QStringLiteral("APP STORE");
-    AnalyticsClient::shared()->start(appKey, 1, channel, shortVersion());
+    AnalyticsClient::shared()->start(appKey, 1, channel, AppConfig::shortVersion());
     // The answer comes later, through the two entries below.
     PushClient *push = PushClient::shared();
     connect(push, &PushClient::didRegisterWithDeviceToken, this,
@@ -186,8 +146,8 @@ bool AppDelegate::didFinishLaunchingWithOptions()
     // The guide shows when no version was stored before.
     const QString stored = UserDefaults::stringForKey(QStringLiteral("version"));
     // Rewriting an equal value would only cost a disk sync at start-up.
-    if (stored != shortVersion())
-        UserDefaults::setString(QStringLiteral("version"), shortVersion());
+    if (stored != AppConfig::shortVersion())
+        UserDefaults::setString(QStringLiteral("version"), AppConfig::shortVersion());
     const bool showGuide = stored.isEmpty();
     // The lock replaces the guide when both apply.
     Screen *root = nullptr;
@@ -293,7 +253,7 @@ void AppDelegate::checkVersion()
 void AppDelegate::postVersionCheck()
 {
     FormParameters parameters;
-    parameters.set(QStringLiteral("version"), shortVersion());
+    parameters.set(QStringLiteral("version"), AppConfig::shortVersion());
     parameters.set(QStringLiteral("system"), QStringLiteral("1"));
     KVTsessionMangger::sharedManger()->POST(
         AppConfig::shared().urlForPath(QStringLiteral("checkVersion")), parameters,
@@ -302,11 +262,11 @@ void AppDelegate::postVersionCheck()
             if (KVTExtension::errorCode(answer) != 0 || data.isNull())
                 return;
             const QJsonObject info = data.toObject();
-            m_updateUrl = textOf(info.value(QLatin1String("url")));
-            if (integerOf(info.value(QLatin1String("isUpdate"))) != 0)
-                addAlertViewWithType(integerOf(info.value(QLatin1String("type"))),
-                                     textOf(info.value(QLatin1String("content"))),
-                                     textOf(info.value(QLatin1String("version"))));
+            m_updateUrl = JsonMapper::textOf(info.value(QLatin1String("url")));
+            if (JsonMapper::wholeNumber(JsonMapper::textOf(info.value(QLatin1String("isUpdate")))) != 0)
+                addAlertViewWithType(JsonMapper::wholeNumber(JsonMapper::textOf(info.value(QLatin1String("type")))),
+                                     JsonMapper::textOf(info.value(QLatin1String("content"))),
+                                     JsonMapper::textOf(info.value(QLatin1String("version"))));
         },
         [](const RequestError &) {}, this);
 }

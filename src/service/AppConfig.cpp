@@ -2,6 +2,7 @@
 
 #include "platform/DataDirectory.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -50,6 +51,12 @@ AppConfig::AppConfig()
 QString AppConfig::urlForPath(const QString &path) const
 {
     return m_serviceBase + QLatin1Char('/') + path;
+}
+
+QString AppConfig::shortVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral(KVT_APP_VERSION) : version;
 }
 
 QString AppConfig::value(const QString &key) const

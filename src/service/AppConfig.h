@@ -21,6 +21,8 @@ public:
     QString signingKey() const { return m_signingKey; }
     // Any other value of the file, by "group/key"; empty when absent.
     QString value(const QString &key) const;
+    // The app's version as shown and sent to the service.
+    static QString shortVersion();
 
     // Where the documents directory and the user-defaults store live.
     QString dataDir() const { return m_dataDir; }

@@ -171,6 +171,13 @@ QJsonObject JsonMapper::toJson(const void *gadget, const QMetaObject &type)
     return object;
 }
 
+QString JsonMapper::textOf(const QJsonValue &value)
+{
+    QString text;
+    textFromJson(value, &text);
+    return text;
+}
+
 qint64 JsonMapper::wholeNumber(const QJsonValue &value)
 {
     // A number is read by its exact digits, never through a double.

@@ -77,6 +77,8 @@ public:
     // The text form of a service value. False for objects, arrays and
     // missing values, which have none.
     static bool textFromJson(const QJsonValue &value, QString *text);
+    // The same, empty where there is none.
+    static QString textOf(const QJsonValue &value);
 
     // A whole number as the service's own platform reads one from a text:
     // leading blanks, a sign, then digits, anything after them ignored;

@@ -6,7 +6,6 @@
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -22,12 +21,6 @@ bool wholeMatch(const QString &pattern, const QString &text,
     return re.match(text).hasMatch();
 }
 
-QString shortVersion()
-{
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QStringLiteral(KVT_APP_VERSION) : version;
-}
-
 } // namespace
 
 FormParameters KVTBaseMethod::tokenParamas()
@@ -40,7 +33,7 @@ FormParameters KVTBaseMethod::tokenParamas()
     p.set(QStringLiteral("width"), QString::number(double(screen.width()), 'f', 6));
     p.set(QStringLiteral("height"), QString::number(double(screen.height()), 'f', 6));
     p.set(QStringLiteral("timestamp"), QString::number(QDateTime::currentSecsSinceEpoch()));
-    p.set(QStringLiteral("version"), shortVersion());
+    p.set(QStringLiteral("version"), AppConfig::shortVersion());
     p.set(QStringLiteral("source"), QStringLiteral("mobile"));
     const QString deviceToken = KVTUserModel::sharedUserModel()->device_token();
     if (!deviceToken.isEmpty())

@@ -35,12 +35,6 @@ Storyboard::Registration registration(QStringLiteral("Mine"), QStringLiteral("ac
 
 const QString kNetworkDown = KVTExtension::networkFailure();
 constexpr int kAvatarSide = 36;
-
-QString textOf(const QJsonValue &value)
-{
-    QString text;
-    return JsonMapper::textFromJson(value, &text) ? text : QString();
-}
 } // namespace
 
 KVTAccountMangerController::KVTAccountMangerController(QObject *parent)
@@ -296,7 +290,7 @@ void KVTAccountMangerController::uploadImage(const QImage &square)
             const QString uid = KVTUserModel::sharedUserModel()->uid();
             auto setting = KVTSetting::userSettingWithUid(uid);
             setting->user().uid = uid;
-            setting->user().userPic = textOf(answer.value(QLatin1String("data")));
+            setting->user().userPic = JsonMapper::textOf(answer.value(QLatin1String("data")));
             m_user.userPic = setting->user().userPic;
             setting->save();
         },

@@ -4,8 +4,8 @@
 #include "platform/PaintedRowDelegate.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
+#include "service/AppConfig.h"
 
-#include <QCoreApplication>
 #include <QListView>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -61,12 +61,6 @@ QString KVTAboutUsViewController::versionText(const QString &shortVersion)
     return QStringLiteral("v") + shortVersion;
 }
 
-QString KVTAboutUsViewController::shortVersion()
-{
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QStringLiteral(KVT_APP_VERSION) : version;
-}
-
 void KVTAboutUsViewController::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
@@ -78,7 +72,7 @@ void KVTAboutUsViewController::viewDidLoad()
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
     m_tableView->setStyleSheet(QStringLiteral("QListView { background: #f1f2f6; }"));
     m_rows = new RowListModel(this);
-    m_rows->setRows({QString(), versionText(shortVersion())});
+    m_rows->setRows({QString(), versionText(AppConfig::shortVersion())});
     m_tableView->setModel(m_rows);
     new AboutRow(m_tableView);
     layout->addWidget(m_tableView);

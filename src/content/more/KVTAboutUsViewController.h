@@ -16,7 +16,6 @@ public:
     QListView *tableView() const { return m_tableView; }
     // "v" followed by the short version string.
     static QString versionText(const QString &shortVersion);
-    static QString shortVersion();
 
 protected:
     void viewDidLoad() override;

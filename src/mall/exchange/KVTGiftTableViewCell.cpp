@@ -16,18 +16,11 @@ QFont systemFont(int pixelSize)
     font.setPixelSize(pixelSize);
     return font;
 }
-
-QString textOf(const QJsonValue &value)
-{
-    QString text;
-    JsonMapper::textFromJson(value, &text);
-    return text;
-}
 } // namespace
 
 QString KVTGiftTableViewCell::validityText(const QJsonValue &validEndTime)
 {
-    const QString sent = textOf(validEndTime);
+    const QString sent = JsonMapper::textOf(validEndTime);
     const QDate date = QDate::fromString(sent, QStringLiteral("yyyy-MM-dd"));
     return QStringLiteral("有效期至 %1").arg(date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : sent);
 }
@@ -37,7 +30,7 @@ KVTGiftTableViewCell KVTGiftTableViewCell::withGift(const QJsonObject &gift, boo
     KVTGiftTableViewCell cell;
     cell.timeLabel = validityText(gift.value(QStringLiteral("validEndTime")));
     cell.titleImageView = selected ? QStringLiteral("login@2_09") : QStringLiteral("login@2_07");
-    const QString text = QStringLiteral("%1 积分").arg(textOf(gift.value(QStringLiteral("giftValue"))));
+    const QString text = QStringLiteral("%1 积分").arg(JsonMapper::textOf(gift.value(QStringLiteral("giftValue"))));
     cell.titlelabel = StyledText().append(text, kOrange);
     cell.titlelabel.setPixelSize(0, text.size() - 2, 15);
     cell.titlelabel.setPixelSize(text.size() - 2, 2, 12);

@@ -35,13 +35,6 @@ const QColor kOrange(255, 138, 15);
 
 constexpr int kFooterHeight = 80;
 
-QString textOf(const QJsonValue &value)
-{
-    QString text;
-    JsonMapper::textFromJson(value, &text);
-    return text;
-}
-
 qint64 integerValue(const QJsonValue &value)
 {
     return JsonMapper::wholeNumber(value);
@@ -49,7 +42,7 @@ qint64 integerValue(const QJsonValue &value)
 
 QString giftIdOf(const QJsonObject &gift)
 {
-    return textOf(gift.value(QStringLiteral("giftId")));
+    return JsonMapper::textOf(gift.value(QStringLiteral("giftId")));
 }
 
 QFont systemFont(int pixelSize)
@@ -233,7 +226,7 @@ void KVTViewConMarkMantroller::readResponse()
     }
     const QJsonObject data = m_responseDic.value(QStringLiteral("data")).toObject();
     const QJsonValue defaultAddress = data.value(QStringLiteral("defaultAddress"));
-    if (defaultAddress.isObject() && !textOf(defaultAddress.toObject().value(QStringLiteral("addrId"))).isEmpty())
+    if (defaultAddress.isObject() && !JsonMapper::textOf(defaultAddress.toObject().value(QStringLiteral("addrId"))).isEmpty())
         m_address = JsonMapper::fromJson<KVTAddressModel>(defaultAddress.toObject());
     else
         m_address.reset();
@@ -334,7 +327,7 @@ KVTOrdersTableViewCell KVTViewConMarkMantroller::productCell() const
 {
     KVTOrdersTableViewCell cell;
     if (!m_productModel.picsList.isEmpty())
-        cell.productImageView = textOf(m_productModel.picsList.first().toObject().value(QStringLiteral("picUrl")));
+        cell.productImageView = JsonMapper::textOf(m_productModel.picsList.first().toObject().value(QStringLiteral("picUrl")));
     cell.titleLabel = m_productModel.name;
     cell.pointLabel = KVTOrdersTableViewCell::pointText(m_detailModel.points);
     cell.detailLabel = optionsText(m_listArray, m_detailModel);
@@ -579,7 +572,7 @@ void KVTViewConMarkMantroller::orderAnswered(const QJsonObject &answer)
     }
     // A missing order number reads as the empty text.
     const QJsonValue data = answer.value(QStringLiteral("data"));
-    showSuccessAlert(textOf(data.toObject().value(QStringLiteral("orderno"))));
+    showSuccessAlert(JsonMapper::textOf(data.toObject().value(QStringLiteral("orderno"))));
 }
 
 void KVTViewConMarkMantroller::showSuccessAlert(const QString &orderNo)

@@ -3,7 +3,6 @@
 #include "platform/MainScreen.h"
 #include "service/AppConfig.h"
 
-#include <QCoreApplication>
 #include <QLoggingCategory>
 
 namespace {
@@ -11,12 +10,6 @@ Q_LOGGING_CATEGORY(lcMall, "kvt.mall", QtInfoMsg)
 
 const QString kPageSizeTen = QStringLiteral("10");
 const QString kPageSizeTwenty = QStringLiteral("20");
-
-QString shortVersion()
-{
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QStringLiteral(KVT_APP_VERSION) : version;
-}
 
 // Only the form built here is written: the access token is added later by
 // the session manager and never passes through this file.
@@ -149,7 +142,7 @@ void KVTModelView::getPromptlyExchangeWithUserId(const QString &userId, const QS
          {{QStringLiteral("userId"), userId},
           {QStringLiteral("productDetailId"), productDetailId},
           {QStringLiteral("num"), num},
-          {QStringLiteral("version"), shortVersion()}},
+          {QStringLiteral("version"), AppConfig::shortVersion()}},
          std::move(success), std::move(failure), context);
 }
 

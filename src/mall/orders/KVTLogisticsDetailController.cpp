@@ -16,14 +16,6 @@
 namespace {
 Storyboard::Registration registration(QStringLiteral("Mine"), QStringLiteral("Wuliu"),
                                       [] { return new KVTLogisticsDetailController; });
-
-// Numbers keep their exact digits (long waybill numbers included).
-QString textOf(const QJsonValue &value)
-{
-    QString text;
-    JsonMapper::textFromJson(value, &text);
-    return text;
-}
 } // namespace
 
 KVTLogisticsDetailController::KVTLogisticsDetailController(QObject *parent)
@@ -70,9 +62,9 @@ void KVTLogisticsDetailController::getData()
                 return;
             }
             const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
-            m_channel = textOf(data.value(QStringLiteral("channel")));
-            m_courierNum = textOf(data.value(QStringLiteral("courierNum")));
-            m_productId = textOf(data.value(QStringLiteral("productid")));
+            m_channel = JsonMapper::textOf(data.value(QStringLiteral("channel")));
+            m_courierNum = JsonMapper::textOf(data.value(QStringLiteral("courierNum")));
+            m_productId = JsonMapper::textOf(data.value(QStringLiteral("productid")));
             reload();
         },
         [this](const RequestError &) {

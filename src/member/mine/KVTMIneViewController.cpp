@@ -35,13 +35,6 @@ const Storyboard::Registration registration(QStringLiteral("Mine"), QStringLiter
 
 const int kRowHeights[KVTMIneViewController::RowCount] = {150, 86, 110, 120, 120};
 
-QString textOf(const QJsonValue &value)
-{
-    QString text;
-    JsonMapper::textFromJson(value, &text);
-    return text;
-}
-
 QLabel *pictureLabel(const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -399,7 +392,7 @@ void KVTMIneViewController::applyAnswer(const QJsonObject &data, const QString &
         m_creditLevelLabel->setText(user.creditLevel);
         m_nameAndMobileLabel->setText(nameAndMobileText(user.userName, user.mobile));
 
-        const QString unread = textOf(data.value(QStringLiteral("unreadMessageNum")));
+        const QString unread = JsonMapper::textOf(data.value(QStringLiteral("unreadMessageNum")));
         const bool noUnread = unread.isEmpty() || unread == QLatin1String("0");
         m_unReadMessageNum->setVisible(!noUnread);
         m_popNewsImage->setVisible(!noUnread);
@@ -407,7 +400,7 @@ void KVTMIneViewController::applyAnswer(const QJsonObject &data, const QString &
             m_unReadMessageNum->setText(unread);
             m_unReadMessageNum->adjustSize();
         }
-        const QString favourites = textOf(data.value(QStringLiteral("newProductFavoriteNum")));
+        const QString favourites = JsonMapper::textOf(data.value(QStringLiteral("newProductFavoriteNum")));
         const bool noFavourites = favourites.isEmpty() || favourites == QLatin1String("0");
         m_noticeLabel->setVisible(!noFavourites);
         m_noticeImageView->setVisible(!noFavourites);
@@ -415,15 +408,15 @@ void KVTMIneViewController::applyAnswer(const QJsonObject &data, const QString &
             m_noticeLabel->setText(favourites);
     }
 
-    RemoteImageLoader::setImage(m_exchangeImage, textOf(data.value(QStringLiteral("exchangePic"))),
+    RemoteImageLoader::setImage(m_exchangeImage, JsonMapper::textOf(data.value(QStringLiteral("exchangePic"))),
                                 QStringLiteral("活动@2"));
     const QJsonArray pictures = data.value(QStringLiteral("rollImageList")).toArray();
     if (pictures.size() == 2) {
         m_noNetWork = false;
         m_imageArray = pictures;
-        RemoteImageLoader::setImage(m_activityImage1, textOf(pictures.at(0).toObject().value(QStringLiteral("imageUrl"))),
+        RemoteImageLoader::setImage(m_activityImage1, JsonMapper::textOf(pictures.at(0).toObject().value(QStringLiteral("imageUrl"))),
                                     QStringLiteral("活动@2"));
-        RemoteImageLoader::setImage(m_activityImage2, textOf(pictures.at(1).toObject().value(QStringLiteral("imageUrl"))),
+        RemoteImageLoader::setImage(m_activityImage2, JsonMapper::textOf(pictures.at(1).toObject().value(QStringLiteral("imageUrl"))),
                                     QStringLiteral("活动@2"));
     } else {
         m_noNetWork = true;
@@ -507,6 +500,6 @@ void KVTMIneViewController::openActivity(int index)
     if (index < 0 || index >= m_imageArray.size())
         return;
     const QJsonObject picture = m_imageArray.at(index).toObject();
-    MallNavigation::openWebPage(this, textOf(picture.value(QStringLiteral("linkUrl"))),
-                                textOf(picture.value(QStringLiteral("title"))));
+    MallNavigation::openWebPage(this, JsonMapper::textOf(picture.value(QStringLiteral("linkUrl"))),
+                                JsonMapper::textOf(picture.value(QStringLiteral("title"))));
 }

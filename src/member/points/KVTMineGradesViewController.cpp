@@ -30,13 +30,6 @@ const Storyboard::Registration registration(QStringLiteral("Mine"), QStringLiter
 constexpr int kHeaderRowHeight = 220;
 constexpr int kActivityRowHeight = 145;
 
-QString textOf(const QJsonValue &value)
-{
-    QString text;
-    JsonMapper::textFromJson(value, &text);
-    return text;
-}
-
 QPushButton *linkButton(const QString &title, const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
@@ -159,8 +152,8 @@ void KVTMineGradesViewController::getTotalIntegral()
                 return;
             }
             const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
-            self->m_totalGradesLabel->setText(totalText(textOf(data.value(QStringLiteral("totalIntegral"))), QLocale()));
-            RemoteImageLoader::setImage(self->m_activityImage, textOf(data.value(QStringLiteral("activityPic"))),
+            self->m_totalGradesLabel->setText(totalText(JsonMapper::textOf(data.value(QStringLiteral("totalIntegral"))), QLocale()));
+            RemoteImageLoader::setImage(self->m_activityImage, JsonMapper::textOf(data.value(QStringLiteral("activityPic"))),
                                         QStringLiteral("活动@2"));
         },
         [self](const RequestError &) {
@@ -192,8 +185,8 @@ void KVTMineGradesViewController::gradesRuleBtnClick()
                 Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Contract")));
             if (!page)
                 return;
-            page->setTitle(textOf(data.value(QStringLiteral("pact_title"))));
-            page->setContent(textOf(data.value(QStringLiteral("pact_cont"))));
+            page->setTitle(JsonMapper::textOf(data.value(QStringLiteral("pact_title"))));
+            page->setContent(JsonMapper::textOf(data.value(QStringLiteral("pact_cont"))));
             self->push(page);
         },
         [self](const RequestError &) {
