@@ -1,5 +1,6 @@
 #include "ui/KVTContractController.h"
 
+#include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "ui/KVTContractTextView.h"
 
@@ -14,6 +15,18 @@ const Storyboard::Registration registration(QStringLiteral("Login"), QStringLite
 KVTContractController::KVTContractController(QObject *parent)
     : KVTBaseViewController(parent)
 {
+}
+
+void KVTContractController::open(Screen *from, const KVTContractModel &document)
+{
+    NavigationContainer *nav = from ? from->navigationController() : nullptr;
+    if (!nav)
+        return;
+    Screen *screen = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Contract"));
+    screen->setTitle(document.pact_title);
+    screen->setProperty("content", document.pact_cont);
+    screen->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(screen, true);
 }
 
 void KVTContractController::viewDidLoad()

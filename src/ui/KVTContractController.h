@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/KVTBaseViewController.h"
+#include "ui/KVTContractModel.h"
 
 #include <QTextBrowser>
 
@@ -15,6 +16,9 @@ public:
     static constexpr int kSideMargin = 15;
 
     explicit KVTContractController(QObject *parent = nullptr);
+    // Pushes the page showing document on from's stack, with the bottom bar
+    // hidden; nothing without a stack.
+    static void open(Screen *from, const KVTContractModel &document);
     QString pageName() const override { return QStringLiteral("KVTContractController"); }
 
     QString content() const { return m_content; }

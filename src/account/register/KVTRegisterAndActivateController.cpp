@@ -7,6 +7,7 @@
 #include "platform/Storyboard.h"
 #include "service/KVTBaseMethod.h"
 #include "service/KVTUserModel.h"
+#include "ui/KVTContractController.h"
 
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -139,11 +140,7 @@ void KVTRegisterAndActivateController::KVTRegisterControllerClickNextBtn(KVTRegi
 void KVTRegisterAndActivateController::KVTRegisterControllerClickContractLabel(KVTRegisterController *,
                                                                                const KVTContractModel &contract)
 {
-    Screen *page = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Contract"));
-    page->setTitle(contract.pact_title);
-    page->setProperty("content", contract.pact_cont);
-    page->setHidesBottomBarWhenPushed(true);
-    push(page);
+    KVTContractController::open(this, contract);
 }
 
 void KVTRegisterAndActivateController::KVTRegisterControllerClickGoToActivate(KVTRegisterController *,

@@ -510,14 +510,7 @@ void KVTMineVipController::gradesRuleBtnClick()
             }
             const auto notice =
                 JsonMapper::fromJson<KVTContractModel>(answer.value(QStringLiteral("data")).toObject());
-            auto *page = qobject_cast<KVTContractController *>(
-                Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Contract")));
-            if (!page || !self->navigationController())
-                return;
-            page->setTitle(notice.pact_title);
-            page->setContent(notice.pact_cont);
-            page->setHidesBottomBarWhenPushed(true);
-            self->navigationController()->pushViewController(page, true);
+            KVTContractController::open(self, notice);
         },
         [self](const RequestError &) {
             if (!self)

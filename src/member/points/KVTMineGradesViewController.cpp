@@ -180,14 +180,8 @@ void KVTMineGradesViewController::gradesRuleBtnClick()
                 self->makeToastTip(KVTExtension::errorMessage(answer));
                 return;
             }
-            const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
-            auto *page = qobject_cast<KVTContractController *>(
-                Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Contract")));
-            if (!page)
-                return;
-            page->setTitle(JsonMapper::textOf(data.value(QStringLiteral("pact_title"))));
-            page->setContent(JsonMapper::textOf(data.value(QStringLiteral("pact_cont"))));
-            self->push(page);
+            KVTContractController::open(
+                self, JsonMapper::fromJson<KVTContractModel>(answer.value(QStringLiteral("data")).toObject()));
         },
         [self](const RequestError &) {
             // Fails silently.
