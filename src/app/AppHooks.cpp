@@ -8,6 +8,7 @@
 #include "platform/Storyboard.h"
 #include "service/KVTsessionMangger.h"
 #include "ui/KVTScriptBridge.h"
+#include "ui/LinkOpener.h"
 
 #include <QCoreApplication>
 
@@ -31,7 +32,7 @@ void AppHooks::install()
         else
             navigation->deleteLater();
     };
-    KVTScriptBridge::productOpener = [](Screen *from, const QString &productId) {
+    LinkOpener::productOpener = [](Screen *from, const QString &productId) {
         MallNavigation::openProduct(from, KVTProductModel::reference(productId));
     };
     KVTScriptBridge::loginPresenter = [](Screen *from) { LoginGate::passes(from); };

@@ -5,6 +5,7 @@
 #include "platform/WebAddress.h"
 #include "service/AppConfig.h"
 #include "service/KVTUserModel.h"
+#include "ui/LinkOpener.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -32,7 +33,6 @@ QString excerpt(const QString &text)
 }
 } // namespace
 
-std::function<void(Screen *, const QString &)> KVTScriptBridge::productOpener;
 std::function<void(Screen *)> KVTScriptBridge::loginPresenter;
 
 KVTScriptBridge::KVTScriptBridge(Screen *screen, QObject *parent)
@@ -77,11 +77,11 @@ KVTScriptBridge::Outcome KVTScriptBridge::handleMessage(const QString &text, con
 KVTScriptBridge::Outcome KVTScriptBridge::openProduct(const QString &productId)
 {
     NavigationContainer *nav = m_screen ? m_screen->navigationController() : nullptr;
-    if (!nav || !productOpener) {
+    if (!nav || !LinkOpener::productOpener) {
         qCWarning(lcBridge) << "js2ios: no navigation stack to open the product on";
         return Outcome::Ignored;
     }
-    productOpener(m_screen, productId);
+    LinkOpener::productOpener(m_screen, productId);
     return Outcome::OpenedProduct;
 }
 

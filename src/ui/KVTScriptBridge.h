@@ -56,9 +56,8 @@ public:
     static QStringList allowedOrigins();
     static bool isAllowedOrigin(const QUrl &pageUrl);
 
-    // What a message opens lives above this layer; the app fills these.
-    // Pushes the product page for productId on from's stack.
-    static std::function<void(Screen *from, const QString &productId)> productOpener;
+    // What a message opens lives above this layer; the app fills these
+    // (the product page: LinkOpener::productOpener).
     // Presents the login screen (fromMall) in a new stack over from.
     static std::function<void(Screen *from)> loginPresenter;
 

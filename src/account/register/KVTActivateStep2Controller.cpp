@@ -5,13 +5,13 @@
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "platform/StyledLabel.h"
-#include "platform/WebAddress.h"
 #include "service/AppConfig.h"
 #include "service/KVTBaseMethod.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
 #include "ui/FormChecks.h"
 #include "ui/FormRow.h"
+#include "ui/LinkOpener.h"
 #include "ui/STAlertView.h"
 #include "ui/VerificationCodeCountdown.h"
 #include "ui/VerificationCodeRequest.h"
@@ -20,7 +20,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -103,17 +102,7 @@ void KVTActivateStep2Controller::agreeBtnClick()
 void KVTActivateStep2Controller::agreementBtnClick()
 {
     // A deployment value; only web addresses are opened.
-    const QString address = AppConfig::shared().value(QStringLiteral("web/activationAgreementUrl"));
-    const QUrl url(address);
-    if (!WebAddress::isWeb(url))
-        return;
-    NavigationContainer *nav = navigationController();
-    if (!nav)
-        return;
-    Screen *web = Storyboard::instantiate(QStringLiteral("Home"), QStringLiteral("Web"));
-    web->setProperty("urlString", address);
-    web->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(web, true);
+    LinkOpener::openWebPage(this, AppConfig::shared().value(QStringLiteral("web/activationAgreementUrl")));
 }
 
 void KVTActivateStep2Controller::showCloseAlert(const QString &message)

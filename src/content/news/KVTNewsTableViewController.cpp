@@ -1,7 +1,6 @@
 #include "content/news/KVTNewsTableViewController.h"
 
 #include "content/news/KVTNewsDetialXibCell.h"
-#include "mall/product/MallNavigation.h"
 #include "platform/AppWindow.h"
 #include "platform/EmptyView.h"
 #include "platform/LoadMoreFooter.h"
@@ -14,6 +13,7 @@
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/LinkOpener.h"
 
 #include <QHeaderView>
 #include <QJsonArray>
@@ -135,5 +135,5 @@ void KVTNewsTableViewController::didSelectRow(int row)
     if (!m_list || row < 0 || row >= m_list->model()->rowCount())
         return;
     const KVTNewsModel news = m_list->model()->rowAs<KVTNewsModel>(row);
-    MallNavigation::openWebPage(this, news.url, news.newsType);
+    LinkOpener::openWebPage(this, news.url, news.newsType);
 }

@@ -12,6 +12,7 @@
 #include "platform/Storyboard.h"
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
+#include "ui/LinkOpener.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -313,7 +314,7 @@ void KVTGoodsCategaoryViewController::headPintureSelect()
     JsonMapper::textFromJson(picture.value(QStringLiteral("tproductid")), &productId);
     JsonMapper::textFromJson(picture.value(QStringLiteral("linkurl")), &link);
     // No title: the page shows the link only.
-    MallNavigation::openPictureLink(this, productId, link);
+    LinkOpener::openPictureLink(this, productId, link);
 }
 
 void KVTGoodsCategaoryViewController::searchList()

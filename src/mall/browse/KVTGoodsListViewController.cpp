@@ -10,6 +10,7 @@
 #include "platform/PullToRefreshHeader.h"
 #include "platform/Storyboard.h"
 #include "service/KVTExtension.h"
+#include "ui/LinkOpener.h"
 
 #include <QJsonArray>
 #include <QVBoxLayout>
@@ -119,5 +120,5 @@ void KVTGoodsListViewController::cycleScrollViewDidSelectItemAtIndex(int index)
     if (index < 0 || index >= m_rollImageArray.size())
         return;
     const KVTRollImageModel &picture = m_rollImageArray.at(index);
-    MallNavigation::openPictureLink(this, picture.tProductId, picture.linkUrl);
+    LinkOpener::openPictureLink(this, picture.tProductId, picture.linkUrl);
 }

@@ -18,6 +18,7 @@
 #include "platform/Storyboard.h"
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
+#include "ui/LinkOpener.h"
 #include "ui/SCBarButtonItem.h"
 
 #include <QFrame>
@@ -389,11 +390,5 @@ void KVTPointMarketController::cycleScrollViewDidSelectItemAtIndex(int index)
     if (index < 0 || index >= m_rollImageArray.size())
         return;
     const KVTRollImageModel &picture = m_rollImageArray.at(index);
-    if (!picture.tProductId.isEmpty()) {
-        openProduct(KVTProductModel::reference(picture.tProductId));
-        return;
-    }
-    Screen *web = Storyboard::instantiate(QStringLiteral("Home"), QStringLiteral("Web"));
-    web->setProperty("urlString", picture.linkUrl);
-    push(web);
+    LinkOpener::openPictureLink(this, picture.tProductId, picture.linkUrl);
 }

@@ -12,6 +12,7 @@
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
 #include "service/KVTExtension.h"
+#include "ui/LinkOpener.h"
 
 #include <QJsonArray>
 #include <QListView>
@@ -147,5 +148,5 @@ void KVTHighQualityViewController::cycleScrollViewDidSelectItemAtIndex(int index
     if (index < 0 || index >= m_rollImageArray.size())
         return;
     const KVTRollImageModel &picture = m_rollImageArray.at(index);
-    MallNavigation::openPictureLink(this, picture.tProductId, picture.linkUrl);
+    LinkOpener::openPictureLink(this, picture.tProductId, picture.linkUrl);
 }

@@ -13,6 +13,7 @@
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/LinkOpener.h"
 
 #include <QJsonArray>
 #include <QListView>
@@ -165,7 +166,7 @@ void KVTSuperSaleController::rowTapped(int row)
     if (value.metaType() != QMetaType::fromType<KVTBanner>())
         return;
     const auto picture = value.value<KVTBanner>();
-    MallNavigation::openWebPage(this, picture.linkUrl, picture.title);
+    LinkOpener::openWebPage(this, picture.linkUrl, picture.title);
 }
 
 void KVTSuperSaleController::detialClick()
@@ -190,6 +191,6 @@ void KVTSuperSaleController::KVTBannerCellDidClicked(KVTBannerCell *, qint64 ind
         return;
     const KVTBanner &picture = m_banner.at(index);
     // The web page always gets the picture's title, empty when it has none.
-    MallNavigation::openPictureLink(this, picture.tProductId, picture.linkUrl,
+    LinkOpener::openPictureLink(this, picture.tProductId, picture.linkUrl,
                                     picture.title.isNull() ? QStringLiteral("") : picture.title);
 }

@@ -13,6 +13,7 @@
 #include "platform/Storyboard.h"
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
+#include "ui/LinkOpener.h"
 
 #include <QLabel>
 #include <QListView>
@@ -331,5 +332,5 @@ void KVTTimeLimitRushViewController::cycleScrollViewDidSelectItemAtIndex(int ind
     QString link;
     JsonMapper::textFromJson(picture.value(QStringLiteral("tProductId")), &productId);
     JsonMapper::textFromJson(picture.value(QStringLiteral("linkUrl")), &link);
-    MallNavigation::openPictureLink(this, productId, link);
+    LinkOpener::openPictureLink(this, productId, link);
 }

@@ -4,9 +4,6 @@
 #include "mall/facade/KVTProductModel.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
-#include "platform/WebAddress.h"
-
-#include <QUrl>
 
 namespace MallNavigation {
 
@@ -22,32 +19,6 @@ void openProduct(Screen *from, const KVTProductModel &product)
         screen->setProperty("productid", product.productid); // a stand-in still learns which product
     screen->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(screen, true);
-}
-
-bool openPictureLink(Screen *from, const QString &tProductId, const QString &linkUrl, const QString &title,
-                     PictureLinkRule rule)
-{
-    if (rule == PictureLinkRule::ProductFirst && !tProductId.isEmpty()) {
-        if (!from || !from->navigationController())
-            return false;
-        openProduct(from, KVTProductModel::reference(tProductId));
-        return true;
-    }
-    return openWebPage(from, linkUrl, title);
-}
-
-bool openWebPage(Screen *from, const QString &url, const QString &title)
-{
-    NavigationContainer *nav = from ? from->navigationController() : nullptr;
-    if (!nav || !WebAddress::isWeb(QUrl(url)))
-        return false;
-    Screen *web = Storyboard::instantiate(QStringLiteral("Home"), QStringLiteral("Web"));
-    if (!title.isNull())
-        web->setTitle(title);
-    web->setProperty("urlString", url);
-    web->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(web, true);
-    return true;
 }
 
 } // namespace MallNavigation

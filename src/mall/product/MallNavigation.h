@@ -5,24 +5,9 @@
 class Screen;
 struct KVTProductModel;
 
-// How every screen opens a product or a picture link: the page pushed on
-// the opener's stack, animated, with the bottom bar hidden.
+// How every screen opens a product: the page pushed on the opener's stack,
+// animated, with the bottom bar hidden. Web pages and picture links:
+// ui/LinkOpener.
 namespace MallNavigation {
 void openProduct(Screen *from, const KVTProductModel &product);
-
-// What a tapped picture link opens: its product first (the rule of most
-// carousels), or always its link (a carousel of links only).
-enum class PictureLinkRule { ProductFirst, AlwaysLink };
-
-// Opens what a tapped picture link advertises: with ProductFirst the
-// product tProductId when it is not empty (missing and null read as
-// empty), otherwise - and always with AlwaysLink - the web page
-// ("Home"/"Web") at linkUrl with title as its title; a null title sets no
-// title. Only http and https links open a web page: for any other link,
-// the empty one included, nothing happens. True when a page was pushed.
-bool openPictureLink(Screen *from, const QString &tProductId, const QString &linkUrl,
-                     const QString &title = QString(), PictureLinkRule rule = PictureLinkRule::ProductFirst);
-
-// The web page at url with title (null: none), when url is http or https.
-bool openWebPage(Screen *from, const QString &url, const QString &title = QString());
 } // namespace MallNavigation

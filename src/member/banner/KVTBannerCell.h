@@ -18,7 +18,7 @@
 //   - every time the row is (re)shown, call setDelegate(this) and
 //     setBannerImageWithImgArray(imageUrls);
 //   - in KVTBannerCellDidClicked(cell, i) take record i and open it with
-//     MallNavigation::openPictureLink().
+//     LinkOpener::openPictureLink().
 // The cell keeps no list of its own: the carousel holds the addresses.
 class KVTBannerCell : public QWidget
 {

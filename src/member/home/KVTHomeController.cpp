@@ -4,7 +4,6 @@
 #include "app/KVTTabBarController.h"
 #include "content/news/KVTNewSCenterController.h"
 #include "mall/facade/KVTModelView.h"
-#include "mall/product/MallNavigation.h"
 #include "member/banner/KVTBannerCell.h"
 #include "member/home/KVTBtnMenuCell.h"
 #include "member/home/KVTMemberServiceCell.h"
@@ -26,6 +25,7 @@
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
 
+#include "ui/LinkOpener.h"
 #include "ui/ScrollPage.h"
 
 #include <QEvent>
@@ -436,7 +436,7 @@ void KVTHomeController::didSelectNewsRow(int row)
     if (row < 0 || row >= m_newsArray.size())
         return;
     const KVTNewsModel &news = m_newsArray.at(row);
-    MallNavigation::openWebPage(this, news.url, news.newsType);
+    LinkOpener::openWebPage(this, news.url, news.newsType);
 }
 
 void KVTHomeController::KVTBannerCellDidClicked(KVTBannerCell *, qint64 index)
@@ -444,7 +444,7 @@ void KVTHomeController::KVTBannerCellDidClicked(KVTBannerCell *, qint64 index)
     if (index < 0 || index >= m_banner.size())
         return;
     const KVTBanner &link = m_banner.at(index);
-    MallNavigation::openPictureLink(this, link.tProductId, link.linkUrl, link.title);
+    LinkOpener::openPictureLink(this, link.tProductId, link.linkUrl, link.title);
 }
 
 void KVTHomeController::MemberServiceCellDidSelectItemAtIndex(KVTMemberServiceCell *, int index)
@@ -452,8 +452,8 @@ void KVTHomeController::MemberServiceCellDidSelectItemAtIndex(KVTMemberServiceCe
     if (index < 0 || index >= m_singleBanner.size())
         return;
     const KVTBanner &link = m_singleBanner.at(index);
-    MallNavigation::openPictureLink(this, link.tProductId, link.linkUrl, link.title,
-                                    MallNavigation::PictureLinkRule::AlwaysLink);
+    LinkOpener::openPictureLink(this, link.tProductId, link.linkUrl, link.title,
+                                    LinkOpener::PictureLinkRule::AlwaysLink);
 }
 
 void KVTHomeController::KVTNewsCenterTitleViewDidClickMoreBtn(KVTNewsCenterTitleView *, QAbstractButton *)

@@ -2,7 +2,6 @@
 
 #include "account/login/LoginGate.h"
 #include "mall/facade/KVTModelView.h"
-#include "mall/product/MallNavigation.h"
 #include "member/mine/KVTMineCell.h"
 #include "platform/ImageButton.h"
 #include "platform/NamedImage.h"
@@ -17,6 +16,7 @@
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/LinkOpener.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -500,6 +500,6 @@ void KVTMIneViewController::openActivity(int index)
     if (index < 0 || index >= m_imageArray.size())
         return;
     const QJsonObject picture = m_imageArray.at(index).toObject();
-    MallNavigation::openWebPage(this, JsonMapper::textOf(picture.value(QStringLiteral("linkUrl"))),
+    LinkOpener::openWebPage(this, JsonMapper::textOf(picture.value(QStringLiteral("linkUrl"))),
                                 JsonMapper::textOf(picture.value(QStringLiteral("title"))));
 }

@@ -2,7 +2,6 @@
 
 #include "app/KVTTabBarController.h"
 #include "mall/facade/KVTModelView.h"
-#include "mall/product/MallNavigation.h"
 #include "member/banner/KVTBanner.h"
 #include "member/points/KVTActivityListCell.h"
 #include "platform/EmptyView.h"
@@ -13,6 +12,7 @@
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
+#include "ui/LinkOpener.h"
 #include "ui/ListViews.h"
 #include "service/FormParameters.h"
 #include "service/JsonMapper.h"
@@ -111,5 +111,5 @@ void KVTActivityListController::didSelectActivity(int row)
         return;
     // The picture's product plays no part here: its page opens.
     const auto activity = m_list->model()->rowAs<KVTBanner>(row);
-    MallNavigation::openWebPage(this, activity.linkUrl, activity.title);
+    LinkOpener::openWebPage(this, activity.linkUrl, activity.title);
 }

@@ -2,7 +2,6 @@
 
 #include "content/news/KVTNewSCenterController.h"
 #include "mall/facade/KVTModelView.h"
-#include "mall/product/MallNavigation.h"
 #include "member/banner/KVTBannerCell.h"
 #include "member/home/KVTNewsCell.h"
 #include "member/home/KVTNewsCenterTitleView.h"
@@ -20,6 +19,7 @@
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
 
+#include "ui/LinkOpener.h"
 #include "ui/ScrollPage.h"
 
 #include <QFrame>
@@ -200,7 +200,7 @@ void KVTInvestController::openPartner(int position)
         TabNavigation::push(this, realName);
         return;
     }
-    MallNavigation::openWebPage(this, partner.linkUrl, partner.title);
+    LinkOpener::openWebPage(this, partner.linkUrl, partner.title);
 }
 
 void KVTInvestController::didSelectNewsRow(int row)
@@ -208,7 +208,7 @@ void KVTInvestController::didSelectNewsRow(int row)
     if (row < 0 || row >= m_newsArray.size())
         return;
     const KVTNewsModel &news = m_newsArray.at(row);
-    MallNavigation::openWebPage(this, news.url, news.newsType);
+    LinkOpener::openWebPage(this, news.url, news.newsType);
 }
 
 void KVTInvestController::KVTBannerCellDidClicked(KVTBannerCell *, qint64 index)
@@ -216,7 +216,7 @@ void KVTInvestController::KVTBannerCellDidClicked(KVTBannerCell *, qint64 index)
     if (index < 0 || index >= m_banner.size())
         return;
     const KVTBanner &link = m_banner.at(index);
-    MallNavigation::openPictureLink(this, link.tProductId, link.linkUrl, link.title);
+    LinkOpener::openPictureLink(this, link.tProductId, link.linkUrl, link.title);
 }
 
 void KVTInvestController::KVTNewsCenterTitleViewDidClickMoreBtn(KVTNewsCenterTitleView *, QAbstractButton *)

@@ -2,7 +2,6 @@
 
 #include "app/KVTTabBarController.h"
 #include "mall/facade/KVTModelView.h"
-#include "mall/product/MallNavigation.h"
 #include "member/banner/KVTBannerCell.h"
 #include "member/home/TabNavigation.h"
 #include "member/tabs/KVTServersCell.h"
@@ -12,6 +11,7 @@
 #include "platform/TabShell.h"
 #include "service/KVTExtension.h"
 
+#include "ui/LinkOpener.h"
 #include "ui/ScrollPage.h"
 
 #include <QFrame>
@@ -163,7 +163,7 @@ void KVTServiceController::didSelectSection(int section)
         return;
     }
     const KVTBanner &link = m_singleImgArray.at(section - 1);
-    MallNavigation::openWebPage(this, link.linkUrl, link.title);
+    LinkOpener::openWebPage(this, link.linkUrl, link.title);
 }
 
 void KVTServiceController::KVTBannerCellDidClicked(KVTBannerCell *, qint64 index)
@@ -171,6 +171,6 @@ void KVTServiceController::KVTBannerCellDidClicked(KVTBannerCell *, qint64 index
     if (index < 0 || index >= m_banner.size())
         return;
     const KVTBanner &link = m_banner.at(index);
-    MallNavigation::openPictureLink(this, link.tProductId, link.linkUrl, link.title,
-                                    MallNavigation::PictureLinkRule::AlwaysLink);
+    LinkOpener::openPictureLink(this, link.tProductId, link.linkUrl, link.title,
+                                    LinkOpener::PictureLinkRule::AlwaysLink);
 }

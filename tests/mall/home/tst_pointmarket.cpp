@@ -247,26 +247,37 @@ private Q_SLOTS:
     void carouselTap_data()
     {
         QTest::addColumn<QJsonValue>("productId");
+        QTest::addColumn<QString>("link");
+        // "" for nothing.
         QTest::addColumn<QString>("opens");
 
-        QTest::newRow("product id") << QJsonValue("42") << "product:42";
-        QTest::newRow("product id \"0\" is a product") << QJsonValue("0") << "product:0";
-        QTest::newRow("empty id: the link") << QJsonValue("") << "web:http://example.com/a?b=1";
-        QTest::newRow("null id: the link") << QJsonValue(QJsonValue::Null) << "web:http://example.com/a?b=1";
-        QTest::newRow("no id: the link") << QJsonValue(QJsonValue::Undefined) << "web:http://example.com/a?b=1";
+        const QString link = QStringLiteral("http://example.com/a?b=1");
+        QTest::newRow("product id") << QJsonValue("42") << link << "product:42";
+        QTest::newRow("product id \"0\" is a product") << QJsonValue("0") << link << "product:0";
+        QTest::newRow("empty id: the link") << QJsonValue("") << link << "web:http://example.com/a?b=1";
+        QTest::newRow("null id: the link") << QJsonValue(QJsonValue::Null) << link << "web:http://example.com/a?b=1";
+        QTest::newRow("no id: the link") << QJsonValue(QJsonValue::Undefined) << link << "web:http://example.com/a?b=1";
+        QTest::newRow("not a web link: nothing") << QJsonValue("") << "javascript:alert(1)" << "";
+        QTest::newRow("empty link: nothing") << QJsonValue("") << "" << "";
     }
 
     void carouselTap()
     {
         QFETCH(QJsonValue, productId);
+        QFETCH(QString, link);
         QFETCH(QString, opens);
 
-        MallPage mall(mallData({picture("http://127.0.0.1:1/none.png", productId, "http://example.com/a?b=1")}, {}, {}));
+        MallPage mall(mallData({picture("http://127.0.0.1:1/none.png", productId, link)}, {}, {}));
         QVERIFY(mall.page->carousel());
         // One picture: it stays put.
         QVERIFY(!mall.page->carousel()->isAutoScrolling());
 
         GuiFixture::tap(mall.page->carousel());
+        if (opens.isEmpty()) {
+            GuiFixture::settle();
+            QCOMPARE(mall.top(), static_cast<Screen *>(mall.page));
+            return;
+        }
         QVERIFY(GuiFixture::waitFor([&] { return mall.top() != mall.page; }));
         Screen *opened = mall.top();
         QVERIFY(opened->hidesBottomBarWhenPushed());

@@ -3,7 +3,6 @@
 #include "app/KVTTabBarController.h"
 #include "content/news/KVTNewSCenterController.h"
 #include "mall/product/KVTGoodsDetailsViewController.h"
-#include "mall/product/MallNavigation.h"
 #include "member/banner/KVTBannerCell.h"
 #include "member/home/KVTHomeController.h"
 #include "member/home/KVTMemberServiceCell.h"
@@ -607,16 +606,16 @@ private Q_SLOTS:
     {
         GuiFixture f;
         Screen *root = f.topScreen();
-        QVERIFY(MallNavigation::openPictureLink(root, "123", "https://link/a", "标题",
-                                                MallNavigation::PictureLinkRule::AlwaysLink));
+        QVERIFY(LinkOpener::openPictureLink(root, "123", "https://link/a", "标题",
+                                                LinkOpener::PictureLinkRule::AlwaysLink));
         QVERIFY(isPair(f.topScreen(), "Home/Web"));
         QCOMPARE(f.topScreen()->property("urlString").toString(), QString("https://link/a"));
         // Only web addresses open.
         root->navigationController()->popToRootViewControllerAnimated(false);
         QVERIFY(m_service.waitForRequest("homePages"));
         QVERIFY(m_service.waitForRequest("homePages"));
-        QVERIFY(!MallNavigation::openPictureLink(root, "", "javascript:alert(1)", "x",
-                                                 MallNavigation::PictureLinkRule::AlwaysLink));
+        QVERIFY(!LinkOpener::openPictureLink(root, "", "javascript:alert(1)", "x",
+                                                 LinkOpener::PictureLinkRule::AlwaysLink));
         QCOMPARE(f.topScreen(), root);
     }
 
@@ -688,3 +687,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestHome)
 #include "tst_home.moc"
+#include "ui/LinkOpener.h"

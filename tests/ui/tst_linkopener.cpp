@@ -1,13 +1,13 @@
 #include "GuiFixture.h"
 #include "mall/facade/KVTProductModel.h"
-#include "mall/product/MallNavigation.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Storyboard.h"
+#include "ui/LinkOpener.h"
 
 #include <QTest>
 
-class TestMallNavigation : public QObject
+class TestLinkOpener : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -47,7 +47,7 @@ private Q_SLOTS:
 
         GuiFixture f;
         Screen *from = f.topScreen();
-        const bool opened = MallNavigation::openPictureLink(from, productId, link, title);
+        const bool opened = LinkOpener::openPictureLink(from, productId, link, title);
         QCOMPARE(opened, !opens.isEmpty());
         Screen *top = f.topScreen();
         if (opens.isEmpty()) {
@@ -72,10 +72,10 @@ private Q_SLOTS:
     void nothingWithoutAStack()
     {
         PlaceholderScreen loose("X", "y");
-        QVERIFY(!MallNavigation::openPictureLink(&loose, "1", "", QString()));
-        QVERIFY(!MallNavigation::openPictureLink(nullptr, "", "http://example.com/", QString()));
+        QVERIFY(!LinkOpener::openPictureLink(&loose, "1", "", QString()));
+        QVERIFY(!LinkOpener::openPictureLink(nullptr, "", "http://example.com/", QString()));
     }
 };
 
-QTEST_MAIN(TestMallNavigation)
-#include "tst_mallnavigation.moc"
+QTEST_MAIN(TestLinkOpener)
+#include "tst_linkopener.moc"
