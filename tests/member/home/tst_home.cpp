@@ -21,6 +21,7 @@
 #include "platform/TabBar.h"
 #include "platform/Toast.h"
 #include "service/KVTUserModel.h"
+#include "ui/LinkOpener.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -687,4 +688,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestHome)
 #include "tst_home.moc"
-#include "ui/LinkOpener.h"
