@@ -9,6 +9,7 @@
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/ListViews.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -50,12 +51,8 @@ void KVThelpCenterController::viewDidLoad()
     headerLayout->addWidget(m_searchBar);
     layout->addWidget(header);
 
-    m_mainTableView = new QListView(view());
+    m_mainTableView = ListViews::plainList(view());
     m_mainTableView->setObjectName(QStringLiteral("mainTableView"));
-    m_mainTableView->setFrameShape(QFrame::NoFrame);
-    m_mainTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_mainTableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_mainTableView->setStyleSheet(QStringLiteral("QListView { background: white; }"));
     layout->addWidget(m_mainTableView, 1);
     m_rows = new RowListModel(this);
     m_mainTableView->setModel(m_rows);

@@ -10,6 +10,7 @@
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/ListViews.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -77,12 +78,8 @@ void KVTinviteFriendsController::viewDidLoad()
     listTitle->setStyleSheet(QStringLiteral("QLabel { color: #999999; font-size: 13px; }"));
     layout->addWidget(listTitle);
 
-    m_friendListTabelView = new QListView(view());
+    m_friendListTabelView = ListViews::plainList(view(), QColor(0xf1f2f6));
     m_friendListTabelView->setObjectName(QStringLiteral("friendListTabelView"));
-    m_friendListTabelView->setFrameShape(QFrame::NoFrame);
-    m_friendListTabelView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_friendListTabelView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_friendListTabelView->setStyleSheet(QStringLiteral("QListView { background: #f1f2f6; }"));
     m_dataArray = new RowListModel(this);
     m_friendListTabelView->setModel(m_dataArray);
     new KVTInviteFriendsCell(m_friendListTabelView);

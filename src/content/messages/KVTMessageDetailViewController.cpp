@@ -3,6 +3,7 @@
 #include "content/messages/KVTMessageCellTableViewCell.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
+#include "ui/ListViews.h"
 
 #include <QListView>
 #include <QVBoxLayout>
@@ -30,12 +31,8 @@ void KVTMessageDetailViewController::viewDidLoad()
     KVTBaseViewController::viewDidLoad();
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_baseTableView = new QListView(view());
+    m_baseTableView = ListViews::plainList(view(), QColor(0xf1f2f6));
     m_baseTableView->setObjectName(QStringLiteral("baseTableView"));
-    m_baseTableView->setFrameShape(QFrame::NoFrame);
-    m_baseTableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_baseTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_baseTableView->setStyleSheet(QStringLiteral("QListView { background: #f1f2f6; }"));
     m_rows = new RowListModel(this);
     m_rows->setRows({QVariant::fromValue(m_messageModel)});
     m_baseTableView->setModel(m_rows);

@@ -5,6 +5,7 @@
 #include "platform/NavigationContainer.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
+#include "ui/ListViews.h"
 
 #include <QListView>
 #include <QVBoxLayout>
@@ -57,12 +58,8 @@ void KVTSelectCityController::viewDidLoad()
     QWidget *v = view();
     auto *layout = new QVBoxLayout(v);
     layout->setContentsMargins(0, 0, 0, 0);
-    mainTableView = new QListView(v);
+    mainTableView = ListViews::plainList(v, QColor(0xf0f0f0));
     mainTableView->setObjectName(QStringLiteral("mainTableView"));
-    mainTableView->setFrameShape(QFrame::NoFrame);
-    mainTableView->setSelectionMode(QAbstractItemView::NoSelection);
-    mainTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    mainTableView->setStyleSheet(QStringLiteral("QListView { background: #f0f0f0; }"));
     layout->addWidget(mainTableView);
     m_model = new RowListModel(this);
     mainTableView->setModel(m_model);

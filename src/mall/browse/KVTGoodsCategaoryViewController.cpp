@@ -13,6 +13,7 @@
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "ui/LinkOpener.h"
+#include "ui/ListViews.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,15 +31,10 @@ const QString kNetworkFailure = KVTExtension::networkFailure();
 
 QListView *makeTable(QWidget *parent, const QString &name, const QString &background)
 {
-    auto *table = new QListView(parent);
+    auto *table = ListViews::plainList(parent, background);
     table->setObjectName(name);
-    table->setFrameShape(QFrame::NoFrame);
-    table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setUniformItemSizes(false);
-    table->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(background));
     return table;
 }
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/Storyboard.h"
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
+#include "ui/ListViews.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -112,15 +113,10 @@ void KVTSearchGoodsViewController::viewDidLoad()
     connect(m_searchBar, &QLineEdit::returnPressed, this,
             &KVTSearchGoodsViewController::searchBarSearchButtonClicked);
 
-    m_baseTableView = new QListView(view());
+    m_baseTableView = ListViews::plainList(view());
     m_baseTableView->setObjectName(QStringLiteral("baseTableView"));
-    m_baseTableView->setFrameShape(QFrame::NoFrame);
-    m_baseTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_baseTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_baseTableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_baseTableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_baseTableView->setUniformItemSizes(false);
-    m_baseTableView->setStyleSheet(QStringLiteral("QListView { background: white; }"));
     layout->addWidget(m_baseTableView, 1);
     auto *cell = new KVTSearchGoodsTableViewCell(m_baseTableView);
     connect(cell, &PaintedRowDelegate::rowTapped, this, [this](const QModelIndex &index) {

@@ -13,6 +13,7 @@
 #include "platform/Storyboard.h"
 #include "service/KVTExtension.h"
 #include "ui/LinkOpener.h"
+#include "ui/ListViews.h"
 
 #include <QJsonArray>
 #include <QListView>
@@ -47,15 +48,10 @@ void KVTHighQualityViewController::viewDidLoad()
     auto *slotLayout = new QVBoxLayout(m_headerSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_headerSlot);
-    m_baseTabelView = new QListView(view());
+    m_baseTabelView = ListViews::plainList(view());
     m_baseTabelView->setObjectName(QStringLiteral("baseTabelView"));
-    m_baseTabelView->setFrameShape(QFrame::NoFrame);
-    m_baseTabelView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_baseTabelView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_baseTabelView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_baseTabelView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_baseTabelView->setUniformItemSizes(false);
-    m_baseTabelView->setStyleSheet(QStringLiteral("QListView { background: white; }"));
     layout->addWidget(m_baseTabelView, 1);
     auto *cell = new KVTHighQualityTableViewCell(m_baseTabelView);
     connect(cell, &PaintedRowDelegate::rowTapped, this, [this](const QModelIndex &index) {

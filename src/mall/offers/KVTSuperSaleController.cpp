@@ -14,6 +14,7 @@
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
 #include "ui/LinkOpener.h"
+#include "ui/ListViews.h"
 
 #include <QJsonArray>
 #include <QListView>
@@ -58,15 +59,10 @@ void KVTSuperSaleController::viewDidLoad()
     m_bannerCell->setFixedHeight(kBannerHeight);
     layout->addWidget(m_bannerCell);
 
-    m_mainTableView = new QListView(view());
+    m_mainTableView = ListViews::plainList(view());
     m_mainTableView->setObjectName(QStringLiteral("mainTableView"));
-    m_mainTableView->setFrameShape(QFrame::NoFrame);
-    m_mainTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_mainTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mainTableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_mainTableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_mainTableView->setUniformItemSizes(false);
-    m_mainTableView->setStyleSheet(QStringLiteral("QListView { background: white; }"));
     layout->addWidget(m_mainTableView, 1);
     m_rows = new RowListModel(this);
     m_mainTableView->setModel(m_rows);

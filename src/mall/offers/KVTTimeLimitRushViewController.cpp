@@ -14,6 +14,7 @@
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "ui/LinkOpener.h"
+#include "ui/ListViews.h"
 
 #include <QLabel>
 #include <QListView>
@@ -84,15 +85,10 @@ void KVTTimeLimitRushViewController::viewDidLoad()
     buildHeader();
     layout->addWidget(m_headView);
 
-    m_baseTabelView = new QListView(view());
+    m_baseTabelView = ListViews::plainList(view(), QColor(241, 242, 246));
     m_baseTabelView->setObjectName(QStringLiteral("baseTabelView"));
-    m_baseTabelView->setFrameShape(QFrame::NoFrame);
-    m_baseTabelView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_baseTabelView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_baseTabelView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_baseTabelView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_baseTabelView->setUniformItemSizes(false);
-    m_baseTabelView->setStyleSheet(QStringLiteral("QListView { background: rgb(241, 242, 246); }"));
     layout->addWidget(m_baseTabelView, 1);
     m_cell = new KVTTimeLimitRushTableViewCell(m_baseTabelView);
     connect(m_cell, &PaintedRowDelegate::rowTapped, this, [this](const QModelIndex &index) {

@@ -19,6 +19,7 @@
 #include "service/KVTsessionMangger.h"
 #include "ui/KVTContractController.h"
 #include "ui/KVTContractModel.h"
+#include "ui/ListViews.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -185,12 +186,7 @@ void KVTMineVipController::viewDidLoad()
     auto *area = new QWidget;
     auto *areaLayout = new QVBoxLayout(area);
     areaLayout->setContentsMargins(0, 8, 0, 0);
-    m_tableView = new QListView(area);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setFrameShape(QFrame::NoFrame);
-    m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_tableView->setStyleSheet(QStringLiteral("QListView { background: rgb(241, 242, 246); }"));
+    m_tableView = ListViews::plainList(area, QColor(241, 242, 246));
     m_rows = new RowListModel(this);
     m_tableView->setModel(m_rows);
     new KVTVipTicketsTable(m_tableView, this, this);

@@ -10,6 +10,7 @@
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/ListViews.h"
 
 #include <QListView>
 #include <QVBoxLayout>
@@ -30,12 +31,7 @@ void KVTVipTicketsController::viewDidLoad()
     KVTBaseViewController::viewDidLoad();
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_tableView = new QListView(view());
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setFrameShape(QFrame::NoFrame);
-    m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_tableView->setStyleSheet(QStringLiteral("QListView { background: rgb(241, 242, 246); }"));
+    m_tableView = ListViews::plainList(view(), QColor(241, 242, 246));
     m_rows = new RowListModel(this);
     m_tableView->setModel(m_rows);
     new KVTVipTicketsTable(m_tableView, this, this);

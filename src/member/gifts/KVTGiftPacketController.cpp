@@ -12,6 +12,7 @@
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/ListViews.h"
 
 #include <QJsonArray>
 #include <QListView>
@@ -34,12 +35,8 @@ void KVTGiftPacketController::viewDidLoad()
     KVTBaseViewController::viewDidLoad();
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_mainTableView = new QListView(view());
+    m_mainTableView = ListViews::plainList(view(), QColor(241, 242, 246));
     m_mainTableView->setObjectName(QStringLiteral("mainTableView"));
-    m_mainTableView->setFrameShape(QFrame::NoFrame);
-    m_mainTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_mainTableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_mainTableView->setStyleSheet(QStringLiteral("QListView { background: rgb(241, 242, 246); }"));
     m_dataSource = new RowListModel(this);
     m_mainTableView->setModel(m_dataSource);
     new ::KVTGiftPacketCell(m_mainTableView, this, this);
