@@ -15,7 +15,7 @@ KVTBaseViewController::KVTBaseViewController(QObject *parent)
 void KVTBaseViewController::viewDidLoad()
 {
     Screen::viewDidLoad();
-    m_isShowToast = true;
+    m_toastGate.setOpen(true);
     KeyboardManager::shared()->setShouldResignOnTouchOutside(true);
     BaseScreenSupport::applyBarLook(this);
     addNavLeftItem();
@@ -54,15 +54,9 @@ void KVTBaseViewController::makeBottomToastTip(const QString &text)
 
 void KVTBaseViewController::toast(const QString &text, bool bottom)
 {
-    if (!m_isShowToast)
-        return;
-    m_isShowToast = false;
-    QPointer<KVTBaseViewController> self(this);
-    Toast::show(view(), text, bottom ? Toast::Position::Bottom : Toast::Position::Center, Toast::kDefaultDuration,
-                [self] {
-                    if (self)
-                        self->m_isShowToast = true;
-                });
+    // A closed gate never loads the view.
+    if (m_toastGate.isOpen())
+        m_toastGate.show(view(), text, bottom ? Toast::Position::Bottom : Toast::Position::Center);
 }
 
 STAlertView *KVTBaseViewController::alert() const

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "platform/ProgressOverlay.h"
+#include "platform/ToastGate.h"
 class STAlertView;
 
 // The base of most screens: bar look, back button, progress overlay,
@@ -28,8 +29,8 @@ public:
     // asked for while one is up is dropped.
     void makeToastTip(const QString &text);
     void makeBottomToastTip(const QString &text);
-    bool isShowToast() const { return m_isShowToast; }
-    void setIsShowToast(bool show) { m_isShowToast = show; }
+    bool isShowToast() const { return m_toastGate.isOpen(); }
+    void setIsShowToast(bool show) { m_toastGate.setOpen(show); }
 
     // The alert this screen holds until it is answered; the next replaces it.
     STAlertView *alert() const;
@@ -45,6 +46,6 @@ private:
     void toast(const QString &text, bool bottom);
 
     QPointer<ProgressOverlay> m_progressOverlay;
-    bool m_isShowToast = false;
+    ToastGate m_toastGate{false};
     QPointer<STAlertView> m_alert;
 };

@@ -101,7 +101,7 @@ void KVTNewsTableViewController::viewDidLoad()
     connect(m_list, &PagedListController::failed, this,
             [this](int, const RequestError &) { showTipMessageWithStr(kNetworkFailure); });
 
-    m_isShowToast = true;
+    m_toastGate.setOpen(true);
     NetWork();
 }
 
@@ -117,17 +117,12 @@ void KVTNewsTableViewController::footerNetWork()
 
 void KVTNewsTableViewController::showTipMessageWithStr(const QString &text)
 {
-    if (!m_isShowToast)
+    if (!m_toastGate.isOpen())
         return;
     QWidget *where = AppWindow::keyWindow();
     if (!where)
         where = view()->window();
-    m_isShowToast = false;
-    QPointer<KVTNewsTableViewController> self(this);
-    Toast::show(where, text, Toast::Position::Center, kToastMs, [self] {
-        if (self)
-            self->m_isShowToast = true;
-    });
+    m_toastGate.show(where, text);
 }
 
 void KVTNewsTableViewController::didSelectRow(int row)

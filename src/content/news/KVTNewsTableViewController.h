@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/news/KVTNewsModel.h"
+#include "platform/ToastGate.h"
 #include "ui/KVTBaseTableViewController.h"
 
 #include <QPointer>
@@ -21,7 +22,6 @@ class KVTNewsTableViewController : public KVTBaseTableViewController
 public:
     static constexpr int kFirstPageSize = 30;
     static constexpr int kPageSize = 20;
-    static constexpr int kToastMs = 2000;
 
     explicit KVTNewsTableViewController(QObject *parent = nullptr);
 
@@ -34,7 +34,7 @@ public:
     EmptyView *noNewsView() const { return m_noNewsView; }
     PullToRefreshHeader *refreshHeader() const { return m_header; }
     LoadMoreFooter *loadMoreFooter() const { return m_footer; }
-    bool isShowToast() const { return m_isShowToast; }
+    bool isShowToast() const { return m_toastGate.isOpen(); }
 
     void NetWork();
     void footerNetWork();
@@ -54,5 +54,5 @@ private:
     EmptyView *m_noNewsView = nullptr;
     PullToRefreshHeader *m_header = nullptr;
     LoadMoreFooter *m_footer = nullptr;
-    bool m_isShowToast = true;
+    ToastGate m_toastGate;
 };

@@ -246,7 +246,7 @@ void KVTAddOrderController::viewDidLoad()
     m_vipNumLabel->setText(m_memberNum);
     m_flyServceType = QStringLiteral("2");
     m_flyNumType = QStringLiteral("T1");
-    m_isShowToast = true;
+    m_toastGate.setOpen(true);
 }
 
 void KVTAddOrderController::viewWillAppear(bool animated)
@@ -389,17 +389,12 @@ void KVTAddOrderController::didFinishPickView(const QString &date)
 
 void KVTAddOrderController::makeFormToast(const QString &text)
 {
-    if (!m_isShowToast)
+    if (!m_toastGate.isOpen())
         return;
     QWidget *host = AppWindow::keyWindow();
     if (!host)
         host = view();
-    m_isShowToast = false;
-    QPointer<KVTAddOrderController> self(this);
-    Toast::show(host, text, Toast::Position::Center, Toast::kDefaultDuration, [self] {
-        if (self)
-            self->m_isShowToast = true;
-    });
+    m_toastGate.show(host, text);
 }
 
 void KVTAddOrderController::confirmBtnClick()

@@ -4,6 +4,7 @@
 #include "member/booking/NuvraPickerView.h"
 #include "member/card/KVTVipTicketsModel.h"
 #include "platform/NavigationContainer.h"
+#include "platform/ToastGate.h"
 #include "ui/KVTBaseTableViewController.h"
 #include "ui/STAlertView.h"
 
@@ -54,7 +55,7 @@ public:
     QString flyServceType() const { return m_flyServceType; }
     QString flyNumType() const { return m_flyNumType; }
     bool isUseTime() const { return m_isUseTime; }
-    bool isShowToast() const { return m_isShowToast; }
+    bool isShowToast() const { return m_toastGate.isOpen(); }
     bool isSubmitted() const { return m_submitted; }
     bool isSending() const { return m_sending; }
 
@@ -116,7 +117,7 @@ private:
     QString m_flyServceType = QStringLiteral("2");
     QString m_flyNumType = QStringLiteral("T1");
     bool m_isUseTime = true;
-    bool m_isShowToast = true;
+    ToastGate m_toastGate;
     bool m_filled = false;
     bool m_sending = false;
     bool m_submitted = false;
