@@ -657,8 +657,8 @@ private Q_SLOTS:
 
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QVERIFY(QDir().mkpath(dir));
+        const QString dir = GuiFixture::screenshotDir();
+        QVERIFY(!dir.isEmpty());
         UserDefaults::setString(QStringLiteral("version"), kVersion);
         const QString notes = QStringLiteral("1. 积分商城新增限时抢购\n2. 会员卡权益页面改版\n3. 修复了若干已知问题，提升了稳定性");
         for (int type : {0, 1}) {

@@ -16,7 +16,6 @@
 #include "ui/KVTContractTextView.h"
 
 #include <QAbstractScrollArea>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
@@ -129,8 +128,8 @@ class TestScreenshots : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QVERIFY(QDir().mkpath(m_dir));
+        m_dir = GuiFixture::screenshotDir();
+        QVERIFY(!m_dir.isEmpty());
         m_sample = std::make_unique<SampleService>();
         QVERIFY(m_sample->isListening());
         m_sample->service().useAsServiceBase();

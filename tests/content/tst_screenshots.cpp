@@ -17,7 +17,6 @@
 #include "platform/Storyboard.h"
 #include "service/KVTUserModel.h"
 
-#include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
@@ -61,8 +60,8 @@ class TestContentScreenshots : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QVERIFY(QDir().mkpath(m_dir));
+        m_dir = GuiFixture::screenshotDir();
+        QVERIFY(!m_dir.isEmpty());
         m_service.useAsServiceBase();
         m_service.setFallback([](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
             if (request.path.endsWith("qr.png")) {

@@ -17,7 +17,6 @@
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -86,8 +85,8 @@ class TestMemberRoad : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QVERIFY(QDir().mkpath(m_dir));
+        m_dir = GuiFixture::screenshotDir();
+        QVERIFY(!m_dir.isEmpty());
         DelayedStep::setDelayOverrideForTesting(50);
         m_service.useAsServiceBase();
         KVTUserModel::sharedUserModel()->setUid("u1");

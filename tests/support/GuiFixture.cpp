@@ -3,14 +3,17 @@
 #include "StandInWebView.h"
 
 #include "app/KVTTabBarController.h"
+#include "mall/product/KVTGoodsDetailsViewController.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationContainer.h"
+#include "platform/PlaceholderScreen.h"
 #include "platform/Storyboard.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -156,4 +159,26 @@ void GuiFixture::settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+QString GuiFixture::screenshotDir()
+{
+    const QString dir =
+        qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/kvt-screenshots"));
+    return QDir().mkpath(dir) ? dir : QString();
+}
+
+QString GuiFixture::screenshotPath(const QString &name)
+{
+    return screenshotDir() + QLatin1Char('/') + name;
+}
+
+QString GuiFixture::productIdOf(Screen *screen)
+{
+    if (auto *details = qobject_cast<KVTGoodsDetailsViewController *>(screen))
+        return details->productModel().productid;
+    if (auto *placeholder = qobject_cast<PlaceholderScreen *>(screen);
+        placeholder && placeholder->identifier() == QLatin1String("goodsDetails"))
+        return placeholder->property("productid").toString();
+    return QString();
 }

@@ -56,6 +56,15 @@ public:
     // Lets deferred deletes and queued calls run.
     static void settle();
 
+    // Where screenshots go: KVT_SCREENSHOT_DIR, else kvt-screenshots in the
+    // temporary folder; made when missing (empty when it cannot be).
+    static QString screenshotDir();
+    // screenshotDir()/name.
+    static QString screenshotPath(const QString &name);
+    // The product a product page shows (the built page or its stand-in);
+    // empty for any other screen.
+    static QString productIdOf(Screen *screen);
+
 private:
     std::unique_ptr<AppWindow> m_window;
 };

@@ -314,8 +314,8 @@ private Q_SLOTS:
 
     void screenshot()
     {
-        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QVERIFY(QDir().mkpath(dir));
+        const QString dir = GuiFixture::screenshotDir();
+        QVERIFY(!dir.isEmpty());
         auto opened = open(pageUrl("/activity.html"), "积分狂欢节");
         QSignalSpy loads(opened->webView, SIGNAL(loadFinished(bool)));
         QVERIFY(waitForLoads(loads, 1));

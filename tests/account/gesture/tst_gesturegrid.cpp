@@ -1,3 +1,4 @@
+#include "GuiFixture.h"
 #include "account/gesture/GesturePatternDigest.h"
 #include "account/gesture/PCCircle.h"
 #include "account/gesture/PCCircleView.h"
@@ -364,8 +365,8 @@ private Q_SLOTS:
 
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QVERIFY(QDir().mkpath(dir));
+        const QString dir = GuiFixture::screenshotDir();
+        QVERIFY(!dir.isEmpty());
         storeSetting("14789", true);
         QWidget back;
         back.setAutoFillBackground(true);

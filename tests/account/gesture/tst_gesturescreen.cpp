@@ -400,8 +400,8 @@ private Q_SLOTS:
 
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QVERIFY(QDir().mkpath(dir));
+        const QString dir = GuiFixture::screenshotDir();
+        QVERIFY(!dir.isEmpty());
         GuiFixture f;
         GestureViewController *unlock = present(f, GestureViewController::Unlock, "fromBackGround");
         drawOn(unlock, "1235");

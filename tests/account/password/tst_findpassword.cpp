@@ -17,7 +17,6 @@
 #include "service/KVTUserModel.h"
 #include "ui/VerificationCodeCountdown.h"
 
-#include <QDir>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
@@ -199,8 +198,8 @@ private Q_SLOTS:
     // Pictures for people to look at (KVT_SCREENSHOT_DIR) of the password screens.
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QVERIFY(QDir().mkpath(dir));
+        const QString dir = GuiFixture::screenshotDir();
+        QVERIFY(!dir.isEmpty());
         const QList<std::pair<QString, QString>> screens{
             {"Login/SetPassword", "set-password"},         {"Login/FindPassword", "find-password-step1"},
             {"Login/FindPasswordStep2", "find-password-step2"}, {"Login/ConfirmPassword", "confirm-password"},

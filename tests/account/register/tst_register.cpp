@@ -16,7 +16,6 @@
 #include "service/KVTUserModel.h"
 #include "ui/KVTContractController.h"
 
-#include <QDir>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
@@ -330,8 +329,8 @@ private Q_SLOTS:
     // the drop-down open, the countdown running and activation step 2.
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QVERIFY(QDir().mkpath(dir));
+        const QString dir = GuiFixture::screenshotDir();
+        QVERIFY(!dir.isEmpty());
         m_service.enqueueEnvelope("phoneTest", QJsonObject{});
         GuiFixture f;
         auto *c = open(f, false);

@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "SamplePictures.h"
 #include "mall/browse/KVTCarouselCollectionViewCell.h"
 #include "mall/browse/KVTGoodsCategaoryViewController.h"
 #include "mall/browse/KVTGoodsListViewController.h"
@@ -15,7 +16,6 @@
 #include "service/KVTsessionMangger.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
@@ -28,22 +28,6 @@ namespace {
 const QString kCategories = QStringLiteral("productCategoryDetail");
 const QString kPictures = QStringLiteral("productCategoryDetailPic");
 const QString kProductList = QStringLiteral("productList");
-
-// Pictures at "pic/<n>.png" are drawn in a hue of their own.
-std::optional<FakeService::Answer> servePicture(const FakeService::Request &request)
-{
-    if (!request.path.startsWith(QLatin1String("pic/")))
-        return std::nullopt;
-    QImage image(240, 240, QImage::Format_RGB32);
-    const int hue = request.path.mid(4).section('.', 0, 0).toInt() * 47 % 360;
-    image.fill(QColor::fromHsv(hue, 50, 245));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromHsv(hue, 170, 220));
-    p.drawRoundedRect(60, 50, 120, 140, 18, 18);
-    return FakeService::Answer::png(image);
-}
 
 QJsonObject product(const QString &id, const QString &name, const QString &pic = QString())
 {
@@ -80,13 +64,6 @@ QStringList goodsOf(const KVTProCategoryModel &category)
     return ids;
 }
 
-QString productIdOf(Screen *screen)
-{
-    auto *placeholder = qobject_cast<PlaceholderScreen *>(screen);
-    return placeholder && placeholder->identifier() == "goodsDetails" ? screen->property("productid").toString()
-                                                                      : QString();
-}
-
 // The service paths of the app's requests still on their way, in the order
 // they were sent.
 QStringList pathsSent()
@@ -104,8 +81,8 @@ void saveShot(GuiFixture &f, const QString &name)
 {
     GuiFixture::waitFor([] { return false; }, 800);
     GuiFixture::settle();
-    const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-    QDir().mkpath(dir);
+    const QString dir = GuiFixture::screenshotDir();
+    QVERIFY(!dir.isEmpty());
     const QPixmap shot = f.window()->grab();
     QVERIFY(shot.save(dir + "/" + name));
 }
@@ -150,7 +127,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_service.useAsServiceBase();
-        m_service.setFallback(servePicture);
+        m_service.setFallback(
+            SamplePictures::drawn(QSize(240, 240), 47, SamplePictures::Shape::RoundedRect, QRect(60, 50, 120, 140)));
         Storyboard::registerScreen("Home", "Web", [] { return new PlaceholderScreen("Home", "Web"); });
         Storyboard::registerScreen("PointMarket", "goodsDetails",
                                    [] { return new PlaceholderScreen("PointMarket", "goodsDetails"); });
@@ -177,7 +155,7 @@ private Q_SLOTS:
         QListView *goods = screen->goodsTableView();
         GuiFixture::tap(goods->viewport(), goods->visualRect(goods->model()->index(2, 0)).center());
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
-        QCOMPARE(productIdOf(f.topScreen()), QString("a2"));
+        QCOMPARE(GuiFixture::productIdOf(f.topScreen()), QString("a2"));
     }
 
     void emptyCategories()
@@ -227,7 +205,7 @@ private Q_SLOTS:
         if (opens.isEmpty()) {
             QCOMPARE(f.topScreen(), static_cast<Screen *>(screen));
         } else if (opens.startsWith("product:")) {
-            QCOMPARE(productIdOf(f.topScreen()), opens.mid(8));
+            QCOMPARE(GuiFixture::productIdOf(f.topScreen()), opens.mid(8));
         } else {
             QCOMPARE(f.topScreen()->property("urlString").toString(), opens.mid(4));
         }
@@ -323,7 +301,7 @@ private Q_SLOTS:
         QVERIFY(!carousel->isAutoScrolling());
         GuiFixture::tap(carousel);
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
-        QCOMPARE(productIdOf(f.topScreen()), QString("7"));
+        QCOMPARE(GuiFixture::productIdOf(f.topScreen()), QString("7"));
         f.topScreen()->navigationController()->popViewControllerAnimated(false);
         GuiFixture::settle();
 
@@ -331,7 +309,7 @@ private Q_SLOTS:
         PaintedGoodsGrid *grid = screen->baseCollectionView();
         GuiFixture::tap(grid->viewport(), grid->itemRect(1).center());
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
-        QCOMPARE(productIdOf(f.topScreen()), QString("p2"));
+        QCOMPARE(GuiFixture::productIdOf(f.topScreen()), QString("p2"));
     }
 
     void goodsListTitleIsPlainText()

@@ -14,7 +14,6 @@
 #include "platform/Toast.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -296,8 +295,8 @@ private Q_SLOTS:
         GuiFixture f;
         openSearch(f, {"耳机", "保温杯", "T恤", "双肩包", "咖啡", "纪念币", "手环", "抱枕"});
         GuiFixture::waitFor([] { return false; }, 300);
-        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QDir().mkpath(dir);
+        const QString dir = GuiFixture::screenshotDir();
+        QVERIFY(!dir.isEmpty());
         QVERIFY(f.window()->grab().save(dir + "/mall-search.png"));
     }
 };

@@ -7,7 +7,6 @@
 #include "platform/TabBar.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -90,8 +89,8 @@ private Q_SLOTS:
     // A picture of the notice for people to look at (KVT_SCREENSHOT_DIR).
     void screenshot()
     {
-        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QVERIFY(QDir().mkpath(dir));
+        const QString dir = GuiFixture::screenshotDir();
+        QVERIFY(!dir.isEmpty());
         GuiFixture f;
         f.shell()->setSelectedIndex(KVTTabBarController::PointMarket);
         KVTBuyLimitAlertController::showOverWindow(f.window());

@@ -651,8 +651,8 @@ private Q_SLOTS:
     // Pictures of the page for people to look at (KVT_SCREENSHOT_DIR).
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QVERIFY(QDir().mkpath(dir));
+        const QString dir = GuiFixture::screenshotDir();
+        QVERIFY(!dir.isEmpty());
         GuiFixture f;
         KVTViewConMarkMantroller *page = open(
             f, answerWith(kAddress, {gift("g1", 100, "2017-12-31"), gift("g2", 50, "2018-03-01")}), "2", "150");

@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "SamplePictures.h"
 #include "app/KVTTabBarController.h"
 #include "mall/product/KVTGoodsDetailsViewController.h"
 #include "mall/facade/KVTModuleProductModel.h"
@@ -12,7 +13,6 @@
 #include "platform/Toast.h"
 #include "service/KVTUserModel.h"
 
-#include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -27,25 +27,12 @@ const QString kIntegralMall = QStringLiteral("integralMall");
 // be read back from the screen.
 std::optional<FakeService::Answer> servePicture(const FakeService::Request &request)
 {
-    if (!request.path.startsWith(QLatin1String("pic/")))
-        return std::nullopt;
-    const QString name = request.path.mid(4).section(QLatin1Char('.'), 0, 0);
-    QImage image(60, 60, QImage::Format_RGB32);
-    image.fill(QColor(QLatin1Char('#') + name));
-    if (name.startsWith(QLatin1String("art"))) {
-        // A friendlier picture for the screenshot.
-        image = QImage(240, 240, QImage::Format_RGB32);
-        const int hue = name.mid(3).toInt() * 47 % 360;
-        image.fill(QColor::fromHsv(hue, 60, 245));
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromHsv(hue, 170, 220));
-        p.drawRoundedRect(60, 50, 120, 140, 18, 18);
-        p.setBrush(QColor::fromHsv((hue + 180) % 360, 120, 240));
-        p.drawEllipse(95, 80, 50, 50);
-    }
-    return FakeService::Answer::png(image);
+    const QString name = SamplePictures::nameOf(request);
+    // "art<n>": a friendlier picture for the screenshot.
+    if (name.startsWith(QLatin1String("art")))
+        return FakeService::Answer::png(SamplePictures::art(
+            QSize(240, 240), name.mid(3).toInt() * 47 % 360, SamplePictures::Shape::RoundedRect, QRect(60, 50, 120, 140)));
+    return SamplePictures::coloured(QSize(60, 60))(request);
 }
 
 QJsonObject product(const QString &id, const QString &pic1, const QString &pic2, const QString &name = QString())
@@ -107,16 +94,6 @@ struct MallPage
     void tapList(const QPoint &at) const { GuiFixture::tap(list()->viewport(), at); }
     QColor colourAt(const QPoint &at) const { return list()->viewport()->grab().toImage().pixelColor(at); }
 };
-
-QString productIdOf(Screen *screen)
-{
-    if (auto *details = qobject_cast<KVTGoodsDetailsViewController *>(screen))
-        return details->productModel().productid;
-    if (auto *placeholder = qobject_cast<PlaceholderScreen *>(screen); placeholder
-        && placeholder->identifier() == "goodsDetails")
-        return placeholder->property("productid").toString();
-    return QString();
-}
 
 // Whether screen is what the storyboard makes for pair (a built screen or
 // the placeholder standing in for it).
@@ -240,7 +217,7 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(GuiFixture::waitFor([&] { return mall.top() != mall.page; }));
-        QCOMPARE(productIdOf(mall.top()), opens);
+        QCOMPARE(GuiFixture::productIdOf(mall.top()), opens);
         QVERIFY(mall.top()->hidesBottomBarWhenPushed());
     }
 
@@ -282,7 +259,7 @@ private Q_SLOTS:
         Screen *opened = mall.top();
         QVERIFY(opened->hidesBottomBarWhenPushed());
         if (opens.startsWith("product:")) {
-            QCOMPARE(productIdOf(opened), opens.mid(8));
+            QCOMPARE(GuiFixture::productIdOf(opened), opens.mid(8));
         } else {
             QVERIFY(isPair(opened, "Home/Web"));
             QCOMPARE(opened->property("urlString").toString(), opens.mid(4));
@@ -430,7 +407,7 @@ private Q_SLOTS:
         }
         QVERIFY(opened->hidesBottomBarWhenPushed());
         if (opens.startsWith("product:"))
-            QCOMPARE(productIdOf(opened), opens.mid(8));
+            QCOMPARE(GuiFixture::productIdOf(opened), opens.mid(8));
         else
             QVERIFY2(isPair(opened, opens), opened->metaObject()->className());
         if (target == "more")
@@ -463,8 +440,8 @@ private Q_SLOTS:
         GuiFixture::waitFor([] { return false; }, 1500);
         GuiFixture::settle();
 
-        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QVERIFY(QDir().mkpath(dir));
+        const QString dir = GuiFixture::screenshotDir();
+        QVERIFY(!dir.isEmpty());
         QWidget *window = mall.fixture->window();
         const QPixmap shot = window->grab();
         QVERIFY(shot.save(dir + "/mall-home.png"));

@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "SamplePictures.h"
 #include "mall/facade/KVTProductModel.h"
 #include "mall/offers/KVTHighQualityViewController.h"
 #include "platform/AppWindow.h"
@@ -13,7 +14,6 @@
 #include "platform/Storyboard.h"
 #include "platform/Toast.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QListView>
 #include <QPainter>
@@ -47,26 +47,6 @@ FakeService::Answer page(const QJsonArray &hot, const QJsonArray &rolls = {}, co
     return FakeService::Answer::json(answer);
 }
 
-QString productIdOf(Screen *screen)
-{
-    auto *placeholder = qobject_cast<PlaceholderScreen *>(screen);
-    return placeholder && placeholder->identifier() == "goodsDetails" ? screen->property("productid").toString()
-                                                                      : QString();
-}
-
-std::optional<FakeService::Answer> servePicture(const FakeService::Request &request)
-{
-    if (!request.path.startsWith(QLatin1String("pic/")))
-        return std::nullopt;
-    QImage image(240, 240, QImage::Format_RGB32);
-    const int hue = request.path.mid(4).section('.', 0, 0).toInt() * 53 % 360;
-    image.fill(QColor::fromHsv(hue, 50, 245));
-    QPainter p(&image);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromHsv(hue, 170, 220));
-    p.drawEllipse(60, 60, 120, 120);
-    return FakeService::Answer::png(image);
-}
 } // namespace
 
 class TestHighQuality : public QObject
@@ -101,7 +81,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_service.useAsServiceBase();
-        m_service.setFallback(servePicture);
+        m_service.setFallback(
+            SamplePictures::drawn(QSize(240, 240), 53, SamplePictures::Shape::Ellipse, QRect(60, 60, 120, 120)));
         Storyboard::registerScreen("Home", "Web", [] { return new PlaceholderScreen("Home", "Web"); });
         Storyboard::registerScreen("PointMarket", "goodsDetails",
                                    [] { return new PlaceholderScreen("PointMarket", "goodsDetails"); });
@@ -189,14 +170,14 @@ private Q_SLOTS:
         screen->carousel()->setCurrentIndex(1);
         GuiFixture::tap(screen->carousel());
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
-        QCOMPARE(productIdOf(f.topScreen()), QString("p2"));
+        QCOMPARE(GuiFixture::productIdOf(f.topScreen()), QString("p2"));
         f.topScreen()->navigationController()->popViewControllerAnimated(false);
         GuiFixture::settle();
         QListView *table = screen->baseTabelView();
         table->scrollToBottom();
         GuiFixture::tap(table->viewport(), table->visualRect(table->model()->index(11, 0)).center());
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
-        QCOMPARE(productIdOf(f.topScreen()), QString("b1"));
+        QCOMPARE(GuiFixture::productIdOf(f.topScreen()), QString("b1"));
     }
 
     void failureKeepsRows()
@@ -222,8 +203,8 @@ private Q_SLOTS:
         auto *screen = openList(f);
         waitIdle(screen);
         GuiFixture::waitFor([] { return false; }, 800);
-        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QDir().mkpath(dir);
+        const QString dir = GuiFixture::screenshotDir();
+        QVERIFY(!dir.isEmpty());
         QVERIFY(f.window()->grab().save(dir + "/mall-high-quality.png"));
     }
 };

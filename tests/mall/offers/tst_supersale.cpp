@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "SamplePictures.h"
 #include "mall/offers/KVTSuperSaleCell.h"
 #include "mall/offers/KVTSuperSaleController.h"
 #include "member/banner/KVTBannerCell.h"
@@ -12,7 +13,6 @@
 #include "platform/Storyboard.h"
 #include "platform/Toast.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QListView>
 #include <QPainter>
@@ -45,26 +45,6 @@ FakeService::Answer pageAnswer(const QJsonArray &rolls, const QJsonValue &hot, c
     return FakeService::Answer::json(QJsonObject{{"errorCode", 0}, {"errorMessage", ""}, {"currentTime", kNow}, {"data", data}});
 }
 
-QString productIdOf(Screen *screen)
-{
-    auto *placeholder = qobject_cast<PlaceholderScreen *>(screen);
-    return placeholder && placeholder->identifier() == "goodsDetails" ? screen->property("productid").toString()
-                                                                      : QString();
-}
-
-std::optional<FakeService::Answer> servePicture(const FakeService::Request &request)
-{
-    if (!request.path.startsWith(QLatin1String("pic/")))
-        return std::nullopt;
-    QImage image(375, 145, QImage::Format_RGB32);
-    const int hue = request.path.mid(4).section('.', 0, 0).toInt() * 67 % 360;
-    image.fill(QColor::fromHsv(hue, 60, 245));
-    QPainter p(&image);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromHsv(hue, 170, 220));
-    p.drawEllipse(250, 20, 100, 100);
-    return FakeService::Answer::png(image);
-}
 } // namespace
 
 class TestSuperSale : public QObject
@@ -96,7 +76,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_service.useAsServiceBase();
-        m_service.setFallback(servePicture);
+        m_service.setFallback(
+            SamplePictures::drawn(QSize(375, 145), 67, SamplePictures::Shape::Ellipse, QRect(250, 20, 100, 100)));
         Storyboard::registerScreen("Home", "Web", [] { return new PlaceholderScreen("Home", "Web"); });
         Storyboard::registerScreen("PointMarket", "goodsDetails",
                                    [] { return new PlaceholderScreen("PointMarket", "goodsDetails"); });
@@ -140,7 +121,7 @@ private Q_SLOTS:
         const QRect row = table->visualRect(table->model()->index(0, 0));
         GuiFixture::tap(table->viewport(), KVTSuperSaleCell::detailButtonRect(row).center());
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
-        QCOMPARE(productIdOf(f.topScreen()), QString("1001"));
+        QCOMPARE(GuiFixture::productIdOf(f.topScreen()), QString("1001"));
         back(f);
         GuiFixture::tap(table->viewport(), KVTSuperSaleCell::moreButtonRect(row).center());
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
@@ -173,7 +154,7 @@ private Q_SLOTS:
         GuiFixture::tap(carousel);
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
         if (opens.startsWith("product:")) {
-            QCOMPARE(productIdOf(f.topScreen()), opens.mid(8));
+            QCOMPARE(GuiFixture::productIdOf(f.topScreen()), opens.mid(8));
         } else {
             QCOMPARE(f.topScreen()->property("urlString").toString(), QString("http://example.com/b"));
             QCOMPARE(f.topScreen()->title(), opens.mid(4));
@@ -259,8 +240,8 @@ private Q_SLOTS:
         screen->product().pauseTime();
         screen->product().startTimes();
         GuiFixture::waitFor([] { return false; }, 500);
-        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QDir().mkpath(dir);
+        const QString dir = GuiFixture::screenshotDir();
+        QVERIFY(!dir.isEmpty());
         QVERIFY(f.window()->grab().save(dir + "/special-sale.png"));
     }
 };

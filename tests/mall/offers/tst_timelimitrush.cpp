@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "SamplePictures.h"
 #include "mall/facade/KVTProductModel.h"
 #include "mall/offers/KVTTimeLimitRushTableViewCell.h"
 #include "mall/offers/KVTTimeLimitRushViewController.h"
@@ -15,7 +16,6 @@
 #include "platform/Toast.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
@@ -24,6 +24,8 @@
 
 namespace {
 const QString kPictures = QStringLiteral("picLink");
+const SamplePictures::Handler servePicture =
+    SamplePictures::drawn(QSize(240, 180), 61, SamplePictures::Shape::RoundedRect, QRect(70, 40, 100, 100));
 const QString kGoods = QStringLiteral("specialProduct");
 const qint64 kNow = 1715493600000;
 
@@ -53,26 +55,6 @@ QJsonObject rollImages(int count)
     return {{"rollImage", list}};
 }
 
-QString productIdOf(Screen *screen)
-{
-    auto *placeholder = qobject_cast<PlaceholderScreen *>(screen);
-    return placeholder && placeholder->identifier() == "goodsDetails" ? screen->property("productid").toString()
-                                                                      : QString();
-}
-
-std::optional<FakeService::Answer> servePicture(const FakeService::Request &request)
-{
-    if (!request.path.startsWith(QLatin1String("pic/")))
-        return std::nullopt;
-    QImage image(240, 180, QImage::Format_RGB32);
-    const int hue = request.path.mid(4).section('.', 0, 0).toInt() * 61 % 360;
-    image.fill(QColor::fromHsv(hue, 50, 245));
-    QPainter p(&image);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromHsv(hue, 170, 220));
-    p.drawRoundedRect(70, 40, 100, 100, 12, 12);
-    return FakeService::Answer::png(image);
-}
 } // namespace
 
 class TestTimeLimitRush : public QObject
@@ -190,7 +172,7 @@ private Q_SLOTS:
         QListView *table = screen->baseTabelView();
         GuiFixture::tap(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
-        QCOMPARE(productIdOf(f.topScreen()), QString("c0"));
+        QCOMPARE(GuiFixture::productIdOf(f.topScreen()), QString("c0"));
     }
 
     void failedPicturesLeaveTheBar()
@@ -271,7 +253,7 @@ private Q_SLOTS:
         // A product page over the screen pauses them; back, they run on.
         GuiFixture::tap(table->viewport(), table->visualRect(table->model()->index(1, 0)).center());
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
-        QCOMPARE(productIdOf(f.topScreen()), QString("n1"));
+        QCOMPARE(GuiFixture::productIdOf(f.topScreen()), QString("n1"));
         QVERIFY(GuiFixture::waitFor([&] { return first.countdown()->state() == KVTProductCountdown::Paused; }));
         f.topScreen()->navigationController()->popViewControllerAnimated(false);
         QVERIFY(GuiFixture::waitFor([&] { return first.countdown()->state() == KVTProductCountdown::Running; }));
@@ -295,7 +277,7 @@ private Q_SLOTS:
         screen->carousel()->setCurrentIndex(1);
         GuiFixture::tap(screen->carousel());
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
-        QCOMPARE(productIdOf(f.topScreen()), QString("1"));
+        QCOMPARE(GuiFixture::productIdOf(f.topScreen()), QString("1"));
         f.topScreen()->navigationController()->popViewControllerAnimated(false);
         GuiFixture::settle();
         Q_EMIT screen->carousel()->tapped(2);
@@ -316,8 +298,8 @@ private Q_SLOTS:
         screen->sitchList(KVTTimeLimitRushViewController::kComingTag);
         screen->sitchList(KVTTimeLimitRushViewController::kNowTag);
         GuiFixture::waitFor([] { return false; }, 600);
-        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QDir().mkpath(dir);
+        const QString dir = GuiFixture::screenshotDir();
+        QVERIFY(!dir.isEmpty());
         QVERIFY(f.window()->grab().save(dir + "/mall-time-limit-rush.png"));
     }
 };

@@ -12,7 +12,6 @@
 #include "platform/Storyboard.h"
 #include "service/KVTUserModel.h"
 
-#include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QTest>
@@ -55,8 +54,8 @@ class TestHomeScreenshots : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
-        QVERIFY(QDir().mkpath(m_dir));
+        m_dir = GuiFixture::screenshotDir();
+        QVERIFY(!m_dir.isEmpty());
         m_service.useAsServiceBase();
         KVTUserModel::sharedUserModel()->setUid("u1");
         const QList<QColor> colours{QColor(245, 93, 118), QColor(74, 144, 226), QColor(80, 200, 120)};

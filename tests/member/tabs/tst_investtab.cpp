@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "SamplePictures.h"
 #include "app/KVTTabBarController.h"
 #include "content/news/KVTNewSCenterController.h"
 #include "member/banner/KVTBannerCell.h"
@@ -24,14 +25,6 @@
 namespace {
 
 const QString kInvestPages = QStringLiteral("investPages");
-
-// Pictures at "pic/<rrggbb>.png" are that colour.
-std::optional<FakeService::Answer> servePicture(const FakeService::Request &request)
-{
-    if (!request.path.startsWith(QLatin1String("pic/")))
-        return std::nullopt;
-    return FakeService::Answer::png(QColor(QLatin1Char('#') + request.path.mid(4).section(QLatin1Char('.'), 0, 0)));
-}
 
 QJsonObject link(const QString &image, const QString &title, const QString &url, const QJsonValue &productId = {})
 {
@@ -63,7 +56,7 @@ struct InvestTab
 
     explicit InvestTab(const QJsonObject &data, qint64 errorCode = 0)
     {
-        service.setFallback(servePicture);
+        service.setFallback(SamplePictures::coloured());
         service.useAsServiceBase();
         service.enqueueEnvelope(kInvestPages, data, errorCode);
         fixture = std::make_unique<GuiFixture>();
