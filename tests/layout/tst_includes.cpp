@@ -1,6 +1,7 @@
 // Includes point down: the platform knows no other folder, the request road
 // and the device's records know no screen, and the shared screens know no
-// feature. Upward calls go through hooks the app fills.
+// feature. Upward calls go through hooks the app fills. A feature knows no
+// app/ and meets another feature only at its front door.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,15 +22,49 @@ const QHash<QString, QStringList> &allowedFolders()
     return allowed;
 }
 
-// The src/ folder an include line reaches into, or empty when it names
-// none (system and Qt headers, same-folder names).
-QString includedFolder(const QString &line, const QStringList &srcFolders)
+// The feature folders, and what one may include of another: the login
+// gate, the mall's facade and its product opener.
+const QStringList &features()
 {
-    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[\"<]([A-Za-z0-9_]+)/"));
+    static const QStringList names{QStringLiteral("account"), QStringLiteral("content"), QStringLiteral("mall"),
+                                   QStringLiteral("member")};
+    return names;
+}
+const QStringList &frontDoors()
+{
+    static const QStringList doors{QStringLiteral("account/login/LoginGate.h"), QStringLiteral("mall/facade/"),
+                                   QStringLiteral("mall/product/MallNavigation.h")};
+    return doors;
+}
+
+// The path below src/ an include line names, or empty when it reaches into
+// no src/ folder (system and Qt headers, same-folder names).
+QString includedPath(const QString &line, const QStringList &srcFolders)
+{
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[\"<](([A-Za-z0-9_]+)/[^\">]*)"));
     const QRegularExpressionMatch match = include.match(line);
-    if (!match.hasMatch() || !srcFolders.contains(match.captured(1)))
+    if (!match.hasMatch() || !srcFolders.contains(match.captured(2)))
         return QString();
     return match.captured(1);
+}
+
+// Whether a file of layer may include path (a path below src/).
+bool mayInclude(const QString &layer, const QString &path)
+{
+    const QString folder = path.section(QLatin1Char('/'), 0, 0);
+    if (allowedFolders().contains(layer))
+        return allowedFolders().value(layer).contains(folder);
+    if (!features().contains(layer) || folder == layer)
+        return true;
+    if (folder == QLatin1String("app"))
+        return false;
+    if (!features().contains(folder))
+        return true;
+    for (const QString &door : frontDoors()) {
+        if (door.endsWith(QLatin1Char('/')) ? path.startsWith(door) : path == door)
+            return true;
+    }
+    return false;
 }
 
 // "file:line: text" for every include of layer's file text that points up.
@@ -37,11 +72,10 @@ QStringList wrongIncludes(const QString &layer, const QString &fileName, const Q
                           const QStringList &srcFolders)
 {
     QStringList wrong;
-    const QStringList allowed = allowedFolders().value(layer);
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
-        const QString folder = includedFolder(lines.at(i), srcFolders);
-        if (!folder.isEmpty() && !allowed.contains(folder))
+        const QString path = includedPath(lines.at(i), srcFolders);
+        if (!path.isEmpty() && !mayInclude(layer, path))
             wrong << QStringLiteral("%1:%2: %3").arg(fileName).arg(i + 1).arg(lines.at(i).trimmed());
     }
     return wrong;
@@ -88,6 +122,23 @@ private Q_SLOTS:
         QTest::newRow("ui from a feature") << "ui" << "#include \"mall/facade/KVTProductModel.h\"" << true;
         QTest::newRow("ui from app") << "ui" << "#include \"app/KVTNavigationController.h\"" << true;
         QTest::newRow("commented out") << "platform" << "// #include \"service/AppConfig.h\"" << false;
+        QTest::newRow("feature from its own folder") << "mall" << "#include \"mall/home/KVTPointMarketController.h\""
+                                                     << false;
+        QTest::newRow("feature from ui") << "member" << "#include \"ui/LinkOpener.h\"" << false;
+        QTest::newRow("feature from app") << "member" << "#include \"app/KVTTabBarController.h\"" << true;
+        QTest::newRow("feature from the login gate") << "mall" << "#include \"account/login/LoginGate.h\"" << false;
+        QTest::newRow("feature from the login screen") << "mall" << "#include \"account/login/KVTLoginController.h\""
+                                                       << true;
+        QTest::newRow("feature from the mall's facade") << "member" << "#include \"mall/facade/KVTModelView.h\""
+                                                        << false;
+        QTest::newRow("feature from the product opener") << "content"
+                                                         << "#include \"mall/product/MallNavigation.h\"" << false;
+        QTest::newRow("feature from the product page") << "member"
+                                                       << "#include \"mall/product/KVTGoodsDetailsViewController.h\""
+                                                       << true;
+        QTest::newRow("feature from another's screen") << "mall" << "#include \"member/banner/KVTBannerCell.h\""
+                                                       << true;
+        QTest::newRow("app from a feature") << "app" << "#include \"member/banner/KVTBannerCell.h\"" << false;
     }
     void rule()
     {
@@ -101,7 +152,7 @@ private Q_SLOTS:
     void tree_data()
     {
         QTest::addColumn<QString>("layer");
-        for (const QString &layer : allowedFolders().keys())
+        for (const QString &layer : allowedFolders().keys() + features())
             QTest::newRow(qPrintable(layer)) << layer;
     }
     void tree()
@@ -120,7 +171,7 @@ private Q_SLOTS:
                                    m_srcFolders);
         }
         QVERIFY2(files > 0, qPrintable(layer));
-        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("includes pointing up:\n") + wrong.join(QLatin1Char('\n'))));
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("includes past the rules:\n") + wrong.join(QLatin1Char('\n'))));
     }
 };
 
