@@ -2,6 +2,7 @@
 
 #include "account/login/LoginGate.h"
 #include "app/KVTNavigationController.h"
+#include "app/KVTTabBarController.h"
 #include "mall/facade/KVTProductModel.h"
 #include "mall/product/MallNavigation.h"
 #include "platform/AppWindow.h"
@@ -35,5 +36,6 @@ void AppHooks::install()
     LinkOpener::productOpener = [](Screen *from, const QString &productId) {
         MallNavigation::openProduct(from, KVTProductModel::reference(productId));
     };
+    AppTabs::backToMallHook = [](AppWindow *window) { KVTTabBarController::backToMall(window); };
     KVTScriptBridge::loginPresenter = [](Screen *from) { LoginGate::passes(from); };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TabShell.h"
+#include "ui/AppTabs.h"
 
 #include <QColor>
 
@@ -12,7 +13,8 @@ class KVTTabBarController : public TabShell
 {
     Q_OBJECT
 public:
-    enum Index { Home = 0, Invest = 1, Borrow = 2, PointMarket = 3, Service = 4 };
+    using Index = AppTabs::Index;
+    using enum AppTabs::Index;
 
     struct Tab
     {

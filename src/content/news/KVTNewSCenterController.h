@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/news/KVTNewsTypeModel.h"
+#include "ui/KVTNewsTypeModel.h"
 #include "platform/PagingScrollArea.h"
 #include "platform/SyncedTitleBar.h"
 #include "ui/KVTBaseViewController.h"
@@ -17,6 +17,8 @@ class KVTNewsTableViewController;
 class KVTNewSCenterController : public KVTBaseViewController
 {
     Q_OBJECT
+    // Set by the tabs that open the centre, through the storyboard.
+    Q_PROPERTY(QList<KVTNewsTypeModel> typeArray READ typeArray WRITE setTypeArray)
 public:
     static constexpr int kTitleBarHeight = 40;
 

@@ -1,6 +1,6 @@
 #include "content/news/KVTNewsTableViewController.h"
 
-#include "content/news/KVTNewsDetialXibCell.h"
+#include "ui/KVTNewsDetialXibCell.h"
 #include "platform/AppWindow.h"
 #include "platform/EmptyView.h"
 #include "platform/LoadMoreFooter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/news/KVTNewsModel.h"
+#include "ui/KVTNewsModel.h"
 #include "platform/ToastGate.h"
 #include "ui/KVTBaseTableViewController.h"
 

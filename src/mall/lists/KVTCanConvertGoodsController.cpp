@@ -1,6 +1,5 @@
 #include "mall/lists/KVTCanConvertGoodsController.h"
 
-#include "app/KVTTabBarController.h"
 #include "mall/facade/KVTProductModel.h"
 #include "mall/lists/KVTConvertsGoodCollectionCell.h"
 #include "mall/product/MallNavigation.h"
@@ -19,6 +18,7 @@
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/AppTabs.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -152,7 +152,7 @@ void KVTCanConvertGoodsController::rightBtnClick()
 
 void KVTCanConvertGoodsController::moreGoodsBtnClick()
 {
-    KVTTabBarController::backToMall(window());
+    AppTabs::backToMall(window());
 }
 
 void KVTCanConvertGoodsController::didSelectItem(int index)

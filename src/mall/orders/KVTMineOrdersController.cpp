@@ -1,6 +1,5 @@
 #include "mall/orders/KVTMineOrdersController.h"
 
-#include "app/KVTTabBarController.h"
 #include "mall/orders/KVTLogisticsDetailController.h"
 #include "mall/facade/KVTProductModel.h"
 #include "mall/product/MallNavigation.h"
@@ -12,6 +11,7 @@
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
+#include "ui/AppTabs.h"
 #include "ui/ListViews.h"
 #include "ui/PagedListBinding.h"
 
@@ -92,7 +92,7 @@ void KVTMineOrdersController::getFooterOrderListData()
 
 void KVTMineOrdersController::toAddOrder()
 {
-    KVTTabBarController::backToMall(window());
+    AppTabs::backToMall(window());
 }
 
 void KVTMineOrdersController::btnClickCheckLogisticsDetail(const KVTMyOderModel &model)

@@ -1,6 +1,5 @@
 #include "member/card/KVTMineVipController.h"
 
-#include "app/KVTTabBarController.h"
 #include "member/card/KVTVipRightsCell.h"
 #include "member/card/KVTVipTicketsController.h"
 #include "member/card/KVTVipTicketsTable.h"
@@ -17,6 +16,7 @@
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/AppTabs.h"
 #include "ui/KVTContractController.h"
 #include "ui/KVTContractModel.h"
 #include "ui/ListViews.h"
@@ -477,7 +477,7 @@ void KVTMineVipController::btnClickLoadDetail(const KVTVipHeaderFooterView &head
 void KVTMineVipController::btnClickLoadAllTickets(const KVTVipHeaderFooterView &header)
 {
     if (header.model.giftType == QLatin1String("2")) {
-        KVTTabBarController::backToMall(window());
+        AppTabs::backToMall(window());
         return;
     }
     auto *all = qobject_cast<KVTVipTicketsController *>(

@@ -1,8 +1,6 @@
 #include "member/home/KVTHomeController.h"
 
 #include "account/login/LoginGate.h"
-#include "app/KVTTabBarController.h"
-#include "content/news/KVTNewSCenterController.h"
 #include "mall/facade/KVTModelView.h"
 #include "member/banner/KVTBannerCell.h"
 #include "member/home/KVTBtnMenuCell.h"
@@ -18,6 +16,7 @@
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
+#include "platform/TabShell.h"
 #include "service/AppConfig.h"
 #include "service/JsonMapper.h"
 #include "service/KVTBaseMethod.h"
@@ -25,6 +24,7 @@
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
 
+#include "ui/AppTabs.h"
 #include "ui/LinkOpener.h"
 #include "ui/ScrollPage.h"
 
@@ -408,17 +408,17 @@ void KVTHomeController::accountBtnClick()
 
 void KVTHomeController::investBtnClick()
 {
-    selectTab(KVTTabBarController::Invest);
+    selectTab(AppTabs::Invest);
 }
 
 void KVTHomeController::borrowBtnClick()
 {
-    selectTab(KVTTabBarController::Borrow);
+    selectTab(AppTabs::Borrow);
 }
 
 void KVTHomeController::pointMarketBtnClick()
 {
-    selectTab(KVTTabBarController::PointMarket);
+    selectTab(AppTabs::PointMarket);
 }
 
 void KVTHomeController::specialSaleBtnClick()
@@ -459,7 +459,6 @@ void KVTHomeController::MemberServiceCellDidSelectItemAtIndex(KVTMemberServiceCe
 void KVTHomeController::KVTNewsCenterTitleViewDidClickMoreBtn(KVTNewsCenterTitleView *, QAbstractButton *)
 {
     Screen *screen = Storyboard::instantiate(QStringLiteral("NewsCenter"), QStringLiteral("NewSCenter"));
-    if (auto *centre = qobject_cast<KVTNewSCenterController *>(screen))
-        centre->setTypeArray(m_newsTypeArray);
+    screen->setProperty("typeArray", QVariant::fromValue(m_newsTypeArray));
     push(screen);
 }

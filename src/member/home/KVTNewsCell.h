@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/news/KVTNewsDetialXibCell.h"
+#include "ui/KVTNewsDetialXibCell.h"
 
 class QListView;
 class QWidget;

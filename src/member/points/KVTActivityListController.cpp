@@ -1,6 +1,5 @@
 #include "member/points/KVTActivityListController.h"
 
-#include "app/KVTTabBarController.h"
 #include "mall/facade/KVTModelView.h"
 #include "member/banner/KVTBanner.h"
 #include "member/points/KVTActivityListCell.h"
@@ -12,6 +11,7 @@
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
+#include "ui/AppTabs.h"
 #include "ui/LinkOpener.h"
 #include "ui/ListViews.h"
 #include "service/FormParameters.h"
@@ -102,7 +102,7 @@ void KVTActivityListController::getActiivityListData()
 
 void KVTActivityListController::noActivityBtnClick()
 {
-    KVTTabBarController::backToMall(window());
+    AppTabs::backToMall(window());
 }
 
 void KVTActivityListController::didSelectActivity(int row)

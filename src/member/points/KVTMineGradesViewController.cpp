@@ -1,6 +1,5 @@
 #include "member/points/KVTMineGradesViewController.h"
 
-#include "app/KVTTabBarController.h"
 #include "mall/facade/KVTModelView.h"
 #include "platform/NavigationContainer.h"
 #include "platform/RemoteImageLoader.h"
@@ -11,6 +10,7 @@
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/AppTabs.h"
 #include "ui/KVTContractController.h"
 
 #include <QHeaderView>
@@ -211,7 +211,7 @@ void KVTMineGradesViewController::convertsRecord()
 
 void KVTMineGradesViewController::convertGoods()
 {
-    KVTTabBarController::backToMall(window());
+    AppTabs::backToMall(window());
 }
 
 void KVTMineGradesViewController::didSelectRow(int section)

@@ -1,6 +1,5 @@
 #include "member/tabs/KVTInvestController.h"
 
-#include "content/news/KVTNewSCenterController.h"
 #include "mall/facade/KVTModelView.h"
 #include "member/banner/KVTBannerCell.h"
 #include "member/home/KVTNewsCell.h"
@@ -222,7 +221,6 @@ void KVTInvestController::KVTBannerCellDidClicked(KVTBannerCell *, qint64 index)
 void KVTInvestController::KVTNewsCenterTitleViewDidClickMoreBtn(KVTNewsCenterTitleView *, QAbstractButton *)
 {
     Screen *screen = Storyboard::instantiate(QStringLiteral("NewsCenter"), QStringLiteral("NewSCenter"));
-    if (auto *centre = qobject_cast<KVTNewSCenterController *>(screen))
-        centre->setTypeArray(m_newsTypeArray);
+    screen->setProperty("typeArray", QVariant::fromValue(m_newsTypeArray));
     TabNavigation::push(this, screen);
 }

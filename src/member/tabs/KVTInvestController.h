@@ -1,7 +1,7 @@
 #pragma once
 
-#include "content/news/KVTNewsModel.h"
-#include "content/news/KVTNewsTypeModel.h"
+#include "ui/KVTNewsModel.h"
+#include "ui/KVTNewsTypeModel.h"
 #include "member/banner/KVTBanner.h"
 #include "member/banner/KVTBannerCellDelegate.h"
 #include "member/home/KVTNewsCenterTitleViewDelegate.h"

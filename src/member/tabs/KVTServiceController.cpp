@@ -1,6 +1,5 @@
 #include "member/tabs/KVTServiceController.h"
 
-#include "app/KVTTabBarController.h"
 #include "mall/facade/KVTModelView.h"
 #include "member/banner/KVTBannerCell.h"
 #include "member/home/TabNavigation.h"
@@ -11,6 +10,7 @@
 #include "platform/TabShell.h"
 #include "service/KVTExtension.h"
 
+#include "ui/AppTabs.h"
 #include "ui/LinkOpener.h"
 #include "ui/ScrollPage.h"
 
@@ -159,7 +159,7 @@ void KVTServiceController::didSelectSection(int section)
         return;
     if (section == 1) {
         if (TabShell *shell = tabBarController())
-            shell->setSelectedIndex(KVTTabBarController::PointMarket);
+            shell->setSelectedIndex(AppTabs::PointMarket);
         return;
     }
     const KVTBanner &link = m_singleImgArray.at(section - 1);

@@ -2,7 +2,7 @@
 #include "SampleOpeners.h"
 
 #include "content/news/KVTNewSCenterController.h"
-#include "content/news/KVTNewsTypeModel.h"
+#include "ui/KVTNewsTypeModel.h"
 #include "service/FormParameters.h"
 #include "service/JsonMapper.h"
 

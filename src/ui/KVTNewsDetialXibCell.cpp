@@ -1,4 +1,4 @@
-#include "content/news/KVTNewsDetialXibCell.h"
+#include "ui/KVTNewsDetialXibCell.h"
 
 #include "platform/NamedImage.h"
 #include "platform/RowListModel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/news/KVTNewsModel.h"
+#include "ui/KVTNewsModel.h"
 #include "platform/PaintedRowDelegate.h"
 
 // The news row, painted: headline, summary under it and the thumbnail on

@@ -1,1 +1,0 @@
-#include "content/news/KVTNewsModel.h"
