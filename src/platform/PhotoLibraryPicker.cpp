@@ -12,12 +12,6 @@ PhotoLibraryPicker::Handler &handler()
     return h;
 }
 
-bool &cameraAvailable()
-{
-    static bool available = false;
-    return available;
-}
-
 QString pictureFilter()
 {
     QStringList patterns;
@@ -50,15 +44,11 @@ void PhotoLibraryPicker::pick(QWidget *parent, QObject *context, Chosen chosen)
 
 bool PhotoLibraryPicker::isCameraAvailable()
 {
-    return cameraAvailable();
+    // The desktop stand-in has no camera.
+    return false;
 }
 
 void PhotoLibraryPicker::setHandler(Handler h)
 {
     handler() = std::move(h);
-}
-
-void PhotoLibraryPicker::setCameraAvailable(bool available)
-{
-    cameraAvailable() = available;
 }

@@ -21,5 +21,4 @@ public:
 
     // Tests replace the dialog; nullptr restores it.
     static void setHandler(Handler handler);
-    static void setCameraAvailable(bool available);
 };

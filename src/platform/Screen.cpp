@@ -98,16 +98,6 @@ void Screen::addChildScreen(Screen *child)
     if (!child || child == this)
         return;
     child->setParentScreen(this);
-    m_childScreens << child;
-}
-
-QList<Screen *> Screen::childScreens() const
-{
-    QList<Screen *> children;
-    for (const auto &child : m_childScreens)
-        if (child && child->m_parentScreen == this)
-            children << child;
-    return children;
 }
 
 NavigationContainer *Screen::navigationController() const

@@ -69,7 +69,6 @@ public:
     // containers (navigation, tabs, window) are this screen's. This screen
     // places the child's view where it wants it.
     void addChildScreen(Screen *child);
-    QList<Screen *> childScreens() const;
 
     // Screens inside this one that are on screen with it (containers only).
     virtual QList<Screen *> visibleChildScreens() const { return {}; }
@@ -107,7 +106,6 @@ private:
     int m_transition = 0; // 0 none, 1 appearing, -1 disappearing
     bool m_transitionAnimated = false;
     QPointer<Screen> m_parentScreen;
-    QList<QPointer<Screen>> m_childScreens;
     QPointer<Screen> m_presented;
     QPointer<Screen> m_presenting;
 };

@@ -76,8 +76,3 @@ void KVTCareGoodsController::getHeaderCareGoodsData()
 {
     m_list->refresh();
 }
-
-void KVTCareGoodsController::footerFreshGetData()
-{
-    m_list->loadMore();
-}

@@ -24,7 +24,6 @@ public:
     RowListModel *dataArray() const;
 
     void getHeaderCareGoodsData();
-    void footerFreshGetData();
 
 protected:
     void viewDidLoad() override;

@@ -89,8 +89,3 @@ void KVTConvertRecordController::getHeaderConvertRecordData()
 {
     m_list->refresh();
 }
-
-void KVTConvertRecordController::getFooterConvertRecordData()
-{
-    m_list->loadMore();
-}

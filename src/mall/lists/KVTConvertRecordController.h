@@ -25,7 +25,6 @@ public:
     RowListModel *dataArray() const;
 
     void getHeaderConvertRecordData();
-    void getFooterConvertRecordData();
 
 protected:
     void viewDidLoad() override;

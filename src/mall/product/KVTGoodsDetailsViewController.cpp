@@ -147,12 +147,6 @@ KVTGoodsDetailsViewController::KVTGoodsDetailsViewController(QObject *parent)
 
 KVTGoodsDetailsViewController::~KVTGoodsDetailsViewController() = default;
 
-void KVTGoodsDetailsViewController::setWebContentMaker(WebContentMaker maker)
-{
-    if (maker.make && maker.load)
-        webContentMaker() = std::move(maker);
-}
-
 KVTGoodsDetailsViewController::OptionLists
 KVTGoodsDetailsViewController::buildOptionLists(const QList<KVTSecondProductModel> &variants)
 {

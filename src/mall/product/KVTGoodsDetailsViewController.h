@@ -73,7 +73,6 @@ public:
     // Runs when the service refuses an exchange with code 2 (the member has
     // reached the product's purchase limit).
     static std::function<void()> showBuyLimitNotice;
-    static void setWebContentMaker(WebContentMaker maker);
 
     const KVTProductDetailsModel &detailsModel() const { return m_detailsModel; }
     const KVTSecondProductModel &secondModel() const { return m_secondModel; }
