@@ -173,6 +173,13 @@ QString GuiFixture::screenshotPath(const QString &name)
     return screenshotDir() + QLatin1Char('/') + name;
 }
 
+void GuiFixture::standInLinkedPages()
+{
+    Storyboard::registerScreen("Home", "Web", [] { return new PlaceholderScreen("Home", "Web"); });
+    Storyboard::registerScreen("PointMarket", "goodsDetails",
+                               [] { return new PlaceholderScreen("PointMarket", "goodsDetails"); });
+}
+
 QString GuiFixture::productIdOf(Screen *screen)
 {
     if (auto *details = qobject_cast<KVTGoodsDetailsViewController *>(screen))

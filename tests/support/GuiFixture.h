@@ -61,6 +61,9 @@ public:
     static QString screenshotDir();
     // screenshotDir()/name.
     static QString screenshotPath(const QString &name);
+    // Stand-ins take the web page and the product page: tests see what they
+    // were handed, without the web engine or the product's request.
+    static void standInLinkedPages();
     // The product a product page shows (the built page or its stand-in);
     // empty for any other screen.
     static QString productIdOf(Screen *screen);

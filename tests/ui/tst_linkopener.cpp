@@ -13,9 +13,7 @@ class TestLinkOpener : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        Storyboard::registerScreen("Home", "Web", [] { return new PlaceholderScreen("Home", "Web"); });
-        Storyboard::registerScreen("PointMarket", "goodsDetails",
-                                   [] { return new PlaceholderScreen("PointMarket", "goodsDetails"); });
+        GuiFixture::standInLinkedPages();
     }
 
     void pictureLink_data()

@@ -129,9 +129,7 @@ private Q_SLOTS:
         m_service.useAsServiceBase();
         m_service.setFallback(
             SamplePictures::drawn(QSize(240, 240), 47, SamplePictures::Shape::RoundedRect, QRect(60, 50, 120, 140)));
-        Storyboard::registerScreen("Home", "Web", [] { return new PlaceholderScreen("Home", "Web"); });
-        Storyboard::registerScreen("PointMarket", "goodsDetails",
-                                   [] { return new PlaceholderScreen("PointMarket", "goodsDetails"); });
+        GuiFixture::standInLinkedPages();
     }
     void init() { m_service.reset(); }
 

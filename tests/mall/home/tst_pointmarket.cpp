@@ -119,10 +119,7 @@ private Q_SLOTS:
     {
         // The web page's engine stays out of these tests: a stand-in takes
         // the pair and keeps what it was given.
-        Storyboard::registerScreen("Home", "Web", [] { return new PlaceholderScreen("Home", "Web"); });
-        // The product page is tested on its own; here only what it is handed.
-        Storyboard::registerScreen("PointMarket", "goodsDetails",
-                                   [] { return new PlaceholderScreen("PointMarket", "goodsDetails"); });
+        GuiFixture::standInLinkedPages();
     }
 
     void init()

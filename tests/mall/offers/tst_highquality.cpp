@@ -83,9 +83,7 @@ private Q_SLOTS:
         m_service.useAsServiceBase();
         m_service.setFallback(
             SamplePictures::drawn(QSize(240, 240), 53, SamplePictures::Shape::Ellipse, QRect(60, 60, 120, 120)));
-        Storyboard::registerScreen("Home", "Web", [] { return new PlaceholderScreen("Home", "Web"); });
-        Storyboard::registerScreen("PointMarket", "goodsDetails",
-                                   [] { return new PlaceholderScreen("PointMarket", "goodsDetails"); });
+        GuiFixture::standInLinkedPages();
     }
     void init() { m_service.reset(); }
 

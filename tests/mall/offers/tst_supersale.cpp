@@ -78,9 +78,7 @@ private Q_SLOTS:
         m_service.useAsServiceBase();
         m_service.setFallback(
             SamplePictures::drawn(QSize(375, 145), 67, SamplePictures::Shape::Ellipse, QRect(250, 20, 100, 100)));
-        Storyboard::registerScreen("Home", "Web", [] { return new PlaceholderScreen("Home", "Web"); });
-        Storyboard::registerScreen("PointMarket", "goodsDetails",
-                                   [] { return new PlaceholderScreen("PointMarket", "goodsDetails"); });
+        GuiFixture::standInLinkedPages();
         Storyboard::registerScreen("PointMarket", "timeLimitRush",
                                    [] { return new PlaceholderScreen("PointMarket", "timeLimitRush"); });
     }

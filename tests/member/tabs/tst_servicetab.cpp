@@ -86,9 +86,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         // The web page's engine stays out of these tests.
-        Storyboard::registerScreen("Home", "Web", [] { return new PlaceholderScreen("Home", "Web"); });
-        Storyboard::registerScreen("PointMarket", "goodsDetails",
-                                   [] { return new PlaceholderScreen("PointMarket", "goodsDetails"); });
+        GuiFixture::standInLinkedPages();
     }
 
     void init()
