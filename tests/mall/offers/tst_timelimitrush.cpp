@@ -168,7 +168,10 @@ private Q_SLOTS:
         QCOMPARE(pictures.size(), 1);
         QCOMPARE(pictures.first().keys(), QStringList({"access_token", "type", "phoneModel"}));
         QCOMPARE(pictures.first().value("type"), QString("3"));
-        QCOMPARE(goodsAsked(), QStringList({"1/1", "2/1"}));
+        // Both first pages go out at once and may arrive in either order.
+        QStringList first = goodsAsked();
+        first.sort();
+        QCOMPARE(first, QStringList({"1/1", "2/1"}));
         QCOMPARE(m_service.requestsFor(kGoods).first().value("pageSize"), QString("20"));
         QCOMPARE(screen->currentProductsArray()->rowCount(), 2);
         QCOMPARE(screen->furtureProductsArray()->rowCount(), 1);
