@@ -285,8 +285,6 @@ SampleMall::Answer SampleMall::productInfo(const FakeService::Request &request) 
         for (const QJsonValue &value : data.value(QStringLiteral("details")).toArray()) {
             QJsonObject variant = value.toObject();
             const QString id = text(variant.value(QStringLiteral("productDetailId")));
-            if (m_favorites.contains(id))
-                variant.insert(QStringLiteral("favorited"), m_favorites.value(id));
             details.append(variant);
         }
         data.insert(QStringLiteral("details"), details);
@@ -309,9 +307,14 @@ SampleMall::Answer SampleMall::productDetailInfo(const FakeService::Request &req
         }
         if (!matches)
             continue;
+        // The member's own choice; the fixture's is the demo members'.
         const QString id = text(variant.value(QStringLiteral("productDetailId")));
-        if (m_favorites.contains(id))
-            variant.insert(QStringLiteral("favorited"), m_favorites.value(id));
+        const SampleMembers::Member *m = member(request);
+        const QHash<QString, QString> own = m ? m_favorites.value(m->uid) : QHash<QString, QString>();
+        if (own.contains(id))
+            variant.insert(QStringLiteral("favorited"), own.value(id));
+        else if (!m || !m->fixtureHistory)
+            variant.insert(QStringLiteral("favorited"), QStringLiteral("false"));
         variant.insert(QStringLiteral("picsList"), data.value(QStringLiteral("picsList")));
         return envelope(variant);
     }
@@ -320,13 +323,14 @@ SampleMall::Answer SampleMall::productDetailInfo(const FakeService::Request &req
 
 SampleMall::Answer SampleMall::productFavorite(const FakeService::Request &request)
 {
-    if (!member(request))
+    const SampleMembers::Member *m = member(request);
+    if (!m)
         return notLoggedIn();
     QJsonObject productData, variant;
     const QString id = request.value(QStringLiteral("productDetailId"));
     if (!findVariant(id, &productData, &variant))
         return refusal(QStringLiteral("商品不存在或已下架"));
-    m_favorites.insert(id, request.value(QStringLiteral("status")) == QLatin1String("1") ? QStringLiteral("true")
+    m_favorites[m->uid].insert(id, request.value(QStringLiteral("status")) == QLatin1String("1") ? QStringLiteral("true")
                                                                                          : QStringLiteral("false"));
     return whole(fixture(QStringLiteral("productFavorite")));
 }
@@ -450,17 +454,22 @@ SampleMall::Answer SampleMall::orderList(const FakeService::Request &request) co
 
 SampleMall::Answer SampleMall::favoriteList(const FakeService::Request &request) const
 {
-    if (!member(request))
+    const SampleMembers::Member *m = member(request);
+    if (!m)
         return notLoggedIn();
-    // The fixture's favourites, less those switched off in this run, then
-    // those switched on.
+    // The fixture's favourites (the demo members'), less those switched off
+    // in this run, then those switched on.
+    const QHash<QString, QString> own = m_favorites.value(m->uid);
     QJsonArray all;
-    for (const QJsonValue &value : fixture(QStringLiteral("productFavoriteList")).value(QStringLiteral("data")).toArray()) {
+    const QJsonArray fixed = m->fixtureHistory
+        ? fixture(QStringLiteral("productFavoriteList")).value(QStringLiteral("data")).toArray()
+        : QJsonArray();
+    for (const QJsonValue &value : fixed) {
         const QString id = text(value.toObject().value(QStringLiteral("productDetailId")));
-        if (m_favorites.value(id) != QLatin1String("false"))
+        if (own.value(id) != QLatin1String("false"))
             all.append(value);
     }
-    for (auto it = m_favorites.cbegin(); it != m_favorites.cend(); ++it) {
+    for (auto it = own.cbegin(); it != own.cend(); ++it) {
         QJsonObject productData, variant;
         if (it.value() != QLatin1String("true") || !findVariant(it.key(), &productData, &variant))
             continue;
@@ -513,6 +522,8 @@ SampleMall::Answer SampleMall::myPages(const FakeService::Request &request)
     if (m) {
         data.insert(QStringLiteral("userInfo"), SampleMembers::record(*m));
         data.insert(QStringLiteral("unreadMessageNum"), QString::number(m_messages.unread(*m)));
+        if (!m->fixtureHistory)
+            data.insert(QStringLiteral("newProductFavoriteNum"), QStringLiteral("0"));
     } else {
         data.insert(QStringLiteral("unreadMessageNum"), QStringLiteral("0"));
         data.insert(QStringLiteral("newProductFavoriteNum"), QStringLiteral("0"));

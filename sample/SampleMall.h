@@ -92,7 +92,9 @@ private:
     // By uid: the demo members' start from the fixtures, others' empty.
     QHash<QString, QList<QJsonObject>> m_books;
     int m_nextAddress = 1;
-    QHash<QString, QString> m_favorites; // "true"/"false" by productDetailId
+    // By uid: "true"/"false" by productDetailId, over the fixtures' for the
+    // demo members.
+    QHash<QString, QHash<QString, QString>> m_favorites;
     QHash<QString, QJsonArray> m_placedOrders;         // newest first
     int m_nextOrder = 1;
 };

@@ -146,6 +146,8 @@ private Q_SLOTS:
         }
         QCOMPARE(ledger(uid), QJsonArray());
         QCOMPARE(records(uid), QJsonArray());
+        QCOMPARE(list("productFavoriteList", {{"userId", uid}, {"pageIndex", "1"}, {"pageSize", "50"}}), QJsonArray());
+        QCOMPARE(list("myaddress", {{"userId", uid}}), QJsonArray());
         // No card yet: the card page is refused, not given someone else's.
         QCOMPARE(post("memberInfo", {{"userId", uid}}).value("errorCode").toInt(), 1);
 
