@@ -426,6 +426,7 @@ SampleMall::Answer SampleMall::submitOrder(const FakeService::Request &request)
     };
     ++m_nextOrder;
     m_placedOrders[buyer->uid].prepend(order);
+    m_messages.exchanged(*buyer, text(order.value(QStringLiteral("mergeName"))));
     return envelope(QJsonObject{{QStringLiteral("orderno"), orderno}});
 }
 

@@ -30,7 +30,7 @@ QList<QJsonObject> &SampleMessages::messagesOf(const SampleMembers::Member &memb
 {
     auto it = m_messages.find(member.uid);
     if (it == m_messages.end())
-        it = m_messages.insert(member.uid, firstMessages());
+        it = m_messages.insert(member.uid, firstMessages(member.fixtureHistory));
     return *it;
 }
 
@@ -42,7 +42,7 @@ int SampleMessages::unread(const SampleMembers::Member &member)
     return count;
 }
 
-QList<QJsonObject> SampleMessages::firstMessages()
+QList<QJsonObject> SampleMessages::firstMessages(bool exchanges)
 {
     QList<QJsonObject> messages;
     struct Kind
@@ -66,22 +66,39 @@ QList<QJsonObject> SampleMessages::firstMessages()
     // Twelve of each type, newest first: today, yesterday, then a few days apart.
     for (int i = 0; i < 12; ++i) {
         for (const Kind &kind : kinds) {
+            // Exchange notices only for members with exchanges behind them.
+            if (!exchanges && kind.type == QLatin1String("2")) {
+                ++id;
+                continue;
+            }
             QDateTime at = now.addSecs(-(id - 1001) * 600);
             if (i >= 2)
                 at = now.addDays(-(i - 1) * 3).addSecs(-(id - 1001) * 60);
             else if (i == 1)
                 at = now.addDays(-1);
             messages << QJsonObject{{QStringLiteral("message_id"), QString::number(id)},
-                                      {QStringLiteral("title"), QStringLiteral("%1（%2）").arg(kind.title).arg(i + 1)},
-                                      {QStringLiteral("content"), kind.content},
-                                      {QStringLiteral("status"), i % 3 == 0 ? QStringLiteral("0") : QStringLiteral("1")},
-                                      {QStringLiteral("sub_msg_type"), kind.type},
-                                      {QStringLiteral("sendtime"), sendtime(at)},
-                                      {QStringLiteral("remark"), kind.remark}};
+                                    {QStringLiteral("title"), QStringLiteral("%1（%2）").arg(kind.title).arg(i + 1)},
+                                    {QStringLiteral("content"), kind.content},
+                                    {QStringLiteral("status"), i % 3 == 0 ? QStringLiteral("0") : QStringLiteral("1")},
+                                    {QStringLiteral("sub_msg_type"), kind.type},
+                                    {QStringLiteral("sendtime"), sendtime(at)},
+                                    {QStringLiteral("remark"), kind.remark}};
             ++id;
         }
     }
     return messages;
+}
+
+void SampleMessages::exchanged(const SampleMembers::Member &member, const QString &goods)
+{
+    messagesOf(member).prepend(QJsonObject{
+        {QStringLiteral("message_id"), QString::number(m_nextId++)},
+        {QStringLiteral("title"), QStringLiteral("兑换成功通知")},
+        {QStringLiteral("content"), QStringLiteral("您兑换的%1已下单成功，我们会尽快为您发货，请留意物流信息。").arg(goods)},
+        {QStringLiteral("status"), QStringLiteral("0")},
+        {QStringLiteral("sub_msg_type"), QStringLiteral("2")},
+        {QStringLiteral("sendtime"), sendtime(QDateTime::currentDateTime())},
+        {QStringLiteral("remark"), QStringLiteral("积分商城")}});
 }
 
 std::optional<FakeService::Answer> SampleMessages::answer(const QString &path, const FakeService::Request &request)

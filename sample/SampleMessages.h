@@ -23,11 +23,14 @@ public:
 
     // The member's unread messages.
     int unread(const SampleMembers::Member &member);
+    // An unread exchange notice on top of the member's messages.
+    void exchanged(const SampleMembers::Member &member, const QString &goods);
 
 private:
     QList<QJsonObject> &messagesOf(const SampleMembers::Member &member);
-    static QList<QJsonObject> firstMessages();
+    static QList<QJsonObject> firstMessages(bool exchanges);
 
     SampleMembers &m_members;
     QHash<QString, QList<QJsonObject>> m_messages; // by uid, made on first use
+    int m_nextId = 5001;
 };

@@ -190,6 +190,7 @@ private Q_SLOTS:
         const QJsonArray ledgerBefore = ledger(kDemo);
         const QJsonArray recordsBefore = records(kDemo);
         QVERIFY(!ledgerBefore.isEmpty() && !recordsBefore.isEmpty());
+        const int unreadBefore = unread(kDemo).toInt();
 
         // 2 × 2990 less the 100-point voucher.
         const QJsonObject answer = order(kDemo, "100101", "2", "g101");
@@ -205,6 +206,8 @@ private Q_SLOTS:
         QCOMPARE(placed.at(1), recordsBefore.at(0));
         QCOMPARE(placed.at(0).toObject().value("usepoint").toString(), QString::number(total));
         QCOMPARE(placed.at(0).toObject().value("num").toString(), QString("2"));
+        // The exchange notice comes as a new unread message.
+        QCOMPARE(unread(kDemo).toInt(), unreadBefore + 1);
 
         // Nobody else's points or records move.
         QCOMPARE(balance(kUnverified), 12000);
@@ -219,6 +222,7 @@ private Q_SLOTS:
         QCOMPARE(before, 12000);
         const QJsonArray ledgerBefore = ledger(kUnverified);
         const QJsonArray recordsBefore = records(kUnverified);
+        const QString unreadBefore = unread(kUnverified);
 
         // 5 × 2990 = 14950 points against 12000.
         const QJsonObject answer = order(kUnverified, "100101", "5", "");
@@ -228,6 +232,7 @@ private Q_SLOTS:
         QCOMPARE(balance(kUnverified), before);
         QCOMPARE(ledger(kUnverified), ledgerBefore);
         QCOMPARE(records(kUnverified), recordsBefore);
+        QCOMPARE(unread(kUnverified), unreadBefore);
     }
 
     void signInAddsIncomeOncePerDay()
