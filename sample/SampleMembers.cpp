@@ -124,11 +124,21 @@ void SampleMembers::earn(Member &member, qint64 points, const QString &remark)
 QJsonArray SampleMembers::ledger(const Member &member) const
 {
     QJsonArray all = member.ledger;
-    if (member.fixtureHistory) {
-        for (const QJsonValue &entry : readObject(m_fixtures, QStringLiteral("getlntegralRecord.json"))
-                                           .value(QStringLiteral("data"))
-                                           .toArray())
-            all.append(entry);
+    if (!member.fixtureHistory)
+        return all;
+    // The history is moved in time so that its newest entry is yesterday's,
+    // below what the member does today.
+    const QJsonArray history =
+        readObject(m_fixtures, QStringLiteral("getlntegralRecord.json")).value(QStringLiteral("data")).toArray();
+    const QString dateKey = QStringLiteral("acountdate");
+    const QDate newest = QDate::fromString(history.at(0).toObject().value(dateKey).toString(), Qt::ISODate);
+    const qint64 shift = newest.isValid() ? newest.daysTo(QDate::currentDate().addDays(-1)) : 0;
+    for (const QJsonValue &value : history) {
+        QJsonObject entry = value.toObject();
+        const QDate date = QDate::fromString(entry.value(dateKey).toString(), Qt::ISODate);
+        if (date.isValid())
+            entry.insert(dateKey, date.addDays(shift).toString(Qt::ISODate));
+        all.append(entry);
     }
     return all;
 }
