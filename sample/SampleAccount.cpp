@@ -7,6 +7,8 @@ namespace {
 // Mobile bound to a card holder who has not registered: registration and
 // activation step 2 answer it with code 2.
 const QString kCardHolderMobile = QStringLiteral("13900000002");
+// Points a card brings when it is activated.
+constexpr qint64 kCardPoints = 5000;
 
 struct Card
 {
@@ -40,9 +42,6 @@ FakeService::Answer refusal(qint64 code, const QString &message)
     return envelope(QJsonValue::Null, code, message);
 }
 } // namespace
-
-// Points a card brings when it is activated.
-constexpr qint64 kCardPoints = 5000;
 
 SampleAccount::SampleAccount(const QDir &fixtures, SampleMembers &members)
     : m_fixtures(fixtures)

@@ -1,6 +1,7 @@
 #include "SampleMembers.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -20,6 +21,9 @@ QJsonObject readObject(const QDir &dir, const QString &name)
 
 SampleMembers::SampleMembers(const QDir &fixtures)
     : m_fixtures(fixtures)
+    // Each run numbers its members from its own base, so an app still
+    // holding a member of an earlier run is refused, not given a new one.
+    , m_nextUid(20001 + int(QDateTime::currentSecsSinceEpoch() % 100000) * 100)
 {
     const QString demoMd5 = QString::fromLatin1(QCryptographicHash::hash(kDemoPassword, QCryptographicHash::Md5).toHex());
     const QJsonArray demo = readObject(fixtures, QStringLiteral("members.json")).value(QStringLiteral("members")).toArray();

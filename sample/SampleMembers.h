@@ -70,5 +70,5 @@ private:
     std::vector<std::unique_ptr<Member>> m_members; // stable addresses
     QHash<QString, Member *> m_byUid;
     QHash<QString, Member *> m_byMobile;
-    int m_nextUid = 20001;
+    int m_nextUid;
 };
