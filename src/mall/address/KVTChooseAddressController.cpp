@@ -112,12 +112,18 @@ void KVTChooseAddressController::reGetData()
     // The chosen address stays until an answer says what the book holds.
     m_addressArray.clear();
     reloadTable();
+    const quint64 serial = ++m_serial;
     FormParameters form;
     form.add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid());
     KVTsessionMangger::sharedManger()->POST(
         AppConfig::shared().urlForPath(QStringLiteral("myaddress")), form,
-        [this](const QJsonObject &answer) { loaded(answer); },
-        [this](const RequestError &) {
+        [this, serial](const QJsonObject &answer) {
+            if (serial == m_serial)
+                loaded(answer);
+        },
+        [this, serial](const RequestError &) {
+            if (serial != m_serial)
+                return;
             m_header->endRefreshing();
             makeBottomToastTip(kNetworkDown);
         },
@@ -131,30 +137,31 @@ void KVTChooseAddressController::loaded(const QJsonObject &answer)
     if (KVTExtension::errorCode(answer) != 0) {
         makeBottomToastTip(KVTExtension::errorMessage(answer));
         reloadTable();
+        openFormTheFirstTime();
         return;
     }
     m_addressArray = KVTAddressModel::listFromData(answer.value(QStringLiteral("data")));
 
-    // The member's pick stays while the book still holds it; otherwise the
-    // book's default (the last one marked) or nothing.
-    std::optional<KVTAddressModel> chosen;
+    // Rebuilt from the book: its default (the last one marked) or nothing.
     std::optional<KVTAddressModel> byDefault;
     for (const KVTAddressModel &address : std::as_const(m_addressArray)) {
-        if (m_address && address.addrId == m_address->addrId)
-            chosen = address;
         if (address.status.toInt() == 1)
             byDefault = address;
     }
-    m_address = chosen ? chosen : byDefault;
+    m_address = byDefault;
     reloadTable();
+    openFormTheFirstTime();
+}
 
+void KVTChooseAddressController::openFormTheFirstTime()
+{
     // A late answer must not open the form over whatever screen is on top now.
     NavigationContainer *nav = navigationController();
     const bool onTop = nav && nav->topViewController() == this && isAppeared();
-    if (m_addressArray.isEmpty() && m_numberFirst == 0 && onTop) {
-        m_numberFirst = 1;
-        addAddressBtn();
-    }
+    if (!m_addressArray.isEmpty() || m_numberFirst != 0 || !onTop)
+        return;
+    m_numberFirst = 1;
+    addAddressBtn();
 }
 
 void KVTChooseAddressController::reloadTable()

@@ -1,6 +1,6 @@
 #include "mall/offers/KVTSuperSaleCell2.h"
 
-#include "member/banner/KVTBanner.h"
+#include "ui/KVTBanner.h"
 #include "platform/RowListModel.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include "GuiFixture.h"
 #include "mall/offers/KVTSuperSaleCell.h"
 #include "mall/offers/KVTSuperSaleController.h"
-#include "member/banner/KVTBannerCell.h"
+#include "ui/KVTBannerCell.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PictureCarousel.h"

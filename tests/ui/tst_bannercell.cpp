@@ -1,5 +1,5 @@
 #include "GuiFixture.h"
-#include "member/banner/KVTBannerCell.h"
+#include "ui/KVTBannerCell.h"
 #include "platform/PictureCarousel.h"
 
 #include <QTest>
