@@ -2,7 +2,7 @@
 
 #include "mall/address/KVTAddAddressController.h"
 #include "mall/address/KVTChooseAddressCell.h"
-#include "platform/EmptyView.h"
+#include "mall/address/KVTNoAddressView.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
@@ -72,15 +72,9 @@ void KVTChooseAddressController::viewDidLoad()
     m_header = new PullToRefreshHeader(mainTableView);
     connect(m_header, &PullToRefreshHeader::refreshRequested, this, &KVTChooseAddressController::reGetData);
 
-    noAddressView = new EmptyView(v);
-    noAddressView->setObjectName(QStringLiteral("noAddressView"));
-    noAddressView->setText(QStringLiteral("您还没有收货地址"), QRect(0, 150, 375, 24));
-    noAddressView->overlay(mainTableView);
-    auto *add = new QPushButton(QStringLiteral("添加新地址"), noAddressView);
-    add->setObjectName(QStringLiteral("addAddressBtn"));
-    add->setGeometry(95, 200, 185, 44);
-    connect(add, &QPushButton::clicked, this, &KVTChooseAddressController::addAddressBtn);
-    noAddressView->hide();
+    auto *empty = new KVTNoAddressView(mainTableView, QStringLiteral("addAddressBtn"), v);
+    noAddressView = empty;
+    connect(empty->addButton(), &QPushButton::clicked, this, &KVTChooseAddressController::addAddressBtn);
 
     setRightBarItem(SCBarButtonItem::barButtonItemWithBackgroundImage(QStringLiteral("mall@2_58"), QString(), QString(),
                                                                       [this] { addMoreClick(); }));
