@@ -4,7 +4,6 @@
 #include "mall/offers/KVTSuperSaleCell.h"
 #include "mall/offers/KVTSuperSaleCell2.h"
 #include "mall/product/MallNavigation.h"
-#include "ui/KVTBannerCell.h"
 #include "platform/ListHeaderView.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PullToRefreshHeader.h"
@@ -14,6 +13,7 @@
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/KVTBannerCell.h"
 
 #include <QJsonArray>
 #include <QListView>

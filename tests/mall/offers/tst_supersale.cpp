@@ -3,7 +3,6 @@
 #include "MallScreens.h"
 #include "mall/offers/KVTSuperSaleCell.h"
 #include "mall/offers/KVTSuperSaleController.h"
-#include "ui/KVTBannerCell.h"
 #include "platform/AppWindow.h"
 #include "platform/ListHeaderView.h"
 #include "platform/NavigationContainer.h"
@@ -12,6 +11,7 @@
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
 #include "platform/Toast.h"
+#include "ui/KVTBannerCell.h"
 
 #include <QDir>
 #include <QJsonArray>
