@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QListView>
 #include <QScrollBar>
 
 ListHeaderView::ListHeaderView(QAbstractItemView *list)
@@ -36,6 +37,9 @@ void ListHeaderView::set(QAbstractItemView *list, QWidget *header, int height)
     self->m_height = header ? height : 0;
     if (header) {
         list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        // The first row is taller than the others.
+        if (auto *rows = qobject_cast<QListView *>(list))
+            rows->setUniformItemSizes(false);
         header->setParent(list->viewport());
         self->place();
         header->show();

@@ -18,7 +18,7 @@ class ListHeaderView : public QObject
 public:
     // Shows header above list's rows, height points high; the list takes
     // it and deletes the one it had. Null takes the header away. The list
-    // scrolls by the pixel from then on.
+    // scrolls by the pixel, its rows sized each on its own, from then on.
     static void set(QAbstractItemView *list, QWidget *header, int height);
     static QWidget *headerOf(const QAbstractItemView *list);
     // The room the header takes above the row at index: its height for the
