@@ -4,11 +4,31 @@
 #include "mall/address/KVTProvinceModel.h"
 #include "platform/RowListModel.h"
 
+#include <QListView>
 #include <QPainter>
+#include <QVBoxLayout>
 
 KVTAdressCell::KVTAdressCell(QAbstractItemView *view)
     : PaintedRowDelegate(view)
 {
+}
+
+QListView *KVTAdressCell::makeList(QWidget *parent, RowListModel *model, const std::function<void(int row)> &tapped)
+{
+    auto *layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *list = new QListView(parent);
+    list->setObjectName(QStringLiteral("mainTableView"));
+    list->setFrameShape(QFrame::NoFrame);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setStyleSheet(QStringLiteral("QListView { background: #f0f0f0; }"));
+    layout->addWidget(list);
+    list->setModel(model);
+    auto *cell = new KVTAdressCell(list);
+    QObject::connect(cell, &PaintedRowDelegate::rowTapped, parent,
+                     [tapped](const QModelIndex &index) { tapped(index.row()); });
+    return list;
 }
 
 QString KVTAdressCell::textL(const QModelIndex &index)

@@ -7,7 +7,6 @@
 #include "platform/Storyboard.h"
 
 #include <QListView>
-#include <QVBoxLayout>
 
 namespace {
 Storyboard::Registration registration(QStringLiteral("ManageAddress"), QStringLiteral("SelectProvince"),
@@ -40,21 +39,9 @@ void KVTSelectProvinceController::setProvinceDataSource(const QList<KVTProvinceM
 void KVTSelectProvinceController::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
-    QWidget *v = view();
-    auto *layout = new QVBoxLayout(v);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mainTableView = new QListView(v);
-    mainTableView->setObjectName(QStringLiteral("mainTableView"));
-    mainTableView->setFrameShape(QFrame::NoFrame);
-    mainTableView->setSelectionMode(QAbstractItemView::NoSelection);
-    mainTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    mainTableView->setStyleSheet(QStringLiteral("QListView { background: #f0f0f0; }"));
-    layout->addWidget(mainTableView);
     m_model = new RowListModel(this);
     m_model->setRows(RowListModel::wrap(m_provinceDataSource));
-    mainTableView->setModel(m_model);
-    auto *cell = new KVTAdressCell(mainTableView);
-    connect(cell, &PaintedRowDelegate::rowTapped, this, [this](const QModelIndex &index) { didSelectRow(index.row()); });
+    mainTableView = KVTAdressCell::makeList(view(), m_model, [this](int row) { didSelectRow(row); });
 }
 
 void KVTSelectProvinceController::didSelectRow(int row)

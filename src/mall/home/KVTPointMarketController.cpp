@@ -18,6 +18,7 @@
 #include "platform/Storyboard.h"
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
+#include "ui/CarouselSetup.h"
 #include "ui/SCBarButtonItem.h"
 
 #include <QFrame>
@@ -231,11 +232,7 @@ void KVTPointMarketController::addCycleScrollView()
         QStringList urls;
         for (const KVTRollImageModel &picture : std::as_const(m_rollImageArray))
             urls.append(picture.imageUrl);
-        carousel->setAutoScrollInterval(3000);
-        carousel->setAutoScroll(urls.size() != 1);
-        carousel->setCurrentDotColor(Qt::white);
-        carousel->setPlaceholder(QStringLiteral("banner@2"));
-        carousel->setImageUrls(urls);
+        CarouselSetup::apply(carousel, urls);
         connect(carousel, &PictureCarousel::tapped, this,
                 &KVTPointMarketController::cycleScrollViewDidSelectItemAtIndex);
     }

@@ -4,6 +4,7 @@
 #include "mall/facade/KVTProductModel.h"
 #include "mall/offers/KVTHighQualityTableViewCell.h"
 #include "mall/product/MallNavigation.h"
+#include "platform/ListHeaderView.h"
 #include "platform/LoadMoreFooter.h"
 #include "platform/MainScreen.h"
 #include "platform/PagedListController.h"
@@ -11,6 +12,7 @@
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
+#include "ui/CarouselSetup.h"
 
 #include <QJsonArray>
 #include <QListView>
@@ -40,11 +42,6 @@ void KVTHighQualityViewController::viewDidLoad()
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_headerSlot = new QWidget(view());
-    m_headerSlot->setFixedHeight(kHeaderHeight);
-    auto *slotLayout = new QVBoxLayout(m_headerSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_headerSlot);
     m_baseTabelView = new QListView(view());
     m_baseTabelView->setObjectName(QStringLiteral("baseTabelView"));
     m_baseTabelView->setFrameShape(QFrame::NoFrame);
@@ -109,9 +106,9 @@ void KVTHighQualityViewController::pageArrived(int page, const QJsonObject &answ
 void KVTHighQualityViewController::rebuildHeader()
 {
     const int width = MainScreen::width();
-    auto *head = new QWidget(m_headerSlot);
+    auto *head = new QWidget;
     head->setObjectName(QStringLiteral("headView"));
-    head->setFixedSize(width, kHeaderHeight);
+    head->resize(width, kHeaderHeight);
     head->setStyleSheet(QStringLiteral("QWidget#headView { background: rgb(241, 242, 246); }"));
     head->setAttribute(Qt::WA_StyledBackground);
     auto *pictures = new QWidget(head);
@@ -124,19 +121,12 @@ void KVTHighQualityViewController::rebuildHeader()
         QStringList urls;
         for (const KVTRollImageModel &picture : std::as_const(m_rollImageArray))
             urls.append(picture.imageUrl);
-        carousel->setAutoScrollInterval(PictureCarousel::kDefaultIntervalMs);
-        carousel->setAutoScroll(urls.size() != 1);
-        carousel->setCurrentDotColor(Qt::white);
-        carousel->setPlaceholder(QStringLiteral("placeholder"));
-        carousel->setImageUrls(urls);
+        CarouselSetup::apply(carousel, urls, QStringLiteral("placeholder"));
         connect(carousel, &PictureCarousel::tapped, this,
                 &KVTHighQualityViewController::cycleScrollViewDidSelectItemAtIndex);
     }
-    if (m_headView) {
-        m_headView->hide();
-        m_headView->deleteLater();
-    }
-    m_headerSlot->layout()->addWidget(head);
+    // Scrolls away with the rows; the list deletes the header before.
+    ListHeaderView::set(m_baseTabelView, head, kHeaderHeight);
     m_headView = head;
     m_carousel = carousel;
 }

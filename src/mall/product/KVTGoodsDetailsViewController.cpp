@@ -51,6 +51,7 @@ const QString kSize = QStringLiteral("尺寸");
 const QString kStandard = QStringLiteral("规格");
 const QString kPattern = QStringLiteral("图案");
 const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
+const QString kNoVariant = QStringLiteral("商品信息不完整");
 
 // The empty text, never null: a null value would end the request's form.
 QString text(const QString &value)
@@ -689,6 +690,15 @@ bool KVTGoodsDetailsViewController::passesMemberGates()
     return true;
 }
 
+bool KVTGoodsDetailsViewController::hasVariantId()
+{
+    // Without a variant the request would go out cut short.
+    if (!m_secondModel.productDetailId.isEmpty())
+        return true;
+    makeToastTip(kNoVariant);
+    return false;
+}
+
 void KVTGoodsDetailsViewController::showRealNameAlert()
 {
     QPointer<KVTGoodsDetailsViewController> self(this);
@@ -710,9 +720,7 @@ void KVTGoodsDetailsViewController::followWithinterest()
 {
     if (waitForVariant(Pending::Favourite))
         return;
-    if (m_secondModel.productDetailId.isEmpty())
-        return;
-    if (!passesMemberGates())
+    if (!passesMemberGates() || !hasVariantId())
         return;
     const QString detailId = m_secondModel.productDetailId;
     const QString status = m_secondModel.favorited == QStringLiteral("true") ? QStringLiteral("0")
@@ -737,9 +745,7 @@ void KVTGoodsDetailsViewController::buyProducts()
 {
     if (waitForVariant(Pending::Exchange))
         return;
-    if (m_secondModel.productDetailId.isEmpty())
-        return;
-    if (!passesMemberGates())
+    if (!passesMemberGates() || !hasVariantId())
         return;
     if (m_secondModel.leftNum.toInt() < m_number) {
         makeToastTip(QStringLiteral("您选择的商品库存不足，此商品当前库存为%1！请重新选择！").arg(m_secondModel.leftNum));

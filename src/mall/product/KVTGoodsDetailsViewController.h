@@ -141,6 +141,8 @@ private:
     // Re-reads the session and its member's settings; false when the
     // caller must stop (login screen or real-name alert shown).
     bool passesMemberGates();
+    // Whether the current variant has an id; toasts when it has none.
+    bool hasVariantId();
     bool waitForVariant(Pending action);
 
     KVTProductModel m_productModel;

@@ -5,7 +5,7 @@
 #include "content/news/KVTNewSCenterController.h"
 #include "mall/facade/KVTModelView.h"
 #include "mall/product/MallNavigation.h"
-#include "member/banner/KVTBannerCell.h"
+#include "ui/KVTBannerCell.h"
 #include "member/home/KVTBtnMenuCell.h"
 #include "member/home/KVTMemberServiceCell.h"
 #include "member/home/KVTNewsCell.h"

@@ -2,9 +2,9 @@
 
 #include "content/news/KVTNewsModel.h"
 #include "content/news/KVTNewsTypeModel.h"
-#include "member/banner/KVTBanner.h"
-#include "member/banner/KVTBannerCell.h"
-#include "member/banner/KVTBannerCellDelegate.h"
+#include "ui/KVTBanner.h"
+#include "ui/KVTBannerCell.h"
+#include "ui/KVTBannerCellDelegate.h"
 #include "member/home/KVTBtnMenuCell.h"
 #include "member/home/KVTMemberServiceCell.h"
 #include "member/home/KVTNewsCenterTitleView.h"

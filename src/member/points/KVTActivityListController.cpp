@@ -3,7 +3,7 @@
 #include "app/KVTTabBarController.h"
 #include "mall/facade/KVTModelView.h"
 #include "mall/product/MallNavigation.h"
-#include "member/banner/KVTBanner.h"
+#include "ui/KVTBanner.h"
 #include "member/points/KVTActivityListCell.h"
 #include "platform/EmptyView.h"
 #include "platform/MainScreen.h"

@@ -1,7 +1,7 @@
 #include "member/tabs/KVTBorrowController.h"
 
 #include "mall/facade/KVTModelView.h"
-#include "member/banner/KVTBanner.h"
+#include "ui/KVTBanner.h"
 #include "member/home/TabNavigation.h"
 #include "platform/Storyboard.h"
 #include "platform/WebViewScreen.h"

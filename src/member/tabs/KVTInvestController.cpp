@@ -3,7 +3,7 @@
 #include "content/news/KVTNewSCenterController.h"
 #include "mall/facade/KVTModelView.h"
 #include "mall/product/MallNavigation.h"
-#include "member/banner/KVTBannerCell.h"
+#include "ui/KVTBannerCell.h"
 #include "member/home/KVTNewsCell.h"
 #include "member/home/KVTNewsCenterTitleView.h"
 #include "member/home/TabNavigation.h"

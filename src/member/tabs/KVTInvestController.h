@@ -2,8 +2,8 @@
 
 #include "content/news/KVTNewsModel.h"
 #include "content/news/KVTNewsTypeModel.h"
-#include "member/banner/KVTBanner.h"
-#include "member/banner/KVTBannerCellDelegate.h"
+#include "ui/KVTBanner.h"
+#include "ui/KVTBannerCellDelegate.h"
 #include "member/home/KVTNewsCenterTitleViewDelegate.h"
 #include "ui/KVTBaseViewController.h"
 

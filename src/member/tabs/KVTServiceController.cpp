@@ -3,7 +3,7 @@
 #include "app/KVTTabBarController.h"
 #include "mall/facade/KVTModelView.h"
 #include "mall/product/MallNavigation.h"
-#include "member/banner/KVTBannerCell.h"
+#include "ui/KVTBannerCell.h"
 #include "member/home/TabNavigation.h"
 #include "member/tabs/KVTServersCell.h"
 #include "platform/PullToRefreshHeader.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "member/banner/KVTBanner.h"
-#include "member/banner/KVTBannerCellDelegate.h"
+#include "ui/KVTBanner.h"
+#include "ui/KVTBannerCellDelegate.h"
 #include "ui/KVTBaseViewController.h"
 
 #include <QJsonObject>

@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MallScreens.h"
 #include "mall/browse/KVTCarouselCollectionViewCell.h"
 #include "mall/browse/KVTGoodsCategaoryViewController.h"
 #include "mall/browse/KVTGoodsListViewController.h"
@@ -377,7 +378,12 @@ private Q_SLOTS:
                  second("102", "影音娱乐", {product("3", "蓝牙音箱", pic(3))})},
                 QJsonObject{{"imgurl", pic(9)}}),
             top("20", "服饰箱包", {}), top("30", "家居生活", {}), top("40", "文创收藏", {})};
-        openBrowser(f, categories);
+        auto *browser = openBrowser(f, categories);
+        QVERIFY(GuiFixture::waitFor([&] { return browser->pictureHeader(); }));
+        QCOMPARE(browser->categoryTableView()->model()->rowCount(), 4);
+        QCOMPARE(browser->goodsTableView()->model()->rowCount(), 5);
+        QVERIFY(MallScreens::headsList(browser->goodsTableView(), browser->pictureHeader()));
+        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
         saveShot(f, "mall-category-browser.png");
 
         m_service.enqueueEnvelope(kPictures,
@@ -387,6 +393,7 @@ private Q_SLOTS:
                                                                          QJsonObject{{"imageUrl", pic(13)}}}}});
         auto *list = open<KVTGoodsListViewController>(f, "goodsList", {{"name", "手机数码"}, {"categaryId", "101"}});
         QVERIFY(GuiFixture::waitFor([&] { return list->goodsArray().size() == 4; }));
+        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
         saveShot(f, "mall-goods-list.png");
     }
 };

@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MallScreens.h"
 #include "app/KVTTabBarController.h"
 #include "mall/product/KVTGoodsDetailsViewController.h"
 #include "mall/facade/KVTModuleProductModel.h"
@@ -7,6 +8,7 @@
 #include "platform/AppWindow.h"
 #include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
+#include "platform/PictureCarousel.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Storyboard.h"
 #include "platform/Toast.h"
@@ -449,8 +451,10 @@ private Q_SLOTS:
                                               hot, blocks));
         mall.page->refreshHeader()->beginRefreshing();
         QVERIFY(GuiFixture::waitFor([&] { return mall.page->productsListArray().size() == 2; }));
+        QCOMPARE(mall.page->carousel()->count(), 2);
         GuiFixture::waitFor([] { return false; }, 1500);
         GuiFixture::settle();
+        QVERIFY(MallScreens::showsNoScrollBar(mall.fixture->window()));
 
         const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
         QVERIFY(QDir().mkpath(dir));

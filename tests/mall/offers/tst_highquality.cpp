@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MallScreens.h"
 #include "mall/facade/KVTProductModel.h"
 #include "mall/offers/KVTHighQualityViewController.h"
 #include "platform/AppWindow.h"
@@ -10,7 +11,6 @@
 #include "platform/PlaceholderScreen.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
-#include "platform/Storyboard.h"
 #include "platform/Toast.h"
 
 #include <QDir>
@@ -77,10 +77,7 @@ class TestHighQuality : public QObject
 
     KVTHighQualityViewController *openList(GuiFixture &f)
     {
-        auto *screen = qobject_cast<KVTHighQualityViewController *>(Storyboard::instantiate("PointMarket", "highQuality"));
-        screen->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(screen, false);
-        return screen;
+        return MallScreens::push<KVTHighQualityViewController>(f, "PointMarket", "highQuality");
     }
 
     static void waitIdle(KVTHighQualityViewController *screen)
@@ -102,9 +99,7 @@ private Q_SLOTS:
     {
         m_service.useAsServiceBase();
         m_service.setFallback(servePicture);
-        Storyboard::registerScreen("Home", "Web", [] { return new PlaceholderScreen("Home", "Web"); });
-        Storyboard::registerScreen("PointMarket", "goodsDetails",
-                                   [] { return new PlaceholderScreen("PointMarket", "goodsDetails"); });
+        MallScreens::registerProductAndWebPages();
     }
     void init() { m_service.reset(); }
 
@@ -221,6 +216,10 @@ private Q_SLOTS:
         GuiFixture f;
         auto *screen = openList(f);
         waitIdle(screen);
+        QCOMPARE(screen->products()->rowCount(), 6);
+        QCOMPARE(screen->carousel()->count(), 2);
+        QVERIFY(MallScreens::headsList(screen->baseTabelView(), screen->headView()));
+        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
         GuiFixture::waitFor([] { return false; }, 800);
         const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR", QDir::tempPath() + "/kvt-screenshots");
         QDir().mkpath(dir);

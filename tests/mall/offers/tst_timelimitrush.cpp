@@ -1,9 +1,11 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MallScreens.h"
 #include "mall/facade/KVTProductModel.h"
 #include "mall/offers/KVTTimeLimitRushTableViewCell.h"
 #include "mall/offers/KVTTimeLimitRushViewController.h"
 #include "platform/AppWindow.h"
+#include "platform/ListHeaderView.h"
 #include "platform/LoadMoreFooter.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PagedListController.h"
@@ -11,7 +13,6 @@
 #include "platform/PlaceholderScreen.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
-#include "platform/Storyboard.h"
 #include "platform/Toast.h"
 
 #include <QAbstractButton>
@@ -86,9 +87,7 @@ class TestTimeLimitRush : public QObject
     {
         m_service.enqueueEnvelope(kPictures, rollImages(2));
         enqueueGoods(now, coming);
-        auto *screen = qobject_cast<KVTTimeLimitRushViewController *>(Storyboard::instantiate("PointMarket", "timeLimitRush"));
-        screen->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(screen, false);
+        auto *screen = MallScreens::push<KVTTimeLimitRushViewController>(f, "PointMarket", "timeLimitRush");
         waitIdle(screen);
         return screen;
     }
@@ -131,9 +130,7 @@ private Q_SLOTS:
             }
             return servePicture(request);
         });
-        Storyboard::registerScreen("Home", "Web", [] { return new PlaceholderScreen("Home", "Web"); });
-        Storyboard::registerScreen("PointMarket", "goodsDetails",
-                                   [] { return new PlaceholderScreen("PointMarket", "goodsDetails"); });
+        MallScreens::registerProductAndWebPages();
     }
     void init()
     {
@@ -191,7 +188,7 @@ private Q_SLOTS:
 
         // A coming row opens its product.
         QListView *table = screen->baseTabelView();
-        GuiFixture::tap(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
+        GuiFixture::tap(table->viewport(), ListHeaderView::rowRect(table, table->model()->index(0, 0)).center());
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
         QCOMPARE(productIdOf(f.topScreen()), QString("c0"));
     }
@@ -201,8 +198,7 @@ private Q_SLOTS:
         m_service.enqueue(kPictures, FakeService::Answer::raw("x", "text/plain", 500));
         enqueueGoods(offers("n", 1), offers("c", 2));
         GuiFixture f;
-        auto *screen = qobject_cast<KVTTimeLimitRushViewController *>(Storyboard::instantiate("PointMarket", "timeLimitRush"));
-        f.topScreen()->navigationController()->pushViewController(screen, false);
+        auto *screen = MallScreens::push<KVTTimeLimitRushViewController>(f, "PointMarket", "timeLimitRush");
         waitIdle(screen);
         QVERIFY(!screen->carousel());
         QVERIFY(screen->headView()->isVisible());
@@ -312,9 +308,12 @@ private Q_SLOTS:
                                                                                    QJsonObject{{"imageUrl", m_service.urlForPath("pic/8.png")}}}}});
         enqueueGoods(offers("n", 4, 5400, m_service.urlForPath("pic/%1.png")), offers("c", 2));
         GuiFixture f;
-        auto *screen = qobject_cast<KVTTimeLimitRushViewController *>(Storyboard::instantiate("PointMarket", "timeLimitRush"));
-        f.topScreen()->navigationController()->pushViewController(screen, false);
+        auto *screen = MallScreens::push<KVTTimeLimitRushViewController>(f, "PointMarket", "timeLimitRush");
         waitIdle(screen);
+        QCOMPARE(screen->currentProductsArray()->rowCount(), 4);
+        QCOMPARE(screen->carousel()->count(), 2);
+        QVERIFY(MallScreens::headsList(screen->baseTabelView(), screen->headView()));
+        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
         // Switching back resumes the countdowns with a tick at once.
         screen->sitchList(KVTTimeLimitRushViewController::kComingTag);
         screen->sitchList(KVTTimeLimitRushViewController::kNowTag);

@@ -551,25 +551,36 @@ private Q_SLOTS:
         QCOMPARE(page->favoriteLabel()->text(), shownAfter);
     }
 
+    // The login gate comes first; then nothing goes out without a variant id.
     void nothingWithoutAVariant_data()
     {
         QTest::addColumn<bool>("exchange");
-        QTest::newRow("favourite") << false;
-        QTest::newRow("exchange") << true;
+        QTest::addColumn<QString>("uid");
+        QTest::newRow("guest's favourite") << false << "";
+        QTest::newRow("guest's exchange") << true << "";
+        QTest::newRow("member's favourite") << false << "u1";
+        QTest::newRow("member's exchange") << true << "u1";
     }
 
     void nothingWithoutAVariant()
     {
         QFETCH(bool, exchange);
-        session("", "");
+        QFETCH(QString, uid);
+        session(uid, "1");
         GuiFixture f;
         auto *page = open(f, product(kTwoColours),
                           QJsonObject{{"points", "100"}, {"leftNum", "5"}, {"favorited", "false"}});
         QVERIFY(page);
         exchange ? page->buyProducts() : page->followWithinterest();
         GuiFixture::settle();
-        // Not even the login screen: there is nothing to act on.
-        QCOMPARE(f.window()->topPresentedViewController(), f.window()->rootViewController());
+        auto *loginNav = qobject_cast<NavigationContainer *>(f.window()->topPresentedViewController());
+        if (uid.isEmpty()) {
+            QVERIFY(loginNav && loginNav != f.window()->rootViewController());
+            QCOMPARE(loginNav->topViewController()->property("fromMall").toBool(), true);
+        } else {
+            QCOMPARE(f.window()->topPresentedViewController(), f.window()->rootViewController());
+            QCOMPARE(toastOn(page), QStringLiteral("商品信息不完整"));
+        }
         QCOMPARE(m_service.requestCount("promptlyExchange") + m_service.requestCount("productFavorite"), 0);
     }
 

@@ -4,7 +4,7 @@
 #include "content/news/KVTNewSCenterController.h"
 #include "mall/product/KVTGoodsDetailsViewController.h"
 #include "mall/product/MallNavigation.h"
-#include "member/banner/KVTBannerCell.h"
+#include "ui/KVTBannerCell.h"
 #include "member/home/KVTHomeController.h"
 #include "member/home/KVTMemberServiceCell.h"
 #include "member/home/KVTNewsCell.h"

@@ -2,7 +2,7 @@
 #include "GuiFixture.h"
 #include "app/KVTTabBarController.h"
 #include "content/news/KVTNewSCenterController.h"
-#include "member/banner/KVTBannerCell.h"
+#include "ui/KVTBannerCell.h"
 #include "member/home/KVTNewsCenterTitleView.h"
 #include "member/tabs/KVTBtnMenuInvestCell.h"
 #include "member/tabs/KVTInvestController.h"

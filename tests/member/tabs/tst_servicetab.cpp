@@ -1,7 +1,7 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "app/KVTTabBarController.h"
-#include "member/banner/KVTBannerCell.h"
+#include "ui/KVTBannerCell.h"
 #include "member/tabs/KVTServiceController.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PlaceholderScreen.h"

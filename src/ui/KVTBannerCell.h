@@ -1,8 +1,8 @@
 #pragma once
 
-#include "member/banner/KVTBannerCellDelegate.h"
 #include "platform/PictureCarousel.h"
 #include "platform/WeakDelegate.h"
+#include "ui/KVTBannerCellDelegate.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -18,14 +18,12 @@
 //   - every time the row is (re)shown, call setDelegate(this) and
 //     setBannerImageWithImgArray(imageUrls);
 //   - in KVTBannerCellDidClicked(cell, i) take record i and open it with
-//     MallNavigation::openPictureLink().
+//     the picture-link opener.
 // The cell keeps no list of its own: the carousel holds the addresses.
 class KVTBannerCell : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kAutoScrollIntervalMs = 3000;
-
     explicit KVTBannerCell(QWidget *parent = nullptr);
 
     // Not owned; a delegate that is not a QObject is never called.
