@@ -20,6 +20,7 @@ const Storyboard::Registration registration(QStringLiteral("PointMarket"), QStri
 
 const QColor kActive(114, 180, 251);
 const QColor kInactive(228, 228, 228);
+const QColor kTabTitle(53, 53, 53);
 
 // An icon over a label, the whole a button.
 QPushButton *barButton(QWidget *parent, const QString &name, const QString &text, QLabel **icon, QLabel **label)
@@ -174,9 +175,15 @@ void KVTMineNewsController::viewDidLoad()
         m_bodyScrollView->addGestureSource(list->tableView()->viewport());
         auto *button = new KVTNewsButton;
         button->setText(titles.at(i));
+        button->setNormalTitleColor(kTabTitle);
         buttons << button;
     }
     m_headScrollView->setButtons(buttons);
+    // "全部" is short: its tab is half as wide, the others stand 90 apart.
+    QList<QPair<int, int>> places;
+    for (int i = 0; i < buttons.size(); ++i)
+        places << (i == 0 ? qMakePair(31, 40) : qMakePair(102 + 90 * (i - 1), 80));
+    m_headScrollView->setButtonPlaces(places, places.last().first + 80);
     m_headScrollView->setPages(m_bodyScrollView);
     connect(m_headScrollView, &SyncedTitleBar::pageSelected, this, &KVTMineNewsController::listBecameCurrent);
     layoutPages();

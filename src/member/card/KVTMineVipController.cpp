@@ -1,5 +1,7 @@
 #include "member/card/KVTMineVipController.h"
 
+#include "member/card/KVTCardPicture.h"
+
 #include "app/KVTTabBarController.h"
 #include "member/card/KVTVipRightsCell.h"
 #include "member/card/KVTVipTicketsController.h"
@@ -92,12 +94,9 @@ void KVTMineVipController::viewDidLoad()
     card->setStyleSheet(QStringLiteral("QWidget#cardView { background: white; }"));
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(15, 12, 15, 10);
-    m_cardImage = new QLabel;
+    m_cardImage = new KVTCardPicture;
     m_cardImage->setObjectName(QStringLiteral("cardImage"));
     m_cardImage->setFixedHeight(160);
-    m_cardImage->setScaledContents(true);
-    // Rounded corners that clip the picture.
-    m_cardImage->setStyleSheet(QStringLiteral("border-radius: 8px; background: rgb(60, 120, 200);"));
     cardLayout->addWidget(m_cardImage);
     auto *nameRow = new QHBoxLayout;
     m_nameLabel = new QLabel;
