@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MemberRecords.h"
 #include "app/KVTTabBarController.h"
 #include "member/booking/KVTAddOrderController.h"
 #include "member/card/KVTVipTicketsController.h"
@@ -18,22 +19,8 @@
 using Row = KVTVipTicketsTable::Row;
 
 namespace {
-QJsonObject gift(const QString &number, const QString &type, const QString &status)
-{
-    return {{"name", "券" + number}, {"validStartTime", "2026-01-01"}, {"validEndTime", "2026-12-31"},
-            {"serviceContent", "内容"}, {"useRule", "规则"}, {"giftNumber", number}, {"giftType", type},
-            {"status", status}};
-}
-
-QString shape(const RowListModel *model)
-{
-    QString out;
-    for (int i = 0; i < model->rowCount(); ++i) {
-        const Row row = model->rowAs<Row>(i);
-        out += row.kind == Row::Header ? QString("H%1").arg(row.header.tag) : row.kind == Row::Detail ? "D" : "_";
-    }
-    return out;
-}
+const auto gift = &MemberRecords::gift;
+const auto shape = &MemberRecords::ticketsShape;
 } // namespace
 
 class TestAllTickets : public QObject
