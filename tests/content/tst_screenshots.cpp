@@ -10,6 +10,7 @@
 #include "GuiFixture.h"
 #include "ScreenChecks.h"
 #include "content/news/KVTNewsButton.h"
+#include "platform/EmptyView.h"
 #include "platform/AppWindow.h"
 #include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"

@@ -169,12 +169,15 @@ void KVTHomeController::viewDidAppear(bool animated)
     KVTBaseViewController::viewDidAppear(animated);
     KVTBaseMethod::fetchTokenWhenNoneStored();
     m_signBtn->hide();
+    layoutSignBtn();
     reGetData();
 }
 
 bool KVTHomeController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (isViewLoaded() && watched == view() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    // Placed from the screen's edges: the view's place on it counts too.
+    if (isViewLoaded() && watched == view()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show))
         layoutSignBtn();
     return KVTBaseViewController::eventFilter(watched, event);
 }

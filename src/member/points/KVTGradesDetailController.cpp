@@ -2,7 +2,6 @@
 
 #include "member/points/KVTGradesDetailCell.h"
 #include "member/points/KVTGradesDetailModel.h"
-#include "platform/EmptyView.h"
 #include "platform/LoadMoreFooter.h"
 #include "platform/PagedListController.h"
 #include "platform/PullToRefreshHeader.h"

@@ -33,7 +33,11 @@
 #include <QTimer>
 
 namespace {
-const auto link = &MemberRecords::pictureLink;
+QJsonObject link(const QString &image, const QString &title, const QString &url, const QJsonValue &productId)
+{
+    return MemberRecords::pictureLink(image, title, url, productId);
+}
+
 const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
 
 QJsonObject news(int n)

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 

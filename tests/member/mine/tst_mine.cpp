@@ -208,6 +208,7 @@ private Q_SLOTS:
             QVERIFY(!level->image().isNull());
             QVERIFY(level->isTitleShown());
             QVERIFY(level->imageRect().right() < level->titleRect().left());
+            GuiFixture::settle();
             QVERIFY(level->rect().contains(level->imageRect()));
             QVERIFY(level->rect().contains(level->titleRect()));
         }

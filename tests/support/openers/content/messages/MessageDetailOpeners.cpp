@@ -7,6 +7,8 @@
 #include "service/FormParameters.h"
 
 #include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
 
 namespace {
 const bool detail = SampleOpeners::add(QStringLiteral("PointMarket/messageDetail"), [](Screen *screen) {
