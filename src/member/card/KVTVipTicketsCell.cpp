@@ -70,6 +70,7 @@ QList<KVTVipTicketsCell::Line> KVTVipTicketsCell::linesOf(const StyledText &text
     if (text.isEmpty())
         return lines;
     const auto doc = text.toDocument(rowFont(), Qt::black, width, true);
+    doc->size(); // lays the lines out
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         const QTextLayout *layout = block.layout();
         for (int i = 0; layout && i < layout->lineCount(); ++i) {

@@ -3,6 +3,7 @@
 #include "MemberRecords.h"
 #include "app/KVTTabBarController.h"
 #include "member/booking/KVTAddOrderController.h"
+#include "member/card/KVTVipTicketsCell.h"
 #include "member/card/KVTVipTicketsController.h"
 #include "member/card/KVTVipTicketsTable.h"
 #include "platform/NavigationContainer.h"
@@ -83,6 +84,28 @@ private Q_SLOTS:
         QCOMPARE(shape(page->rows()), QString("H0_H1D_H2_H3_H4"));
         QCOMPARE(page->tableView()->visualRect(page->rows()->index(3)).height(), KVTVipTicketsController::kDetailHeight);
         QCOMPARE(page->tableView()->visualRect(page->rows()->index(1)).height(), KVTVipTicketsTable::kGapHeight);
+    }
+
+    // A rule too long for the row ends in "…" on its last whole line, in
+    // the rule's colour; a short one stays as it is.
+    void longTextsShowWholeLines()
+    {
+        QJsonObject record = gift("T1", "1", "1");
+        record["useRule"] = QString("请至少提前24小时预约，").repeated(12);
+        const KVTVipTicketsCell cell(KVTVipTicketsModel::listFromData(
+                                         QJsonObject{{"giftList", QJsonArray{record}}}).constFirst());
+        const int width = 300;
+        const StyledText cut = KVTVipTicketsCell::firstLines(cell.rowLabel(), width, 2);
+        const QString whole = cell.rowLabel().toPlainText();
+        const QString shown = cut.toPlainText();
+        QVERIFY(shown.endsWith("…"));
+        QVERIFY(whole.startsWith(shown.chopped(1)));
+        QCOMPARE(cut.runs().last().color, cell.rowLabel().runs().last().color);
+        QFont font;
+        font.setPixelSize(13);
+        const int lineHeight = StyledText("使用规则").sizeFor(font, width, true).height();
+        QCOMPARE(cut.sizeFor(font, width, true).height(), 2 * lineHeight);
+        QCOMPARE(KVTVipTicketsCell::firstLines(cell.contentLabel(), width, 2), cell.contentLabel());
     }
 
     void usingATicketOpensTheFormAndComingBackReadsAgain()
