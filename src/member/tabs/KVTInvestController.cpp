@@ -14,7 +14,6 @@
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
 #include "service/JsonMapper.h"
-#include "service/KVTExtension.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"

@@ -10,7 +10,6 @@
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
 #include "platform/TabShell.h"
-#include "service/KVTExtension.h"
 
 #include "ui/ScrollPage.h"
 
