@@ -10,6 +10,7 @@
 
 class KVTNewsButton;
 class KVTNewsTableViewController;
+class TabbedPages;
 
 // The news centre: a tab per news type over pages that hold one news list
 // each. A list is built with the centre but makes its view, and asks for
@@ -41,12 +42,10 @@ protected:
 private:
     // Places list index in its page the first time it is shown.
     void switchChildVc(int index);
-    void layoutPages();
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QList<KVTNewsTypeModel> m_typeArray;
     QList<KVTNewsTableViewController *> m_lists;
     QPointer<SyncedTitleBar> m_labelsScrollView;
     QPointer<PagingScrollArea> m_contentsScrollView;
-    QPointer<QWidget> m_pages;
+    QPointer<TabbedPages> m_tabbedPages;
 };

@@ -90,13 +90,8 @@ void KVTNewsTableViewController::viewDidLoad()
     m_list->setHeader(m_header);
     m_list->setFooter(m_footer);
     m_list->setEmptyView(m_noNewsView);
-    connect(m_list, &PagedListController::refused, this, [this](int pageIndex, const QString &message) {
-        showTipMessageWithStr(message);
-        // A refused first page leaves the rows; only a list without any
-        // says it has none.
-        if (pageIndex == 1 && m_list->model()->isEmpty())
-            m_noNewsView->show();
-    });
+    connect(m_list, &PagedListController::refused, this,
+            [this](int, const QString &message) { showTipMessageWithStr(message); });
     connect(m_list, &PagedListController::failed, this,
             [this](int, const RequestError &) { showTipMessageWithStr(kNetworkFailure); });
 

@@ -14,6 +14,7 @@
 #include "platform/PullToRefreshHeader.h"
 #include "member/home/KVTMemberServiceCellDelegate.h"
 #include "member/home/KVTNewsCenterTitleViewDelegate.h"
+#include "member/home/PageReload.h"
 #include "ui/KVTBaseViewController.h"
 
 #include <QJsonObject>
@@ -109,7 +110,8 @@ protected:
 
 private:
     void setNavTitle();
-    void answered(const QJsonObject &answer);
+    // A good answer's data.
+    void answered(const QJsonObject &data);
     void applySign(const QJsonObject &data);
     void setSignBtnAlpha(double alpha);
     void setSigning(bool signing);
@@ -145,6 +147,5 @@ private:
     bool m_signing = false;
     QPointer<ProgressOverlay> m_animatedOverlay;
     QPointer<ProgressOverlay> m_signingOverlay;
-    // Only the answer to the latest "homePages" request is applied.
-    quint64 m_lastRequest = 0;
+    PageReload m_reload;
 };

@@ -1,5 +1,6 @@
 #include "member/home/TabNavigation.h"
 
+#include "content/news/KVTNewSCenterController.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Screen.h"
 #include "platform/Storyboard.h"
@@ -50,6 +51,14 @@ void push(Screen *from, Screen *screen)
 void pushPair(Screen *from, const QString &storyboard, const QString &identifier)
 {
     push(from, Storyboard::instantiate(storyboard, identifier));
+}
+
+void openNewsCentre(Screen *from, const QList<KVTNewsTypeModel> &types)
+{
+    Screen *screen = Storyboard::instantiate(QStringLiteral("NewsCenter"), QStringLiteral("NewSCenter"));
+    if (auto *centre = qobject_cast<KVTNewSCenterController *>(screen))
+        centre->setTypeArray(types);
+    push(from, screen);
 }
 
 } // namespace TabNavigation

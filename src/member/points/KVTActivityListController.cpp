@@ -6,7 +6,6 @@
 #include "ui/KVTBanner.h"
 #include "member/points/KVTActivityListCell.h"
 #include "platform/EmptyView.h"
-#include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PagedListController.h"
 #include "platform/PullToRefreshHeader.h"
@@ -60,7 +59,7 @@ void KVTActivityListController::viewDidLoad()
     toMall->setStyleSheet(QStringLiteral("QPushButton { background: #ff782f; color: white; border: none;"
                                          " border-radius: 16px; font-size: 15px; padding: 6px 24px; }"));
     toMall->adjustSize();
-    toMall->move((MainScreen::width() - toMall->width()) / 2, 300);
+    m_noActivityView->setAccessory(toMall);
     connect(toMall, &QPushButton::clicked, this, &KVTActivityListController::noActivityBtnClick);
 
     // One page, the whole list: refreshed only.

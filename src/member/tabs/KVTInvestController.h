@@ -1,5 +1,6 @@
 #pragma once
 
+#include "member/home/PageReload.h"
 #include "content/news/KVTNewsModel.h"
 #include "content/news/KVTNewsTypeModel.h"
 #include "ui/KVTBanner.h"
@@ -64,7 +65,8 @@ protected:
 
 private:
     void setNavTitle();
-    void answered(const QJsonObject &answer);
+    // A good answer's data.
+    void answered(const QJsonObject &data);
     void reloadData();
     void openPartner(int position);
 
@@ -82,6 +84,5 @@ private:
     QPointer<QListView> m_newsTableView;
     RowListModel *m_newsRows = nullptr;
     KVTNewsCell *m_newsCell = nullptr;
-    // Only the answer to the latest "investPages" request is applied.
-    quint64 m_lastRequest = 0;
+    PageReload m_reload;
 };

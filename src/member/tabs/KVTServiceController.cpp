@@ -10,7 +10,6 @@
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
 #include "platform/TabShell.h"
-#include "service/KVTExtension.h"
 
 #include "ui/ScrollPage.h"
 
@@ -23,7 +22,6 @@ namespace {
 const Storyboard::Registration registration(QStringLiteral("Service"), QString(),
                                             [] { return new KVTServiceController; });
 
-const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
 // The service tab's kind of picture links.
 const QString kServiceType = QStringLiteral("1");
 const QColor kBackground(241, 242, 246);
@@ -32,6 +30,7 @@ constexpr int kCarouselHeight = 145;
 
 KVTServiceController::KVTServiceController(QObject *parent)
     : KVTBaseViewController(parent)
+    , m_reload(this)
 {
 }
 
@@ -84,6 +83,7 @@ void KVTServiceController::viewDidLoad()
 
     m_refreshHeader = new PullToRefreshHeader(m_tableView);
     connect(m_refreshHeader, &PullToRefreshHeader::refreshRequested, this, &KVTServiceController::reGetData);
+    m_reload.setHeader(m_refreshHeader);
     setNavTitle();
     reloadData();
 }
@@ -101,34 +101,15 @@ void KVTServiceController::setNavTitle()
 
 void KVTServiceController::reGetData()
 {
-    const quint64 serial = ++m_lastRequest;
-    QPointer<KVTServiceController> self(this);
-    KVTModelView::getBackgroundWithType(
-        kServiceType,
-        [self, serial](const QJsonObject &answer) {
-            if (!self || serial != self->m_lastRequest)
-                return;
-            self->answered(answer);
+    m_reload.run(
+        [](const PageReload::Answered &answered, const PageReload::Failed &failed, QObject *context) {
+            KVTModelView::getBackgroundWithType(kServiceType, answered, failed, context);
         },
-        [self, serial](const RequestError &) {
-            if (!self || serial != self->m_lastRequest)
-                return;
-            self->makeToastTip(kNetworkFailure);
-            if (self->m_refreshHeader)
-                self->m_refreshHeader->endRefreshing();
-        },
-        this);
+        [this](const QJsonObject &data) { answered(data); });
 }
 
-void KVTServiceController::answered(const QJsonObject &answer)
+void KVTServiceController::answered(const QJsonObject &data)
 {
-    if (m_refreshHeader)
-        m_refreshHeader->endRefreshing();
-    if (KVTExtension::errorCode(answer) != 0) {
-        makeToastTip(KVTExtension::errorMessage(answer));
-        return;
-    }
-    const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
     m_banner = KVTBanner::listFromJson(data.value(QStringLiteral("rollImage")));
     m_bannerImg = KVTBanner::imageUrlsOf(m_banner);
     m_singleImgArray = KVTBanner::listFromJson(data.value(QStringLiteral("singleImage")));

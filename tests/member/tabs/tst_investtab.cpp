@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MemberRecords.h"
 #include "app/KVTTabBarController.h"
 #include "content/news/KVTNewSCenterController.h"
 #include "ui/KVTBannerCell.h"
@@ -22,6 +23,10 @@
 #include <QTest>
 
 namespace {
+QJsonObject link(const QString &image, const QString &title, const QString &url, const QJsonValue &productId = {})
+{
+    return MemberRecords::pictureLink(image, title, url, productId);
+}
 
 const QString kInvestPages = QStringLiteral("investPages");
 
@@ -31,14 +36,6 @@ std::optional<FakeService::Answer> servePicture(const FakeService::Request &requ
     if (!request.path.startsWith(QLatin1String("pic/")))
         return std::nullopt;
     return FakeService::Answer::png(QColor(QLatin1Char('#') + request.path.mid(4).section(QLatin1Char('.'), 0, 0)));
-}
-
-QJsonObject link(const QString &image, const QString &title, const QString &url, const QJsonValue &productId = {})
-{
-    QJsonObject p{{"imageUrl", image}, {"title", title}, {"linkUrl", url}, {"isLink", "1"}};
-    if (!productId.isUndefined())
-        p.insert("tProductId", productId);
-    return p;
 }
 
 // The member of the session and, when isVerify is not null, that member's

@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MemberRecords.h"
 #include "app/KVTTabBarController.h"
 #include "ui/KVTBannerCell.h"
 #include "member/tabs/KVTServiceController.h"
@@ -16,16 +17,12 @@
 #include <QTest>
 
 namespace {
-
-const QString kPicLink = QStringLiteral("picLink");
-
 QJsonObject link(const QString &title, const QString &url, const QJsonValue &productId = {})
 {
-    QJsonObject p{{"imageUrl", ""}, {"title", title}, {"linkUrl", url}, {"isLink", "1"}};
-    if (!productId.isUndefined())
-        p.insert("tProductId", productId);
-    return p;
+    return MemberRecords::pictureLink("", title, url, productId);
 }
+
+const QString kPicLink = QStringLiteral("picLink");
 
 QJsonObject threePictures()
 {
