@@ -174,9 +174,9 @@ int KVTContractTextView::pageWidth() const
 {
     // Before it is laid out the view has no width of its own yet: the screen's.
     const int viewWidth = isVisible() && viewport()->width() > 0 ? viewport()->width() : MainScreen::size().width();
+    // The document margin is the root frame's margin.
     const QTextFrameFormat root = document()->rootFrame()->frameFormat();
-    return qMax(1, viewWidth - 2 * int(document()->documentMargin())
-                       - int(root.leftMargin() + root.rightMargin() + 2 * (root.padding() + root.border()))
+    return qMax(1, viewWidth - int(root.leftMargin() + root.rightMargin() + 2 * (root.padding() + root.border()))
                        - m_pictureInset);
 }
 

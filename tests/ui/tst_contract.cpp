@@ -181,7 +181,8 @@ private Q_SLOTS:
         GuiFixture::settle();
         const int page = text->viewport()->width() - 2 * int(text->document()->documentMargin());
         const QImage fitted = text->document()->resource(QTextDocument::ImageResource, QUrl(url)).value<QImage>();
-        QVERIFY(fitted.width() <= page && fitted.width() > page - 40);
+        QVERIFY2(fitted.width() <= page && fitted.width() >= page - 2,
+                 qPrintable(QString("%1 on a page of %2").arg(fitted.width()).arg(page)));
         QVERIFY(qAbs(fitted.height() - fitted.width() / 2) <= 1);
         // Both pictures take the page width, none runs past it.
         QVERIFY(text->document()->size().width() <= text->viewport()->width());
