@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QPointer>
 #include <QWidget>
 
 class ImageButton;
@@ -43,7 +42,8 @@ private:
     int lineHeight() const;
     bool fitsOneLine(int width) const;
 
-    QPointer<ImageButton> m_tick;
-    QPointer<QLabel> m_text;
-    QPointer<QPushButton> m_link;
+    // Children of the row, gone with it.
+    ImageButton *m_tick = nullptr;
+    QLabel *m_text = nullptr;
+    QPushButton *m_link = nullptr;
 };

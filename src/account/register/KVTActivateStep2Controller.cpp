@@ -16,7 +16,6 @@
 #include "ui/VerificationCodeRequest.h"
 
 #include <QJsonObject>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
