@@ -1,13 +1,16 @@
 #include "app/AppHooks.h"
 
 #include "account/login/LoginGate.h"
+#include "app/AppDelegate.h"
 #include "app/KVTNavigationController.h"
+#include "app/KVTTabBarController.h"
 #include "mall/facade/KVTProductModel.h"
 #include "mall/product/MallNavigation.h"
 #include "platform/AppWindow.h"
 #include "platform/Storyboard.h"
 #include "service/KVTsessionMangger.h"
 #include "ui/KVTScriptBridge.h"
+#include "ui/ShellHooks.h"
 
 #include <QCoreApplication>
 
@@ -35,4 +38,16 @@ void AppHooks::install()
         MallNavigation::openProduct(from, KVTProductModel::reference(productId));
     };
     KVTScriptBridge::loginPresenter = [](Screen *from) { LoginGate::passes(from); };
+    ShellHooks::showNewTabShell = [](AppWindow *window) { KVTTabBarController::showNewShell(window); };
+    ShellHooks::makeNavigation = [](Screen *root) -> NavigationContainer * {
+        return new KVTNavigationController(root);
+    };
+    ShellHooks::lockScreenGone = [] {
+        if (AppDelegate *delegate = AppDelegate::shared())
+            delegate->setIsExist(true);
+    };
+    ShellHooks::closeOnBackground = [](QWidget *sheet) {
+        if (AppDelegate *delegate = AppDelegate::shared())
+            delegate->setAlert(sheet);
+    };
 }

@@ -8,12 +8,15 @@
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QWheelEvent>
 
 GuiFixture::GuiFixture()
@@ -81,6 +84,24 @@ void GuiFixture::tap(QWidget *widget, QPoint at)
     if (at == QPoint(-1, -1))
         at = widget->rect().center();
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void GuiFixture::clickInWindow(QWidget *widget, QPoint at)
+{
+    if (at == QPoint(-1, -1))
+        at = widget->rect().center();
+    QWidget *top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(top, at));
+}
+
+QStringList GuiFixture::visibleScrollBars(QWidget *root)
+{
+    QStringList shown;
+    for (QAbstractScrollArea *area : root->findChildren<QAbstractScrollArea *>()) {
+        if (area->verticalScrollBar()->isVisible() || area->horizontalScrollBar()->isVisible())
+            shown << QString::fromLatin1(area->metaObject()->className());
+    }
+    return shown;
 }
 
 void GuiFixture::type(QWidget *widget, const QString &text)

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <Qt>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -37,6 +38,9 @@ public:
     AlertPanel *waitForAlert() const;
 
     static void tap(QWidget *widget, QPoint at = QPoint(-1, -1));
+    // A click where the member would press: at widget's point (its centre
+    // by default) in its window, taken by whatever lies on top there.
+    static void clickInWindow(QWidget *widget, QPoint at = QPoint(-1, -1));
     static void type(QWidget *widget, const QString &text);
     // Keys as the member presses them: to whatever has focus in window
     // (made the active window first), or to the window when nothing has.
@@ -53,6 +57,9 @@ public:
     // schedules its work through the loop and crawls under waitFor's
     // poll-and-sleep. Also how long a wait for nothing to happen lasts.
     static bool waitForInEventLoop(const std::function<bool()> &condition, int timeoutMs = 5000);
+    // Scroll areas under root that show a desktop scroll bar (their class
+    // names): a phone screen shows none.
+    static QStringList visibleScrollBars(QWidget *root);
     // Lets deferred deletes and queued calls run.
     static void settle();
 

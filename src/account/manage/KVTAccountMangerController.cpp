@@ -1,8 +1,8 @@
 #include "account/manage/KVTAccountMangerController.h"
 
+#include "account/login/AccountNavigation.h"
+#include "account/login/LogoutRequest.h"
 #include "account/manage/KVTAvatarUploadClient.h"
-#include "app/AppDelegate.h"
-#include "app/KVTTabBarController.h"
 #include "platform/AlertPanel.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PhotoLibraryPicker.h"
@@ -19,6 +19,7 @@
 #include "service/KVTsessionMangger.h"
 #include "ui/MaskedText.h"
 #include "ui/STAlertView.h"
+#include "ui/ShellHooks.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -189,10 +190,7 @@ void KVTAccountMangerController::getUserInfoData()
 void KVTAccountMangerController::pushScreen(Screen *screen)
 {
     screen->setHidesBottomBarWhenPushed(true);
-    if (NavigationContainer *nav = navigationController())
-        nav->pushViewController(screen, true);
-    else
-        screen->deleteLater();
+    AccountNavigation::push(this, screen);
 }
 
 void KVTAccountMangerController::didSelectRow(Row row)
@@ -243,8 +241,7 @@ void KVTAccountMangerController::actionButton()
     sheet->setObjectName(QStringLiteral("photoSheet"));
     m_photoSheet = sheet;
     // Closed by the delegate when the app goes to the background.
-    if (AppDelegate *delegate = AppDelegate::shared())
-        delegate->setAlert(sheet);
+    ShellHooks::holdUntilBackground(sheet);
     connect(sheet, &AlertPanel::buttonClicked, this, [this](int index) {
         if (index == 0) {
             if (!PhotoLibraryPicker::isCameraAvailable()) {
@@ -335,50 +332,29 @@ void KVTAccountMangerController::logout()
     m_loggingOut = true;
     holdScreen(true);
     showProgressOverlay();
-    FormParameters form;
-    form.add(QStringLiteral("uid"), KVTUserModel::sharedUserModel()->uid());
-    KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(QStringLiteral("logout")), form,
-        [this](const QJsonObject &answer) {
-            if (KVTExtension::errorCode(answer) != 0) {
-                m_loggingOut = false;
-                holdScreen(false);
-                hideProgressOverlay();
-                makeToastTip(KVTExtension::errorMessage(answer));
-                return;
-            }
-            m_userM = KVTUserModel::sharedUserModel();
-            m_userM->clearData();
-            KVTUserModel::saveModel(m_userM);
-            postAccessToken();
-        },
-        [this](const RequestError &) {
-            m_loggingOut = false;
-            holdScreen(false);
-            hideProgressOverlay();
-            makeToastTip(kNetworkDown);
-        },
-        this);
-}
-
-void KVTAccountMangerController::postAccessToken()
-{
-    QPointer<KVTAccountMangerController> self(this);
-    KVTBaseMethod::fetchAccessToken(
-        KVTUserModel::sharedUserModel()->device_token(),
-        [self] {
-            if (!self)
-                return;
-            self->hideProgressOverlay();
-            self->m_loggingOut = false;
-            self->holdScreen(false);
-            KVTTabBarController::showNewShell(self->window());
-        },
-        [self] {
-            if (!self)
-                return;
-            self->hideProgressOverlay();
-            self->m_loggingOut = false;
-            self->holdScreen(false);
-        });
+    const auto done = [this] {
+        m_loggingOut = false;
+        holdScreen(false);
+        hideProgressOverlay();
+    };
+    LogoutRequest::Handlers handlers;
+    handlers.refused = [this, done](const QString &message) {
+        done();
+        makeToastTip(message);
+    };
+    handlers.loggedOut = [this] {
+        m_userM = KVTUserModel::sharedUserModel();
+        m_userM->clearData();
+        KVTUserModel::saveModel(m_userM);
+    };
+    handlers.fetched = [this, done] {
+        done();
+        ShellHooks::showNewShell(window());
+    };
+    handlers.fetchFailed = done;
+    handlers.failed = [this, done] {
+        done();
+        makeToastTip(kNetworkDown);
+    };
+    LogoutRequest::post(KVTUserModel::sharedUserModel()->uid(), this, std::move(handlers));
 }

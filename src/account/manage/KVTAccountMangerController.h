@@ -47,7 +47,6 @@ public:
     void getUserInfoData();
     void actionButton();
     void outLoginBtnClick();
-    void postAccessToken();
     void didSelectRow(Row row);
     // A picture file chosen for the avatar.
     void didFinishPickingMediaWithPath(const QString &path);
