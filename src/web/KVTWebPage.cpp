@@ -12,9 +12,12 @@ Q_LOGGING_CATEGORY(lcWeb, "kvt.web")
 KVTWebPage::KVTWebPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
 {
-    // The engine itself would hand schemes it does not know to the desktop
-    // after a click, from any frame; it must never do so.
-    settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    // The engine hands a scheme it does not know to the desktop only after
+    // a click, and only when the navigation request below accepts it, for
+    // a frame as for the page; pinned here so that no profile loosens it.
+    // (Refusing them all in the engine would drop such a click unseen:
+    // no request comes here and nothing could be logged.)
+    settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
 }
 
 bool KVTWebPage::mayFollow(const QUrl &url, bool isMainFrame)
@@ -29,18 +32,19 @@ bool KVTWebPage::mayFollow(const QUrl &url, bool isMainFrame)
 bool KVTWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     if (!mayFollow(url, isMainFrame)) {
-        // A page may try again and again; the log hears of it once.
-        if (!m_refusalLogged) {
-            m_refusalLogged = true;
-            if (isMainFrame)
-                qCWarning(lcWeb) << "not opened (only http and https):" << WebViewScreen::addressForLog(url);
-            else
-                qCWarning(lcWeb) << "not opened (only http and https):" << WebViewScreen::addressForLog(url)
-                                 << "in a frame";
-        }
+        refused(url);
         return false;
     }
     if (isMainFrame)
         m_refusalLogged = false;
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}
+
+void KVTWebPage::refused(const QUrl &url)
+{
+    // A page may try again and again; the log hears of it once.
+    if (m_refusalLogged)
+        return;
+    m_refusalLogged = true;
+    qCWarning(lcWeb) << "not opened (only http and https):" << WebViewScreen::addressForLog(url);
 }

@@ -19,5 +19,7 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 
 private:
+    void refused(const QUrl &url);
+
     bool m_refusalLogged = false;
 };

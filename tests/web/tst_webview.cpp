@@ -315,8 +315,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("refused");
-        QTest::newRow("telephone") << "/framed-tel.html" << "\"tel:4000000001\" in a frame";
-        QTest::newRow("custom scheme") << "/framed-custom.html" << "\"kvtcustom://open/app\" in a frame";
+        QTest::newRow("telephone") << "/framed-tel.html" << "\"tel:4000000001\"";
+        QTest::newRow("custom scheme") << "/framed-custom.html" << "\"kvtcustom://open/app\"";
     }
 
     void linksInFramesAreNotFollowed()
@@ -327,9 +327,10 @@ private Q_SLOTS:
         auto opened = open(pageUrl(page));
         QSignalSpy loads(opened->webView, SIGNAL(loadFinished(bool)));
         QVERIFY(waitForLoads(loads, 1));
-        QVERIFY(tapLinkUntil(opened->webView, [&] { return logged(refused); }));
+        QVERIFY(tapLinkUntil(opened->webView, [&] { return logged(refused) || !m_openedByDesktop.isEmpty(); }));
         runEngineFor(300);
         QVERIFY2(m_openedByDesktop.isEmpty(), qPrintable(m_openedByDesktop.join(' ')));
+        QVERIFY(logged(refused));
         QCOMPARE(opened->webView->property("url").toUrl().path(), page);
     }
 

@@ -96,10 +96,11 @@ void fetchPageInto(QWidget *view, const QUrl &url)
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, target, url] {
         reply->deleteLater();
         if (reply->error() != QNetworkReply::NoError) {
-            qCInfo(lcGoodsDetails) << "page not shown:" << url.path().left(200)
-                                   << (BodyLimit::exceeded(reply)       ? "too large"
-                                           : RequestDeadline::passed(reply) ? "took too long"
-                                                                            : "network failure");
+            if (BodyLimit::exceeded(reply) || RequestDeadline::passed(reply))
+                qCInfo(lcGoodsDetails) << "page not shown:" << url.path().left(200)
+                                       << (BodyLimit::exceeded(reply) ? "too large" : "took too long");
+            else
+                qCInfo(lcGoodsDetails) << "page not shown:" << url.path().left(200) << reply->error();
             return;
         }
         // A page that changed its address meanwhile keeps the newer one.
