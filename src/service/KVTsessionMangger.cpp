@@ -150,7 +150,7 @@ void KVTsessionMangger::finished(QNetworkReply *reply, const Success &successed,
         return;
     }
     if (networkError == QNetworkReply::OperationCanceledError || networkError == QNetworkReply::TimeoutError) {
-        // Nothing else aborts a request, so this is the transfer timeout.
+        // The size and deadline aborts are told above; this is the transfer timeout.
         fail(makeError(RequestError::Timeout, reply, status, QStringLiteral("The request timed out.")));
         return;
     }
