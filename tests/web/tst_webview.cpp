@@ -35,13 +35,18 @@ void recordMessage(QtMsgType type, const QMessageLogContext &context, const QStr
         previousHandler(type, context, message);
 }
 
-bool logged(const QString &text)
+int loggedCount(const QString &text)
 {
     QMutexLocker lock(&logMutex);
+    int count = 0;
     for (const QString &line : std::as_const(logLines))
-        if (line.contains(text))
-            return true;
-    return false;
+        count += line.contains(text) ? 1 : 0;
+    return count;
+}
+
+bool logged(const QString &text)
+{
+    return loggedCount(text) > 0;
 }
 
 QString pairOf(Screen *screen)
@@ -328,9 +333,15 @@ private Q_SLOTS:
         QSignalSpy loads(opened->webView, SIGNAL(loadFinished(bool)));
         QVERIFY(waitForLoads(loads, 1));
         QVERIFY(tapLinkUntil(opened->webView, [&] { return logged(refused) || !m_openedByDesktop.isEmpty(); }));
+        // Tapped again and again, the page is logged once.
+        QWidget *input = opened->webView->focusProxy() ? opened->webView->focusProxy() : opened->webView;
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+            runEngineFor(100);
+        }
         runEngineFor(300);
         QVERIFY2(m_openedByDesktop.isEmpty(), qPrintable(m_openedByDesktop.join(' ')));
-        QVERIFY(logged(refused));
+        QCOMPARE(loggedCount(refused), 1);
         QCOMPARE(opened->webView->property("url").toUrl().path(), page);
     }
 
