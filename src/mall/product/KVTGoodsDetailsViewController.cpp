@@ -11,7 +11,10 @@
 #include "platform/NavigationBar.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PageFlip.h"
+#include "platform/BodyLimit.h"
+#include "platform/RequestDeadline.h"
 #include "platform/Storyboard.h"
+#include "service/AppConfig.h"
 #include "service/KVTExtension.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
@@ -86,11 +89,23 @@ void fetchPageInto(QWidget *view, const QUrl &url)
     request.setTransferTimeout(30000);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = pageFetcher()->get(request);
+    // The address comes from the service and may be any host: its answer
+    // is held to the answer limit and the deadline like the service's own.
+    BodyLimit::watch(reply, BodyLimit::kAnswerBytes);
+    RequestDeadline::arm(reply, AppConfig::shared().requestDeadlineMs());
     QPointer<KVTContractTextView> target(text);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, target, url] {
         reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError) {
+            if (BodyLimit::exceeded(reply) || RequestDeadline::passed(reply))
+                qCInfo(lcGoodsDetails) << "page not shown:" << url.path().left(200)
+                                       << (BodyLimit::exceeded(reply) ? "too large" : "took too long");
+            else
+                qCInfo(lcGoodsDetails) << "page not shown:" << url.path().left(200) << reply->error();
+            return;
+        }
         // A page that changed its address meanwhile keeps the newer one.
-        if (!target || target->property("kvtPageUrl").toUrl() != url || reply->error() != QNetworkReply::NoError)
+        if (!target || target->property("kvtPageUrl").toUrl() != url)
             return;
         constexpr qint64 kMaxPage = 2 * 1024 * 1024;
         target->setPage(QString::fromUtf8(reply->read(kMaxPage)), reply->url());

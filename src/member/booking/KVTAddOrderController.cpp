@@ -173,6 +173,7 @@ void KVTAddOrderController::viewDidLoad()
     addRow(QStringLiteral("联系电话"), m_phoneNumF);
     m_vipNumLabel = new QLabel(m_memberNum);
     m_vipNumLabel->setObjectName(QStringLiteral("vipNumLabel"));
+    m_vipNumLabel->setTextFormat(Qt::PlainText);
     m_vipNumLabel->setStyleSheet(QStringLiteral("color: rgb(53, 53, 53); font-size: 14px;"));
     addRow(QStringLiteral("会员编号"), m_vipNumLabel);
     addGap();

@@ -1,6 +1,7 @@
 #include "account/gesture/KVTGesturePassWordController.h"
 #include "account/manage/KVTAccountMangerController.h"
 #include "account/manage/KVTAvatarUploadClient.h"
+#include "ResidentMemory.h"
 #include "account/realname/KVTRealNameAuthController.h"
 #include "account/realname/KVTidentifyViewController.h"
 #include "app/AppDelegate.h"
@@ -295,6 +296,8 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << FakeService::Answer::raw("{\"errorCode\":0,\"data\":\"x\"}", "text/html")
                                   << "呀！网络开小差了~";
         QTest::newRow("server error") << FakeService::Answer::raw("oops", "text/plain", 500) << "呀！网络开小差了~";
+        QTest::newRow("answer past the body limit")
+            << FakeService::Answer::streamed(qint64(256) * 1024 * 1024, "application/json") << "呀！网络开小差了~";
     }
 
     void uploadFailures()
@@ -305,9 +308,13 @@ private Q_SLOTS:
         GuiFixture f;
         KVTAccountMangerController *page = open(f);
         m_service.enqueue("uploadimg", answer);
+        const qint64 before = residentBytes();
         page->didFinishPickingMediaWithPath(path);
         QVERIFY(GuiFixture::waitFor([page] { return !page->isUploadImage(); }));
         QCOMPARE(Toast::currentText(page->view()), toast);
+        // An answer of any size is cut off as it comes in.
+        if (before > 0)
+            QVERIFY2(residentBytes() - before < 48 * 1024 * 1024, "the upload's answer was held whole");
         QVERIFY(!page->progressOverlay());
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(KVTSetting::userSettingWithUid(kUid)->user().userPic.isEmpty());

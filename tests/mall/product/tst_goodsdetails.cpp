@@ -2,6 +2,7 @@
 #include "mall/product/KVTGoodsDetailsTableViewCell.h"
 #include "mall/product/KVTGoodsDetailsViewController.h"
 #include "FakeService.h"
+#include "ResidentMemory.h"
 #include "GuiFixture.h"
 #include "ui/KVTContractTextView.h"
 #include "platform/AppWindow.h"
@@ -676,6 +677,25 @@ private Q_SLOTS:
         QVERIFY(text);
         QVERIFY(GuiFixture::waitFor([&] { return text->toPlainText().contains("好物推荐"); }));
         QVERIFY(!text->toPlainText().contains("document.write"));
+    }
+
+    // The page's address comes from the service, its size from anyone.
+    void oversizedDescriptionPageIsNotShown()
+    {
+        m_service.enqueue("depict", FakeService::Answer::streamed(qint64(256) * 1024 * 1024, "text/html"));
+        GuiFixture f;
+        QJsonObject data = product(kTwoColours);
+        data.insert("productDepictURL", m_service.urlForPath("depict"));
+        const qint64 before = residentBytes();
+        auto *page = open(f, data, variant("d1", "100", "5", {}));
+        QVERIFY(page);
+        QVERIFY(m_service.waitForRequest("depict"));
+        QVERIFY(m_service.waitForAnswers());
+        if (before > 0)
+            QVERIFY2(residentBytes() - before < 48 * 1024 * 1024, "the page was held whole");
+        auto *text = page->standView()->findChild<KVTContractTextView *>("standWebView");
+        QVERIFY(text);
+        QVERIFY(text->toPlainText().isEmpty());
     }
 
     // A description made of pictures shows them, fitted to the page width;
