@@ -23,7 +23,7 @@ constexpr qreal kAway = -100000;
 
 const char *const kOwnsDrag = "kvtOwnsDrag";
 
-QElapsedTimer &clock()
+QElapsedTimer &sinceStart()
 {
     static QElapsedTimer timer;
     if (!timer.isValid())
@@ -56,12 +56,12 @@ void TapGuard::install()
 
 void TapGuard::absorbTransition()
 {
-    absorbUntil() = qMax(absorbUntil(), clock().elapsed() + kTransitionMs);
+    absorbUntil() = qMax(absorbUntil(), sinceStart().elapsed() + kTransitionMs);
 }
 
 int TapGuard::msUntilInputAccepted()
 {
-    return int(qMax<qint64>(0, absorbUntil() - clock().elapsed()));
+    return int(qMax<qint64>(0, absorbUntil() - sinceStart().elapsed()));
 }
 
 void TapGuard::cancelPress()
@@ -70,10 +70,17 @@ void TapGuard::cancelPress()
     if (!guard || !guard->m_pressing || guard->m_cancelled || !guard->m_target)
         return;
     guard->m_cancelled = true;
-    QMouseEvent like(QEvent::MouseButtonRelease, QPointF(), guard->m_pressGlobal, Qt::LeftButton, Qt::NoButton,
-                     QGuiApplication::keyboardModifiers());
+    // Handed to the widgets directly: through the application it would also
+    // reach the scroll that has just begun, and end it.
     cancelling = true;
-    guard->sendAway(guard->m_target, &like);
+    for (QPointer<QWidget> w = guard->m_target.data(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        QMouseEvent away(QEvent::MouseButtonRelease, QPointF(kAway, kAway), QPointF(kAway, kAway),
+                         guard->m_pressGlobal, Qt::LeftButton, Qt::NoButton, QGuiApplication::keyboardModifiers());
+        away.setAccepted(true);
+        static_cast<QObject *>(w.data())->event(&away);
+        if (!w || away.isAccepted() || w->testAttribute(Qt::WA_NoMousePropagation))
+            break;
+    }
     cancelling = false;
 }
 

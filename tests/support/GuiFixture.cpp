@@ -80,8 +80,8 @@ Screen *GuiFixture::topScreen() const
 
 void GuiFixture::waitForInput()
 {
-    if (TapGuard::msUntilInputAccepted() > 0)
-        QTest::qWaitFor([] { return TapGuard::msUntilInputAccepted() == 0; }, 2000);
+    if (TapGuard::msUntilInputAccepted() > 0 && !QTest::qWaitFor([] { return TapGuard::msUntilInputAccepted() == 0; }))
+        qWarning("the window still swallows input after a transition");
 }
 
 void GuiFixture::tap(QWidget *widget, QPoint at)
