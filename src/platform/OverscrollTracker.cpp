@@ -109,10 +109,9 @@ bool OverscrollTracker::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Scroll: {
         if (!m_scroller || m_scroller->state() != QScroller::Dragging)
             break;
-        // The content lies beyond its range by the overshoot while dragged
-        // past an edge; the pull is told in the finger's points.
-        const qreal overshoot = static_cast<QScrollEvent *>(event)->overshootDistance().y()
-            / PhoneScrolling::kPullResistance;
+        // Dragged past an edge, the content lies beyond its range by the
+        // overshoot: that is how far the list is pulled.
+        const qreal overshoot = static_cast<QScrollEvent *>(event)->overshootDistance().y();
         if (m_wheeling)
             finish();
         if (overshoot < 0) {

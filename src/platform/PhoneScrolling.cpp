@@ -115,7 +115,7 @@ bool PhoneScrolling::enable(QAbstractScrollArea *area)
     props.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
                           QVariant::fromValue(sideways ? QScrollerProperties::OvershootWhenScrollable
                                                        : QScrollerProperties::OvershootAlwaysOff));
-    props.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, kPullResistance);
+    props.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.5);
     props.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0.5);
     props.setScrollMetric(QScrollerProperties::OvershootScrollDistanceFactor, 0.1);
     scroller->setScrollerProperties(props);

@@ -13,10 +13,6 @@ class PhoneScrolling : public QObject
 {
     Q_OBJECT
 public:
-    // A pull past an edge moves the content this share of the finger's way;
-    // pull distances are told in the finger's points.
-    static constexpr qreal kPullResistance = 0.5;
-
     // Once per application; later calls do nothing.
     static void install();
 
