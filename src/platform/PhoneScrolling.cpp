@@ -4,6 +4,7 @@
 #include "platform/TapGuard.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QListView>
@@ -97,6 +98,11 @@ bool PhoneScrolling::enable(QAbstractScrollArea *area)
         return true;
     viewport->setProperty(kKinetic, true);
     TapGuard::install();
+    // The scroll follows the finger by the point, not by the row.
+    if (auto *view = qobject_cast<QAbstractItemView *>(area)) {
+        view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    }
 
     // One gesture per target: the left button. Touches on these widgets
     // reach it as the mouse events Qt makes of them.
