@@ -3,14 +3,14 @@
 #include "platform/PagingScrollArea.h"
 #include "platform/TapGuard.h"
 
-#include <QAbstractScrollArea>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QScroller>
 #include <QScrollerProperties>
 #include <QTextEdit>
@@ -18,8 +18,14 @@
 namespace {
 const char *const kKinetic = "kvtKinetic";
 
-// Refuses a scroll that would start on a widget following vertical drags
-// itself (a wheel, a gesture grid); one for every viewport.
+bool kineticViewport(const QWidget *w)
+{
+    return w && w->property(kKinetic).toBool();
+}
+
+// Sets up each drag as it starts: refuses one on a widget that follows
+// vertical drags itself (a wheel, a gesture grid), and lets the area bounce
+// only along the way it scrolls. One for every viewport.
 class StartCheck : public QObject
 {
 public:
@@ -38,7 +44,37 @@ protected:
                 e->ignore();
                 return true;
             }
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(viewport->parentWidget()))
+            shapeBounce(area);
         return false;
+    }
+
+private:
+    static void shapeBounce(QAbstractScrollArea *area)
+    {
+        // A list pulls (bounces up and down) even when short, so it can be
+        // refreshed; one that does not scroll inside another scrolling page
+        // leaves the drag to that page, and a sideways strip bounces sideways.
+        bool nested = false;
+        for (const QWidget *w = area->parentWidget(); w && !nested; w = w->isWindow() ? nullptr : w->parentWidget())
+            nested = kineticViewport(w);
+        const bool scrollsDown = area->verticalScrollBar()->maximum() > 0;
+        const bool scrollsAcross = area->horizontalScrollBar()->maximum() > 0;
+        const bool pulls = scrollsDown || (!nested && !scrollsAcross);
+        QScroller *scroller = QScroller::scroller(area->viewport());
+        QScrollerProperties props = scroller->scrollerProperties();
+        const auto vertical = pulls ? QScrollerProperties::OvershootAlwaysOn : QScrollerProperties::OvershootAlwaysOff;
+        const auto horizontal = scrollsAcross ? QScrollerProperties::OvershootWhenScrollable
+                                              : QScrollerProperties::OvershootAlwaysOff;
+        if (props.scrollMetric(QScrollerProperties::VerticalOvershootPolicy).value<QScrollerProperties::OvershootPolicy>()
+                == vertical
+            && props.scrollMetric(QScrollerProperties::HorizontalOvershootPolicy)
+                       .value<QScrollerProperties::OvershootPolicy>()
+                == horizontal)
+            return;
+        props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, QVariant::fromValue(vertical));
+        props.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy, QVariant::fromValue(horizontal));
+        scroller->setScrollerProperties(props);
     }
 };
 
@@ -58,12 +94,6 @@ bool keepsOwnGestures(const QAbstractScrollArea *area)
     if (window && (window->windowType() == Qt::Popup || window->inherits("QComboBoxPrivateContainer")))
         return true;
     return false;
-}
-
-bool isSideways(const QAbstractScrollArea *area)
-{
-    auto *list = qobject_cast<const QListView *>(area);
-    return list && list->flow() == QListView::LeftToRight && !list->isWrapping();
 }
 
 qreal metresFor(qreal points)
@@ -109,18 +139,14 @@ bool PhoneScrolling::enable(QAbstractScrollArea *area)
     QScroller::grabGesture(viewport, QScroller::LeftMouseButtonGesture);
     QScroller *scroller = QScroller::scroller(viewport);
     QScrollerProperties props = scroller->scrollerProperties();
-    const bool sideways = isSideways(area);
     // Presses reach the widgets at once (taps stay quick); a drag ends them
     // without a tap (below).
     props.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
     props.setScrollMetric(QScrollerProperties::DragStartDistance, metresFor(TapGuard::kTapSlop));
-    // A list bounces also when it is shorter than its view, so it can be pulled.
     props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                          QVariant::fromValue(sideways ? QScrollerProperties::OvershootAlwaysOff
-                                                       : QScrollerProperties::OvershootAlwaysOn));
+                          QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
     props.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
-                          QVariant::fromValue(sideways ? QScrollerProperties::OvershootWhenScrollable
-                                                       : QScrollerProperties::OvershootAlwaysOff));
+                          QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
     props.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.5);
     props.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0.5);
     props.setScrollMetric(QScrollerProperties::OvershootScrollDistanceFactor, 0.1);
