@@ -5,6 +5,7 @@
 #include "platform/TapGuard.h"
 
 #include <QListView>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -77,26 +78,41 @@ private Q_SLOTS:
     void listFollowsTheDrag_data()
     {
         QTest::addColumn<int>("distance");
-        QTest::newRow("long drag") << 200;
-        QTest::newRow("short drag") << 60;
+        QTest::addColumn<bool>("touch");
+        QTest::newRow("long mouse drag") << 200 << false;
+        QTest::newRow("short mouse drag") << 60 << false;
+        QTest::newRow("touch drag") << 200 << true;
     }
 
     void listFollowsTheDrag()
     {
         QFETCH(int, distance);
+        QFETCH(bool, touch);
         List list;
         QVERIFY(PhoneScrolling::isEnabled(&list.view));
+        QVERIFY(QTest::qWaitForWindowExposed(&list.view));
+        static QPointingDevice *screen = QTest::createTouchDevice();
         const QPoint from(150, 350);
         const QPoint to = from - QPoint(0, distance);
-        QTest::mousePress(list.port(), Qt::LeftButton, Qt::NoModifier, from);
+        if (touch)
+            QTest::touchEvent(&list.view, screen).press(0, from, list.port());
+        else
+            QTest::mousePress(list.port(), Qt::LeftButton, Qt::NoModifier, from);
         for (int i = 1; i <= 8; ++i) {
-            QTest::mouseMove(list.port(), from + (to - from) * i / 8);
+            const QPoint at = from + (to - from) * i / 8;
+            if (touch)
+                QTest::touchEvent(&list.view, screen).move(0, at, list.port());
+            else
+                QTest::mouseMove(list.port(), at);
             QTest::qWait(GuiFixture::kDragStepMs);
         }
         // The content moved with the pointer.
         QTRY_VERIFY2(qAbs(list.offset() - distance) <= 3, qPrintable(QString::number(list.offset())));
         QTest::qWait(GuiFixture::kDragHoldMs);
-        QTest::mouseRelease(list.port(), Qt::LeftButton, Qt::NoModifier, to);
+        if (touch)
+            QTest::touchEvent(&list.view, screen).release(0, to, list.port());
+        else
+            QTest::mouseRelease(list.port(), Qt::LeftButton, Qt::NoModifier, to);
         QTRY_VERIFY(scrollerAtRest(list.port()));
         QVERIFY2(qAbs(list.offset() - distance) <= 3, qPrintable(QString::number(list.offset())));
 
