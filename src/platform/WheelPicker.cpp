@@ -1,5 +1,7 @@
 #include "platform/WheelPicker.h"
 
+#include "platform/TapGuard.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +20,7 @@ WheelPicker::WheelPicker(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     m_font = font();
     m_font.setPixelSize(15);
+    TapGuard::setOwnsDrag(this, Qt::Horizontal | Qt::Vertical);
 }
 
 void WheelPicker::setSource(int wheelCount, RowCount rowCount, Title title)

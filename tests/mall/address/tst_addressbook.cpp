@@ -60,7 +60,7 @@ QPoint rowPoint(QListView *list, int row, const std::function<QPoint(const QRect
 
 void tapRow(QListView *list, int row, const std::function<QPoint(const QRect &)> &at = {})
 {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(list, row, at));
+    GuiFixture::tap(list->viewport(), rowPoint(list, row, at));
 }
 
 QString toastOn(Screen *screen)

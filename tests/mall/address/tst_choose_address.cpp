@@ -63,7 +63,7 @@ void tapRow(QListView *list, int row)
 {
     list->doItemsLayout();
     const QRect rect = list->visualRect(list->model()->index(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    GuiFixture::tap(list->viewport(), rect.center());
 }
 } // namespace
 
