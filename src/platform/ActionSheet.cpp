@@ -87,8 +87,10 @@ void ActionSheet::clickRow(int index)
     // Gone before the answer: what the row opens comes up on a clear window.
     m_done = true;
     hide();
+    QPointer<ActionSheet> self(this);
     Q_EMIT rowClicked(index);
-    deleteLater();
+    if (self)
+        deleteLater();
 }
 
 void ActionSheet::cancel()
@@ -97,8 +99,10 @@ void ActionSheet::cancel()
         return;
     m_done = true;
     hide();
+    QPointer<ActionSheet> self(this);
     Q_EMIT cancelled();
-    deleteLater();
+    if (self)
+        deleteLater();
 }
 
 void ActionSheet::close()
