@@ -174,6 +174,13 @@ void ActionSheet::mouseReleaseEvent(QMouseEvent *event)
         cancel();
 }
 
+void ActionSheet::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second click of a double click that opened the sheet: no tap.
+    m_pressOutside = false;
+    event->accept();
+}
+
 void ActionSheet::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -265,7 +266,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), s->second);
     }
 
-    void actionSheetPressOnRowReleasedOutsideDoesNothing()
+    void actionSheetIgnoresWhatIsNoTap()
     {
         Scene scene(Control::Button);
         QPointer<ActionSheet> sheet = new ActionSheet({QStringLiteral("拍照")});
@@ -277,6 +278,16 @@ private Q_SLOTS:
         const QPoint inSheet = sheet->panel()->mapTo(sheet, gap);
         QTest::mousePress(sheet, Qt::LeftButton, Qt::NoModifier, inSheet);
         QTest::mouseRelease(sheet, Qt::LeftButton, Qt::NoModifier, QPoint(inSheet.x(), 20));
+        GuiFixture::settle();
+        QVERIFY(sheet && sheet->isVisible());
+        QCOMPARE(rows.count() + cancels.count(), 0);
+        // The second click of the double click that opened it lands on the
+        // dimmed part: not a tap outside.
+        const QPoint dimmed(sheet->width() / 2, 20);
+        QMouseEvent second(QEvent::MouseButtonDblClick, dimmed, sheet->mapToGlobal(dimmed), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(sheet, &second);
+        QTest::mouseRelease(sheet, Qt::LeftButton, Qt::NoModifier, dimmed);
         GuiFixture::settle();
         QVERIFY(sheet && sheet->isVisible());
         QCOMPARE(rows.count() + cancels.count(), 0);
