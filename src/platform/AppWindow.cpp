@@ -6,6 +6,7 @@
 #include "platform/NavigationContainer.h"
 #include "platform/PhoneScrolling.h"
 #include "platform/Screen.h"
+#include "platform/TapFocus.h"
 #include "platform/TapGuard.h"
 
 namespace {
@@ -29,6 +30,7 @@ AppWindow::AppWindow(QWidget *parent)
 {
     AppFont::install();
     PhoneScrolling::install();
+    TapFocus::install();
     resize(MainScreen::size());
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -3,6 +3,7 @@
 #include "account/login/AccountNavigation.h"
 #include "account/login/LogoutRequest.h"
 #include "account/manage/KVTAvatarUploadClient.h"
+#include "platform/ActionSheet.h"
 #include "platform/AlertPanel.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PhotoLibraryPicker.h"
@@ -236,13 +237,12 @@ void KVTAccountMangerController::actionButton()
     // One picture at a time.
     if (m_photoSheet || m_isUploadImage)
         return;
-    auto *sheet = new AlertPanel(QString(), QString(),
-                                 {QStringLiteral("拍照"), QStringLiteral("从相册选择"), QStringLiteral("取消")});
+    auto *sheet = new ActionSheet({QStringLiteral("拍照"), QStringLiteral("从相册选择")});
     sheet->setObjectName(QStringLiteral("photoSheet"));
     m_photoSheet = sheet;
     // Closed by the delegate when the app goes to the background.
     ShellHooks::holdUntilBackground(sheet);
-    connect(sheet, &AlertPanel::buttonClicked, this, [this](int index) {
+    connect(sheet, &ActionSheet::rowClicked, this, [this](int index) {
         if (index == 0) {
             if (!PhotoLibraryPicker::isCameraAvailable()) {
                 m_cameraAlert = new AlertPanel(QStringLiteral("温馨提示"), QStringLiteral("当前相机不可使用"),

@@ -161,7 +161,10 @@ void KVTAddOrderController::viewDidLoad()
     m_cardsLabel->setStyleSheet(QStringLiteral("color: rgb(53, 53, 53); font-size: 14px;"));
     auto *chooseCardBtn = new QPushButton(QStringLiteral("▾"));
     chooseCardBtn->setObjectName(QStringLiteral("chooseCard"));
-    chooseCardBtn->setFlat(true);
+    // A plain glyph that dims while pressed, no desktop bevel.
+    chooseCardBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent;"
+                                                " color: rgb(53, 53, 53); font-size: 14px; }"
+                                                " QPushButton:pressed { color: rgb(200, 200, 200); }"));
     chooseCardBtn->setFixedWidth(30);
     cardLayout->addWidget(m_cardsLabel);
     cardLayout->addWidget(chooseCardBtn);

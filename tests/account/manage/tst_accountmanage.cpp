@@ -9,6 +9,7 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "MultipartForm.h"
+#include "platform/ActionSheet.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationContainer.h"
@@ -254,11 +255,12 @@ private Q_SLOTS:
         GuiFixture f;
         KVTAccountMangerController *page = open(f);
         GuiFixture::tap(page->headRow);
-        AlertPanel *sheet = page->photoSheet();
+        ActionSheet *sheet = page->photoSheet();
         QVERIFY(sheet);
-        QCOMPARE(sheet->buttonTitles(), (QStringList{"拍照", "从相册选择", "取消"}));
+        QCOMPARE(sheet->rowTitles(), (QStringList{"拍照", "从相册选择"}));
+        QCOMPARE(sheet->cancelButton()->text(), QString("取消"));
         m_service.enqueueEnvelope("uploadimg", "http://127.0.0.1/avatars/1.jpg");
-        sheet->clickButton(1);
+        sheet->clickRow(1);
         QVERIFY(page->isUploadImage());
         QVERIFY(QGuiApplication::overrideCursor());
         QVERIFY(page->leftBarItem() && !page->leftBarItem()->isEnabled()); // stays until the outcome shows
@@ -358,7 +360,7 @@ private Q_SLOTS:
         KVTAccountMangerController *page = open(f);
         page->actionButton();
         QCOMPARE(delegate.alert(), page->photoSheet());
-        page->photoSheet()->clickButton(0);
+        page->photoSheet()->clickRow(0);
         GuiFixture::settle();
         const auto panels = AlertPanel::visiblePanels(f.window());
         QVERIFY(!panels.isEmpty());
@@ -369,7 +371,7 @@ private Q_SLOTS:
 
         // The sheet goes when the app goes to the background.
         page->actionButton();
-        QPointer<AlertPanel> sheet = page->photoSheet();
+        QPointer<ActionSheet> sheet = page->photoSheet();
         QVERIFY(sheet && sheet->isVisible());
         delegate.applicationDidEnterBackground();
         GuiFixture::settle();
