@@ -1,15 +1,14 @@
 #include "SampleAccount.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonDocument>
 
 namespace {
-const QString kDemoPasswordMd5 =
-    QString::fromLatin1(QCryptographicHash::hash("demo1234", QCryptographicHash::Md5).toHex());
 // Mobile bound to a card holder who has not registered: registration and
 // activation step 2 answer it with code 2.
 const QString kCardHolderMobile = QStringLiteral("13900000002");
+// Points a card brings when it is activated.
+constexpr qint64 kCardPoints = 5000;
 
 struct Card
 {
@@ -44,8 +43,9 @@ FakeService::Answer refusal(qint64 code, const QString &message)
 }
 } // namespace
 
-SampleAccount::SampleAccount(const QDir &fixtures)
+SampleAccount::SampleAccount(const QDir &fixtures, SampleMembers &members)
     : m_fixtures(fixtures)
+    , m_members(members)
 {
 }
 
@@ -72,6 +72,12 @@ std::optional<FakeService::Answer> SampleAccount::answer(const FakeService::Requ
         return resetpwd(request);
     if (path == QLatin1String("login"))
         return login(request);
+    if (path == QLatin1String("realnameVerify"))
+        return realnameVerify(request);
+    if (path == QLatin1String("accountManagement"))
+        return accountManagement(request);
+    if (path == QLatin1String("memberInfo"))
+        return memberInfo(request);
     return std::nullopt;
 }
 
@@ -83,18 +89,6 @@ QJsonObject SampleAccount::fixture(const QString &name) const
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-std::optional<SampleAccount::Member> SampleAccount::member(const QString &mobile) const
-{
-    if (m_members.contains(mobile))
-        return m_members.value(mobile);
-    if (mobile == QLatin1String("13800138000"))
-        return Member{fixture(QStringLiteral("login.json")).value(QStringLiteral("data")).toObject(), kDemoPasswordMd5};
-    if (mobile == QLatin1String("13800138001"))
-        return Member{fixture(QStringLiteral("login.13800138001.json")).value(QStringLiteral("data")).toObject(),
-                      kDemoPasswordMd5};
-    return std::nullopt;
-}
-
 SampleAccount::Answer SampleAccount::phoneTest(const FakeService::Request &request) const
 {
     const QString mobile = request.value(QStringLiteral("mobile"));
@@ -103,7 +97,7 @@ SampleAccount::Answer SampleAccount::phoneTest(const FakeService::Request &reque
         return refusal(2, business == QLatin1String("register")
                               ? QStringLiteral("该手机号已办理会员卡，请激活会员卡")
                               : QStringLiteral("该手机号与会员卡登记的手机号不一致"));
-    if (business == QLatin1String("register") && member(mobile))
+    if (business == QLatin1String("register") && isMember(mobile))
         return refusal(1, QStringLiteral("该手机号已注册，请直接登录"));
     return envelope(QJsonObject{});
 }
@@ -113,7 +107,7 @@ SampleAccount::Answer SampleAccount::firstRegister(const FakeService::Request &r
     const QString mobile = request.value(QStringLiteral("mobile"));
     if (mobile == kCardHolderMobile)
         return refusal(2, QStringLiteral("该手机号已办理会员卡，请激活会员卡"));
-    if (member(mobile))
+    if (isMember(mobile))
         return refusal(1, QStringLiteral("该手机号已注册，请直接登录"));
     if (request.value(QStringLiteral("phoneCode")) != code())
         return refusal(3, QStringLiteral("验证码错误"));
@@ -129,27 +123,20 @@ SampleAccount::Answer SampleAccount::secondRegister(const FakeService::Request &
         mobile = cards().value(cardId).boundMobile;
     if (mobile.isEmpty())
         return refusal(1, QStringLiteral("手机号码不能为空"));
-    if (member(mobile))
+    if (isMember(mobile))
         return refusal(1, QStringLiteral("该手机号已注册，请直接登录"));
     const QString password = request.value(QStringLiteral("password"));
     if (password.isEmpty() || password != request.value(QStringLiteral("repeatPassword")))
         return refusal(1, QStringLiteral("两次密码不一致"));
-    const bool withCard = !cardId.trimmed().isEmpty();
-    QJsonObject record{
-        {QStringLiteral("uid"), QString::number(m_nextUid++)},
-        {QStringLiteral("userName"), QStringLiteral("新会员")},
-        {QStringLiteral("realName"), QStringLiteral("")},
-        {QStringLiteral("mobile"), mobile},
-        {QStringLiteral("cardNumber"), withCard ? QStringLiteral("6200009876543210") : QStringLiteral("")},
-        {QStringLiteral("sex"), QStringLiteral("1")},
-        {QStringLiteral("isVerify"), QStringLiteral("0")},
-        {QStringLiteral("userPic"), QStringLiteral("http://127.0.0.1:8888/images/avatar.png")},
-        {QStringLiteral("creditLevel"), QStringLiteral("A")},
-        {QStringLiteral("totalIntegral"), withCard ? QStringLiteral("5000") : QStringLiteral("0")},
-        {QStringLiteral("memberLevel"), QStringLiteral("1")},
-    };
-    m_members.insert(mobile, Member{record, password});
-    return envelope(record);
+    SampleMembers::Member &m = m_members.add(mobile, password);
+    // A card activated with the member's identity number brings its points.
+    if (cards().contains(cardId.toUpper())) {
+        m.identity = cardId.toUpper();
+        m.cardId = QStringLiteral("6230 0000 %1 %2").arg(m.uid.left(4), m.uid.mid(4).rightJustified(4, QLatin1Char('0')));
+        m.memberNum = QStringLiteral("M2026") + m.uid;
+        SampleMembers::earn(m, kCardPoints, QStringLiteral("激活会员卡"));
+    }
+    return envelope(SampleMembers::record(m));
 }
 
 SampleAccount::Answer SampleAccount::verifyCardInCIS(const FakeService::Request &request) const
@@ -172,31 +159,23 @@ SampleAccount::Answer SampleAccount::verifyMobileInCIS(const FakeService::Reques
 
 SampleAccount::Answer SampleAccount::checkMobile(const FakeService::Request &request) const
 {
-    if (!member(request.value(QStringLiteral("mobile"))))
+    if (!isMember(request.value(QStringLiteral("mobile"))))
         return refusal(1, QStringLiteral("该手机号尚未注册"));
     return envelope(QJsonObject{});
 }
 
 SampleAccount::Answer SampleAccount::checkPassword(const FakeService::Request &request) const
 {
-    const QString uid = request.value(QStringLiteral("userId"));
-    const QString password = request.value(QStringLiteral("password"));
-    for (const QString &mobile : {QStringLiteral("13800138000"), QStringLiteral("13800138001")}) {
-        const auto m = member(mobile);
-        if (m && m->record.value(QStringLiteral("uid")).toString() == uid)
-            return m->passwordMd5 == password ? envelope(QJsonObject{}) : refusal(1, QStringLiteral("密码错误"));
-    }
-    for (const Member &m : m_members) {
-        if (m.record.value(QStringLiteral("uid")).toString() == uid)
-            return m.passwordMd5 == password ? envelope(QJsonObject{}) : refusal(1, QStringLiteral("密码错误"));
-    }
-    return refusal(1, QStringLiteral("用户不存在"));
+    const SampleMembers::Member *m = m_members.byUid(request.value(QStringLiteral("userId")));
+    if (!m)
+        return SampleMembers::notLoggedIn();
+    return m->passwordMd5 == request.value(QStringLiteral("password")) ? envelope(QJsonObject{})
+                                                                      : refusal(1, QStringLiteral("密码错误"));
 }
 
 SampleAccount::Answer SampleAccount::resetpwd(const FakeService::Request &request)
 {
-    const QString mobile = request.value(QStringLiteral("mobile"));
-    auto m = member(mobile);
+    SampleMembers::Member *m = m_members.byMobile(request.value(QStringLiteral("mobile")));
     if (!m)
         return refusal(1, QStringLiteral("该手机号尚未注册"));
     // Finding a password comes with a code; changing it follows a
@@ -207,18 +186,56 @@ SampleAccount::Answer SampleAccount::resetpwd(const FakeService::Request &reques
     if (password.isEmpty() || password != request.value(QStringLiteral("repeatPassword")))
         return refusal(1, QStringLiteral("两次密码不一致"));
     m->passwordMd5 = password;
-    m_members.insert(mobile, *m);
     return envelope(QJsonObject{});
 }
 
 SampleAccount::Answer SampleAccount::login(const FakeService::Request &request) const
 {
-    const QString mobile = request.value(QStringLiteral("mobile"));
-    // Demo members whose password is unchanged are the mall side's.
-    if (!m_members.contains(mobile))
-        return std::nullopt;
-    const Member m = m_members.value(mobile);
-    if (m.passwordMd5 != request.value(QStringLiteral("password")))
+    const SampleMembers::Member *m = m_members.byMobile(request.value(QStringLiteral("mobile")));
+    if (!m || m->passwordMd5 != request.value(QStringLiteral("password")))
         return refusal(1, QStringLiteral("用户名或密码错误"));
-    return envelope(m.record);
+    return envelope(SampleMembers::record(*m));
+}
+
+SampleAccount::Answer SampleAccount::realnameVerify(const FakeService::Request &request)
+{
+    const QString name = request.value(QStringLiteral("name")).trimmed();
+    const QString identify = request.value(QStringLiteral("identify")).trimmed().toUpper();
+    if (name.isEmpty() || identify.isEmpty())
+        return refusal(1, QStringLiteral("请输入真实姓名和身份证号码"));
+    // Verifying with nobody logged in sends no uid: checked, nothing kept.
+    if (!request.has(QStringLiteral("uid")))
+        return envelope(QJsonObject{});
+    SampleMembers::Member *m = m_members.byUid(request.value(QStringLiteral("uid")));
+    if (!m)
+        return SampleMembers::notLoggedIn();
+    m->realName = name;
+    m->userName = name;
+    m->identity = identify;
+    m->isVerify = QStringLiteral("1");
+    return envelope(QJsonObject{});
+}
+
+SampleAccount::Answer SampleAccount::accountManagement(const FakeService::Request &request) const
+{
+    const SampleMembers::Member *m = m_members.byUid(request.value(QStringLiteral("userId")));
+    if (!m)
+        return SampleMembers::notLoggedIn();
+    return envelope(SampleMembers::record(*m));
+}
+
+SampleAccount::Answer SampleAccount::memberInfo(const FakeService::Request &request) const
+{
+    const SampleMembers::Member *m = m_members.byUid(request.value(QStringLiteral("userId")));
+    if (!m)
+        return SampleMembers::notLoggedIn();
+    if (m->cardId.isEmpty())
+        return refusal(1, QStringLiteral("您还没有会员卡，激活会员卡后即可查看"));
+    // The card's picture and rights from the fixture, the holder from the store.
+    QJsonObject data = fixture(QStringLiteral("memberInfo.json")).value(QStringLiteral("data")).toObject();
+    data.insert(QStringLiteral("userName"), m->userName);
+    data.insert(QStringLiteral("cardId"), m->cardId);
+    data.insert(QStringLiteral("memberNum"), m->memberNum);
+    data.insert(QStringLiteral("sex"), m->sex);
+    return envelope(data);
 }

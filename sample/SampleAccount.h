@@ -1,21 +1,20 @@
 #pragma once
 
 #include "FakeService.h"
+#include "SampleMembers.h"
 
 #include <QDir>
-#include <QHash>
 #include <QJsonObject>
 #include <QString>
 #include <optional>
 
 // The account side of the sample service: verification codes, registration,
-// card activation and passwords, with the members it registers and the
-// passwords it changes kept in memory for the run. Logins of those members
-// are answered here too; every other login goes on to the mall side.
+// card activation, passwords, login, the real-name check, the account page
+// and the member card, all on the shared member store.
 class SampleAccount
 {
 public:
-    explicit SampleAccount(const QDir &fixtures);
+    SampleAccount(const QDir &fixtures, SampleMembers &members);
 
     // An answer for the paths handled here; nullopt leaves the request to
     // the others.
@@ -26,11 +25,6 @@ public:
 
 private:
     using Answer = std::optional<FakeService::Answer>;
-    struct Member
-    {
-        QJsonObject record;
-        QString passwordMd5;
-    };
 
     Answer phoneTest(const FakeService::Request &request) const;
     Answer firstRegister(const FakeService::Request &request) const;
@@ -41,12 +35,13 @@ private:
     Answer checkPassword(const FakeService::Request &request) const;
     Answer resetpwd(const FakeService::Request &request);
     Answer login(const FakeService::Request &request) const;
+    Answer realnameVerify(const FakeService::Request &request);
+    Answer accountManagement(const FakeService::Request &request) const;
+    Answer memberInfo(const FakeService::Request &request) const;
 
-    // A member by mobile: registered here, or a demo member of the fixtures.
-    std::optional<Member> member(const QString &mobile) const;
+    bool isMember(const QString &mobile) const { return m_members.byMobile(mobile) != nullptr; }
     QJsonObject fixture(const QString &name) const;
 
     QDir m_fixtures;
-    QHash<QString, Member> m_members; // by mobile
-    int m_nextUid = 20001;
+    SampleMembers &m_members;
 };

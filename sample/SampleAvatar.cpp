@@ -3,10 +3,7 @@
 #include "MultipartForm.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 FakeService::Answer refusal(const QString &message)
@@ -15,13 +12,12 @@ FakeService::Answer refusal(const QString &message)
 }
 } // namespace
 
-SampleAvatar &SampleAvatar::shared()
+SampleAvatar::SampleAvatar(SampleMembers &members)
+    : m_members(members)
 {
-    static SampleAvatar account;
-    return account;
 }
 
-std::optional<FakeService::Answer> SampleAvatar::answer(const FakeService::Request &request, const QDir &fixtures)
+std::optional<FakeService::Answer> SampleAvatar::answer(const FakeService::Request &request)
 {
     QString path = request.path;
     while (path.startsWith(QLatin1Char('/')))
@@ -37,16 +33,6 @@ std::optional<FakeService::Answer> SampleAvatar::answer(const FakeService::Reque
     }
     if (path == QLatin1String("uploadimg"))
         return upload(request);
-    if (path == QLatin1String("accountManagement") && !m_avatarUrl.isEmpty()) {
-        QFile file(fixtures.filePath(QStringLiteral("accountManagement.json")));
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        QJsonObject envelope = QJsonDocument::fromJson(file.readAll()).object();
-        QJsonObject data = envelope.value(QLatin1String("data")).toObject();
-        data.insert(QStringLiteral("userPic"), m_avatarUrl);
-        envelope.insert(QStringLiteral("data"), data);
-        return FakeService::Answer::json(envelope);
-    }
     return std::nullopt;
 }
 
@@ -61,14 +47,17 @@ std::optional<FakeService::Answer> SampleAvatar::upload(const FakeService::Reque
         else if (part.name == QLatin1String("fieldName") && !part.fileName.isEmpty())
             picture = part.data;
     }
-    if (uid.isEmpty())
-        return refusal(QStringLiteral("请先登录"));
+    SampleMembers::Member *member = m_members.byUid(uid);
+    if (!member)
+        return SampleMembers::notLoggedIn();
     QImage image;
     if (picture.isEmpty() || !image.loadFromData(picture, "JPEG"))
         return refusal(QStringLiteral("图片格式不正确"));
     const QString name = QStringLiteral("%1.jpg").arg(m_next++);
+    m_pictures.remove(m_nameOf.value(member->uid));
     m_pictures.insert(name, picture);
+    m_nameOf.insert(member->uid, name);
     // The fixtures' origin: the service rewrites it to its own port.
-    m_avatarUrl = QStringLiteral("http://127.0.0.1:8888/avatars/") + name;
-    return FakeService::Answer::envelope(m_avatarUrl);
+    member->userPic = QStringLiteral("http://127.0.0.1:8888/avatars/") + name;
+    return FakeService::Answer::envelope(member->userPic);
 }

@@ -1,27 +1,28 @@
 #pragma once
 
 #include "FakeService.h"
+#include "SampleMembers.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QHash>
 #include <optional>
 
-// The account side of the sample service: the avatar upload (the picture
-// is kept for the run and served back as the member's avatar) and the
-// account page's answer that points at it.
+// The avatar upload of the sample service: each member's latest picture is
+// kept for the run (an older one is dropped), served back and named as the
+// member's avatar in the store.
 class SampleAvatar
 {
 public:
-    static SampleAvatar &shared();
+    explicit SampleAvatar(SampleMembers &members);
     // An answer for the paths handled here; nullopt leaves the request to
     // the others.
-    std::optional<FakeService::Answer> answer(const FakeService::Request &request, const QDir &fixtures);
+    std::optional<FakeService::Answer> answer(const FakeService::Request &request);
 
 private:
     std::optional<FakeService::Answer> upload(const FakeService::Request &request);
 
+    SampleMembers &m_members;
     QHash<QString, QByteArray> m_pictures; // by file name
-    QString m_avatarUrl;
+    QHash<QString, QString> m_nameOf;      // each member's picture, by uid
     int m_next = 1;
 };

@@ -4,36 +4,31 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <map>
-#include <memory>
 
-SampleGiftPacks &SampleGiftPacks::forFixtures(const QDir &fixtures)
-{
-    static std::map<QString, std::unique_ptr<SampleGiftPacks>> all;
-    auto &one = all[fixtures.absolutePath()];
-    if (!one)
-        one.reset(new SampleGiftPacks(fixtures));
-    return *one;
-}
-
-SampleGiftPacks::SampleGiftPacks(const QDir &fixtures)
+SampleGiftPacks::SampleGiftPacks(const QDir &fixtures, SampleMembers &members)
     : m_fixtures(fixtures)
+    , m_members(members)
 {
 }
 
 std::optional<FakeService::Answer> SampleGiftPacks::answer(const QString &path, const FakeService::Request &request)
 {
     if (path == QLatin1String("receiveGift")) {
-        const QString id = request.value(QStringLiteral("giftTypeId"));
-        if (request.value(QStringLiteral("userId")).isEmpty())
-            return FakeService::Answer::envelope(QJsonObject(), 1, QStringLiteral("请先登录"));
-        if (m_received.contains(id))
+        const SampleMembers::Member *member = m_members.byUid(request.value(QStringLiteral("userId")));
+        if (!member)
+            return SampleMembers::notLoggedIn();
+        const std::pair<QString, QString> key(member->uid, request.value(QStringLiteral("giftTypeId")));
+        if (m_received.contains(key))
             return FakeService::Answer::envelope(QJsonObject(), 2, QStringLiteral("该礼包已领取"));
-        m_received.insert(id);
+        m_received.insert(key);
         return FakeService::Answer::envelope(QJsonObject());
     }
     if (path != QLatin1String("receiveGiftList"))
         return std::nullopt;
+    // A guest sees the packs on offer; nobody's receipts.
+    const SampleMembers::Member *member = m_members.byUid(request.value(QStringLiteral("userId")));
+    if (!member && !request.value(QStringLiteral("userId")).isEmpty())
+        return SampleMembers::notLoggedIn();
     QFile file(m_fixtures.filePath(QStringLiteral("receiveGiftList.json")));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -42,7 +37,7 @@ std::optional<FakeService::Answer> SampleGiftPacks::answer(const QString &path, 
     QJsonArray packs = data.value(QStringLiteral("giftList")).toArray();
     for (qsizetype i = 0; i < packs.size(); ++i) {
         QJsonObject pack = packs.at(i).toObject();
-        if (m_received.contains(pack.value(QStringLiteral("giftTypeId")).toString()))
+        if (member && m_received.contains({member->uid, pack.value(QStringLiteral("giftTypeId")).toString()}))
             pack.insert(QStringLiteral("isExist"), QStringLiteral("1"));
         packs[i] = pack;
     }

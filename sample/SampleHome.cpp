@@ -51,14 +51,9 @@ QJsonObject newsItem(const NewsType &type, int n)
 }
 } // namespace
 
-SampleHome &SampleHome::shared(const QDir &fixtures)
-{
-    static SampleHome home(fixtures);
-    return home;
-}
-
-SampleHome::SampleHome(const QDir &fixtures)
+SampleHome::SampleHome(const QDir &fixtures, SampleMembers &members)
     : m_fixtures(fixtures)
+    , m_members(members)
 {
 }
 
@@ -85,21 +80,23 @@ FakeService::Answer SampleHome::homePages(const FakeService::Request &request) c
         return FakeService::Answer::raw("not found\n", "text/plain", 404);
     QJsonObject answer = QJsonDocument::fromJson(file.readAll()).object();
     QJsonObject data = answer.value(QStringLiteral("data")).toObject();
-    const QString user = request.value(QStringLiteral("userId"));
-    data.insert(QStringLiteral("isSign"),
-                !user.isEmpty() && m_signedIn.contains(user) ? QStringLiteral("1") : QStringLiteral("0"));
+    const SampleMembers::Member *member = m_members.byUid(request.value(QStringLiteral("userId")));
+    data.insert(QStringLiteral("isSign"), member && member->signedOn == QDate::currentDate() ? QStringLiteral("1")
+                                                                                            : QStringLiteral("0"));
     answer.insert(QStringLiteral("data"), data);
     return FakeService::Answer::raw(QJsonDocument(answer).toJson(QJsonDocument::Compact), kJson);
 }
 
 FakeService::Answer SampleHome::signIn(const FakeService::Request &request)
 {
-    const QString user = request.value(QStringLiteral("userId"));
-    if (user.isEmpty())
-        return envelope(QJsonValue::Null, 1, QStringLiteral("请先登录"));
-    if (m_signedIn.contains(user))
+    SampleMembers::Member *member = m_members.byUid(request.value(QStringLiteral("userId")));
+    if (!member)
+        return SampleMembers::notLoggedIn();
+    const QDate today = QDate::currentDate();
+    if (member->signedOn == today)
         return envelope(QJsonValue::Null, 2, QStringLiteral("今天已经签到过了"));
-    m_signedIn.insert(user);
+    member->signedOn = today;
+    SampleMembers::earn(*member, kSignInPoints, QStringLiteral("每日签到"));
     return envelope(QJsonValue::Null, 0, QStringLiteral("签到成功"));
 }
 

@@ -1,14 +1,9 @@
 #include "SampleMall.h"
 
-#include "SampleAvatar.h"
-#include "SampleGiftPacks.h"
-#include "SampleHome.h"
 #include "SampleTabs.h"
-#include "SampleMessages.h"
 
 #include "service/JsonMapper.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
@@ -16,11 +11,6 @@
 #include <limits>
 
 namespace {
-
-// The documented demo members: mobile 13800138000 (verified) and
-// 13800138001 (not verified yet), both with the password "demo1234".
-const QStringList kDemoMobiles{QStringLiteral("13800138000"), QStringLiteral("13800138001")};
-const QByteArray kDemoPassword = QByteArrayLiteral("demo1234");
 
 const QByteArray kJson = QByteArrayLiteral("application/json;charset=UTF-8");
 const QStringList kDimensions{QStringLiteral("color"), QStringLiteral("pSize"), QStringLiteral("pattern"),
@@ -67,7 +57,7 @@ FakeService::Answer whole(const QJsonObject &object)
 
 FakeService::Answer notLoggedIn()
 {
-    return refusal(QStringLiteral("请先登录"));
+    return SampleMembers::notLoggedIn();
 }
 
 int positive(const QString &value, int fallback)
@@ -99,17 +89,28 @@ QJsonObject listEntry(const QJsonObject &address)
 
 } // namespace
 
-SampleMall::SampleMall(const QDir &fixtures, const QDir &images, const QDir &pages, const QString &variant)
+SampleMall::SampleMall(const QDir &fixtures, const QDir &images, const QDir &pages, const QString &variant,
+                       SampleMembers &members)
     : m_fixtures(fixtures)
     , m_images(images)
     , m_pages(pages)
     , m_variant(variant)
+    , m_members(members)
+    , m_home(fixtures, members)
+    , m_messages(members)
+    , m_avatar(members)
+    , m_packs(fixtures, members)
 {
+}
+
+SampleMembers::Member *SampleMall::member(const FakeService::Request &request) const
+{
+    return m_members.byUid(request.value(QStringLiteral("userId")));
 }
 
 std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request &request)
 {
-    if (auto account = SampleAvatar::shared().answer(request, m_fixtures))
+    if (auto account = m_avatar.answer(request))
         return account;
     QString path = request.path;
     while (path.startsWith(QLatin1Char('/')))
@@ -133,16 +134,14 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
     if (hasVariantFixture(path))
         return std::nullopt;
 
-    if (auto packs = SampleGiftPacks::forFixtures(m_fixtures).answer(path, request))
+    if (auto packs = m_packs.answer(path, request))
         return packs;
-    if (auto home = SampleHome::shared(m_fixtures).answer(request))
+    if (auto home = m_home.answer(request))
         return home;
     if (auto tabs = SampleTabs::answer(m_fixtures, request))
         return tabs;
-    if (auto messages = SampleMessages::shared().answer(path, request))
+    if (auto messages = m_messages.answer(path, request))
         return messages;
-    if (path == QLatin1String("login"))
-        return login(request);
     if (path == QLatin1String("productInfo"))
         return productInfo(request);
     if (path == QLatin1String("productDetailInfo"))
@@ -174,7 +173,9 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
     if (path == QLatin1String("myPages"))
         return myPages(request);
     if (path == QLatin1String("getlntegralRecord"))
-        return envelope(page(fixture(path).value(QStringLiteral("data")).toArray(), request, 50));
+        return integralRecord(request);
+    if (path == QLatin1String("getTotalntegral"))
+        return totalIntegral(request);
     static const QStringList book{QStringLiteral("myaddress"), QStringLiteral("addAddress"),
                                   QStringLiteral("editAddress"), QStringLiteral("modifyAddress"),
                                   QStringLiteral("deleteAddr"), QStringLiteral("setDefaultAddr")};
@@ -248,15 +249,6 @@ SampleMall::Answer SampleMall::productPage(const QString &productId, const QStri
     return FakeService::Answer::raw(html.toUtf8(), "text/html;charset=UTF-8");
 }
 
-SampleMall::Answer SampleMall::login(const FakeService::Request &request) const
-{
-    const QString mobile = request.value(QStringLiteral("mobile"));
-    const QString expected = QString::fromLatin1(QCryptographicHash::hash(kDemoPassword, QCryptographicHash::Md5).toHex());
-    if (!kDemoMobiles.contains(mobile) || request.value(QStringLiteral("password")) != expected)
-        return refusal(QStringLiteral("用户名或密码错误"));
-    return whole(fixture(QStringLiteral("login"), mobile));
-}
-
 QJsonObject SampleMall::product(const QString &productId) const
 {
     if (productId.isEmpty() || !isSafeName(productId))
@@ -293,8 +285,6 @@ SampleMall::Answer SampleMall::productInfo(const FakeService::Request &request) 
         for (const QJsonValue &value : data.value(QStringLiteral("details")).toArray()) {
             QJsonObject variant = value.toObject();
             const QString id = text(variant.value(QStringLiteral("productDetailId")));
-            if (m_favorites.contains(id))
-                variant.insert(QStringLiteral("favorited"), m_favorites.value(id));
             details.append(variant);
         }
         data.insert(QStringLiteral("details"), details);
@@ -317,9 +307,14 @@ SampleMall::Answer SampleMall::productDetailInfo(const FakeService::Request &req
         }
         if (!matches)
             continue;
+        // The member's own choice; the fixture's is the demo members'.
         const QString id = text(variant.value(QStringLiteral("productDetailId")));
-        if (m_favorites.contains(id))
-            variant.insert(QStringLiteral("favorited"), m_favorites.value(id));
+        const SampleMembers::Member *m = member(request);
+        const QHash<QString, QString> own = m ? m_favorites.value(m->uid) : QHash<QString, QString>();
+        if (own.contains(id))
+            variant.insert(QStringLiteral("favorited"), own.value(id));
+        else if (!m || !m->fixtureHistory)
+            variant.insert(QStringLiteral("favorited"), QStringLiteral("false"));
         variant.insert(QStringLiteral("picsList"), data.value(QStringLiteral("picsList")));
         return envelope(variant);
     }
@@ -328,20 +323,21 @@ SampleMall::Answer SampleMall::productDetailInfo(const FakeService::Request &req
 
 SampleMall::Answer SampleMall::productFavorite(const FakeService::Request &request)
 {
-    if (request.value(QStringLiteral("userId")).isEmpty())
+    const SampleMembers::Member *m = member(request);
+    if (!m)
         return notLoggedIn();
     QJsonObject productData, variant;
     const QString id = request.value(QStringLiteral("productDetailId"));
     if (!findVariant(id, &productData, &variant))
         return refusal(QStringLiteral("商品不存在或已下架"));
-    m_favorites.insert(id, request.value(QStringLiteral("status")) == QLatin1String("1") ? QStringLiteral("true")
+    m_favorites[m->uid].insert(id, request.value(QStringLiteral("status")) == QLatin1String("1") ? QStringLiteral("true")
                                                                                          : QStringLiteral("false"));
     return whole(fixture(QStringLiteral("productFavorite")));
 }
 
 SampleMall::Answer SampleMall::promptlyExchange(const FakeService::Request &request)
 {
-    if (request.value(QStringLiteral("userId")).isEmpty())
+    if (!member(request))
         return notLoggedIn();
     QJsonObject productData, variant;
     if (!findVariant(request.value(QStringLiteral("productDetailId")), &productData, &variant))
@@ -358,11 +354,10 @@ SampleMall::Answer SampleMall::promptlyExchange(const FakeService::Request &requ
     if (num > text(variant.value(QStringLiteral("leftNum"))).toInt())
         return refusal(QStringLiteral("库存不足"));
 
-    loadBook();
     QJsonObject answer = fixture(QStringLiteral("promptlyExchange"));
     QJsonObject data = answer.value(QStringLiteral("data")).toObject();
     QJsonObject defaultAddress;
-    for (const QJsonObject &address : std::as_const(m_book)) {
+    for (const QJsonObject &address : std::as_const(book(*member(request)))) {
         if (address.value(QStringLiteral("status")).toString() == QLatin1String("1"))
             defaultAddress = listEntry(address);
     }
@@ -373,13 +368,13 @@ SampleMall::Answer SampleMall::promptlyExchange(const FakeService::Request &requ
 
 SampleMall::Answer SampleMall::submitOrder(const FakeService::Request &request)
 {
-    if (request.value(QStringLiteral("userId")).isEmpty())
+    SampleMembers::Member *buyer = member(request);
+    if (!buyer)
         return notLoggedIn();
     QJsonObject productData, variant;
     if (!findVariant(request.value(QStringLiteral("productDetailId")), &productData, &variant))
         return refusal(QStringLiteral("商品不存在或已下架"));
-    loadBook();
-    if (bookIndex(request.value(QStringLiteral("addrId"))) < 0)
+    if (bookIndex(book(*buyer), request.value(QStringLiteral("addrId"))) < 0)
         return refusal(QStringLiteral("收货地址不存在，请重新选择"));
     const QString giftId = request.value(QStringLiteral("giftId"));
     qint64 voucher = 0;
@@ -410,6 +405,8 @@ SampleMall::Answer SampleMall::submitOrder(const FakeService::Request &request)
     if (qMulOverflow(score.toLongLong(), qint64(num), &total))
         total = std::numeric_limits<qint64>::max();
     total = total > voucher ? total - voucher : 0;
+    if (!SampleMembers::spend(*buyer, total, QStringLiteral("兑换商品")))
+        return refusal(QStringLiteral("积分不足，当前积分%1，本次兑换需%2积分").arg(buyer->points).arg(total));
     const QDateTime now = QDateTime::currentDateTime();
     const QString orderno = QStringLiteral("KVT%1%2").arg(now.toString(QStringLiteral("yyyyMMdd"))).arg(m_nextOrder, 4, 10, QLatin1Char('0'));
     const QJsonArray pictures = productData.value(QStringLiteral("picsList")).toArray();
@@ -428,38 +425,52 @@ SampleMall::Answer SampleMall::submitOrder(const FakeService::Request &request)
         {QStringLiteral("isDelivered"), QStringLiteral("0")},
     };
     ++m_nextOrder;
-    m_placedOrders.prepend(order);
+    m_placedOrders[buyer->uid].prepend(order);
+    m_messages.exchanged(*buyer, text(order.value(QStringLiteral("mergeName"))));
     return envelope(QJsonObject{{QStringLiteral("orderno"), orderno}});
 }
 
-QJsonArray SampleMall::orders() const
+QJsonArray SampleMall::orders(const SampleMembers::Member *member) const
 {
-    QJsonArray all = m_placedOrders;
-    for (const QJsonValue &order : fixture(QStringLiteral("orderList")).value(QStringLiteral("data")).toArray())
-        all.append(order);
+    QJsonArray all;
+    for (auto it = m_placedOrders.cbegin(); it != m_placedOrders.cend(); ++it) {
+        if (!member || it.key() == member->uid) {
+            for (const QJsonValue &order : it.value())
+                all.append(order);
+        }
+    }
+    if (!member || member->fixtureHistory) {
+        for (const QJsonValue &order : fixture(QStringLiteral("orderList")).value(QStringLiteral("data")).toArray())
+            all.append(order);
+    }
     return all;
 }
 
 SampleMall::Answer SampleMall::orderList(const FakeService::Request &request) const
 {
-    if (request.value(QStringLiteral("userId")).isEmpty())
+    if (!member(request))
         return notLoggedIn();
-    return envelope(page(orders(), request, 50));
+    return envelope(page(orders(member(request)), request, 50));
 }
 
 SampleMall::Answer SampleMall::favoriteList(const FakeService::Request &request) const
 {
-    if (request.value(QStringLiteral("userId")).isEmpty())
+    const SampleMembers::Member *m = member(request);
+    if (!m)
         return notLoggedIn();
-    // The fixture's favourites, less those switched off in this run, then
-    // those switched on.
+    // The fixture's favourites (the demo members'), less those switched off
+    // in this run, then those switched on.
+    const QHash<QString, QString> own = m_favorites.value(m->uid);
     QJsonArray all;
-    for (const QJsonValue &value : fixture(QStringLiteral("productFavoriteList")).value(QStringLiteral("data")).toArray()) {
+    const QJsonArray fixed = m->fixtureHistory
+        ? fixture(QStringLiteral("productFavoriteList")).value(QStringLiteral("data")).toArray()
+        : QJsonArray();
+    for (const QJsonValue &value : fixed) {
         const QString id = text(value.toObject().value(QStringLiteral("productDetailId")));
-        if (m_favorites.value(id) != QLatin1String("false"))
+        if (own.value(id) != QLatin1String("false"))
             all.append(value);
     }
-    for (auto it = m_favorites.cbegin(); it != m_favorites.cend(); ++it) {
+    for (auto it = own.cbegin(); it != own.cend(); ++it) {
         QJsonObject productData, variant;
         if (it.value() != QLatin1String("true") || !findVariant(it.key(), &productData, &variant))
             continue;
@@ -485,10 +496,10 @@ SampleMall::Answer SampleMall::favoriteList(const FakeService::Request &request)
 
 SampleMall::Answer SampleMall::exchangeRecord(const FakeService::Request &request) const
 {
-    if (request.value(QStringLiteral("userId")).isEmpty())
+    if (!member(request))
         return notLoggedIn();
     QJsonArray records;
-    for (const QJsonValue &value : orders()) {
+    for (const QJsonValue &value : orders(member(request))) {
         const QJsonObject order = value.toObject();
         const QString time = text(order.value(QStringLiteral("orderTime")));
         records.append(QJsonObject{{QStringLiteral("name"), order.value(QStringLiteral("mergeName"))},
@@ -500,30 +511,50 @@ SampleMall::Answer SampleMall::exchangeRecord(const FakeService::Request &reques
     return envelope(page(records, request, 50));
 }
 
-SampleMall::Answer SampleMall::myPages(const FakeService::Request &request) const
+SampleMall::Answer SampleMall::myPages(const FakeService::Request &request)
 {
     QJsonObject answer = fixture(QStringLiteral("myPages"));
     QJsonObject data = answer.value(QStringLiteral("data")).toObject();
-    // The member as the login answers give it; a guest gets none.
-    const QString uid = request.value(QStringLiteral("userId"));
     data.remove(QStringLiteral("userInfo"));
-    const QStringList logins = m_fixtures.entryList({QStringLiteral("login*.json")}, QDir::Files, QDir::Name);
-    for (const QString &name : logins) {
-        QFile file(m_fixtures.filePath(name));
-        if (uid.isEmpty() || !file.open(QIODevice::ReadOnly))
-            continue;
-        const QJsonObject member = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("data")).toObject();
-        if (text(member.value(QStringLiteral("uid"))) == uid)
-            data.insert(QStringLiteral("userInfo"), member);
+    // A guest gets the pictures only; an unknown member is refused.
+    const SampleMembers::Member *m = member(request);
+    if (!m && !request.value(QStringLiteral("userId")).isEmpty())
+        return notLoggedIn();
+    if (m) {
+        data.insert(QStringLiteral("userInfo"), SampleMembers::record(*m));
+        data.insert(QStringLiteral("unreadMessageNum"), QString::number(m_messages.unread(*m)));
+        if (!m->fixtureHistory)
+            data.insert(QStringLiteral("newProductFavoriteNum"), QStringLiteral("0"));
+    } else {
+        data.insert(QStringLiteral("unreadMessageNum"), QStringLiteral("0"));
+        data.insert(QStringLiteral("newProductFavoriteNum"), QStringLiteral("0"));
     }
     answer.insert(QStringLiteral("data"), data);
     return whole(answer);
 }
 
+SampleMall::Answer SampleMall::totalIntegral(const FakeService::Request &request) const
+{
+    const SampleMembers::Member *m = member(request);
+    if (!m)
+        return notLoggedIn();
+    QJsonObject data = fixture(QStringLiteral("getTotalntegral")).value(QStringLiteral("data")).toObject();
+    data.insert(QStringLiteral("totalIntegral"), QString::number(m->points));
+    return envelope(data);
+}
+
+SampleMall::Answer SampleMall::integralRecord(const FakeService::Request &request) const
+{
+    const SampleMembers::Member *m = member(request);
+    if (!m)
+        return notLoggedIn();
+    return envelope(page(m_members.ledger(*m), request, 50));
+}
+
 SampleMall::Answer SampleMall::logisticDetails(const FakeService::Request &request) const
 {
     const QString orderId = request.value(QStringLiteral("orderId"));
-    for (const QJsonValue &value : orders()) {
+    for (const QJsonValue &value : orders(nullptr)) {
         const QJsonObject order = value.toObject();
         if (text(order.value(QStringLiteral("orderId"))) != orderId)
             continue;
@@ -626,27 +657,35 @@ SampleMall::Answer SampleMall::specialProduct(const FakeService::Request &reques
     return whole(answer);
 }
 
-void SampleMall::loadBook()
+QList<QJsonObject> &SampleMall::book(const SampleMembers::Member &member)
 {
-    if (m_bookLoaded)
-        return;
-    m_bookLoaded = true;
-    for (const QJsonValue &address : fixture(QStringLiteral("myaddress")).value(QStringLiteral("data")).toArray())
-        m_book.append(address.toObject());
+    auto it = m_books.find(member.uid);
+    if (it == m_books.end()) {
+        QList<QJsonObject> start;
+        if (member.fixtureHistory) {
+            for (const QJsonValue &address : fixture(QStringLiteral("myaddress")).value(QStringLiteral("data")).toArray()) {
+                QJsonObject own = address.toObject();
+                own.insert(QStringLiteral("userId"), member.uid);
+                start.append(own);
+            }
+        }
+        it = m_books.insert(member.uid, start);
+    }
+    return *it;
 }
 
-QJsonArray SampleMall::bookList() const
+QJsonArray SampleMall::bookList(const QList<QJsonObject> &book)
 {
     QJsonArray list;
-    for (const QJsonObject &address : m_book)
+    for (const QJsonObject &address : book)
         list.append(listEntry(address));
     return list;
 }
 
-qsizetype SampleMall::bookIndex(const QString &addrId) const
+qsizetype SampleMall::bookIndex(const QList<QJsonObject> &book, const QString &addrId)
 {
-    for (qsizetype i = 0; i < m_book.size(); ++i) {
-        if (!addrId.isEmpty() && m_book.at(i).value(QStringLiteral("addrId")).toString() == addrId)
+    for (qsizetype i = 0; i < book.size(); ++i) {
+        if (!addrId.isEmpty() && book.at(i).value(QStringLiteral("addrId")).toString() == addrId)
             return i;
     }
     return -1;
@@ -672,17 +711,18 @@ bool SampleMall::region(const QString &provinceId, const QString &cityId, QStrin
 SampleMall::Answer SampleMall::addressBook(const FakeService::Request &request)
 {
     const QString path = request.path.section(QLatin1Char('/'), -1);
-    const QString userId = request.value(QStringLiteral("userId"));
-    if (userId.isEmpty())
+    const SampleMembers::Member *owner = member(request);
+    if (!owner)
         return notLoggedIn();
-    loadBook();
+    const QString userId = owner->uid;
+    QList<QJsonObject> &addresses = book(*owner);
 
     if (path == QLatin1String("myaddress"))
-        return envelope(bookList());
+        return envelope(bookList(addresses));
 
     if (path == QLatin1String("addAddress") || path == QLatin1String("modifyAddress")) {
         const bool adding = path == QLatin1String("addAddress");
-        const qsizetype index = adding ? -1 : bookIndex(request.value(QStringLiteral("addrId")));
+        const qsizetype index = adding ? -1 : bookIndex(addresses, request.value(QStringLiteral("addrId")));
         if (!adding && index < 0)
             return refusal(QStringLiteral("地址不存在"));
         QString provinceName, cityName;
@@ -693,10 +733,10 @@ SampleMall::Answer SampleMall::addressBook(const FakeService::Request &request)
         if (name.isEmpty() || street.isEmpty() || request.value(QStringLiteral("phone")).size() != 11)
             return refusal(QStringLiteral("收货信息不完整"));
 
-        QJsonObject address = adding ? QJsonObject() : m_book.at(index);
+        QJsonObject address = adding ? QJsonObject() : addresses.at(index);
         if (adding) {
             bool hasDefault = false;
-            for (const QJsonObject &other : std::as_const(m_book))
+            for (const QJsonObject &other : std::as_const(addresses))
                 hasDefault = hasDefault || other.value(QStringLiteral("status")).toString() == QLatin1String("1");
             address.insert(QStringLiteral("addrId"), QStringLiteral("s%1").arg(m_nextAddress++));
             address.insert(QStringLiteral("status"), hasDefault ? QStringLiteral("0") : QStringLiteral("1"));
@@ -714,23 +754,23 @@ SampleMall::Answer SampleMall::addressBook(const FakeService::Request &request)
         address.insert(QStringLiteral("address"), street);
         address.insert(QStringLiteral("fullAddress"), provinceName + cityName + street);
         if (adding)
-            m_book.append(address);
+            addresses.append(address);
         else
-            m_book[index] = address;
+            addresses[index] = address;
         return whole(fixture(path));
     }
 
-    const qsizetype index = bookIndex(request.value(QStringLiteral("addrId")));
+    const qsizetype index = bookIndex(addresses, request.value(QStringLiteral("addrId")));
     if (index < 0)
         return refusal(QStringLiteral("地址不存在"));
     if (path == QLatin1String("editAddress"))
-        return envelope(m_book.at(index));
+        return envelope(addresses.at(index));
     if (path == QLatin1String("deleteAddr")) {
-        m_book.removeAt(index);
-        return envelope(bookList());
+        addresses.removeAt(index);
+        return envelope(bookList(addresses));
     }
     // setDefaultAddr
-    for (qsizetype i = 0; i < m_book.size(); ++i)
-        m_book[i].insert(QStringLiteral("status"), i == index ? QStringLiteral("1") : QStringLiteral("0"));
+    for (qsizetype i = 0; i < addresses.size(); ++i)
+        addresses[i].insert(QStringLiteral("status"), i == index ? QStringLiteral("1") : QStringLiteral("0"));
     return whole(fixture(path));
 }

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "FakeService.h"
+#include "SampleAvatar.h"
+#include "SampleGiftPacks.h"
+#include "SampleHome.h"
+#include "SampleMembers.h"
+#include "SampleMessages.h"
 
 #include <QDir>
 #include <QHash>
@@ -10,11 +15,12 @@
 #include <QString>
 #include <optional>
 
-// The mall side of the sample service: answers that depend on the form
-// (the product asked for, the chosen options, the page), an address book,
-// favourites and placed orders kept in memory for the run, and the pictures
-// and product pages the answers point at. Everything else is a plain
-// fixture file.
+// The mall and member side of the sample service: answers that depend on
+// the form (the product asked for, the chosen options, the page), each
+// member's address book, favourites, orders and points kept in memory for
+// the run (on the shared member store), the home page, messages, gift packs
+// and avatars, and the pictures and product pages the answers point at.
+// Everything else is a plain fixture file.
 //
 // Fixtures are looked up as <path>.<variant>.json (the variant switch, served
 // as it is), then <path>.<key>.json (key from the form, for instance the
@@ -22,7 +28,8 @@
 class SampleMall
 {
 public:
-    SampleMall(const QDir &fixtures, const QDir &images, const QDir &pages, const QString &variant);
+    SampleMall(const QDir &fixtures, const QDir &images, const QDir &pages, const QString &variant,
+               SampleMembers &members);
 
     // An answer for the paths handled here; nullopt leaves the request to
     // the plain fixture files.
@@ -38,7 +45,6 @@ private:
     Answer file(const QDir &dir, const QString &name, const QByteArray &contentType) const;
     Answer productPage(const QString &productId, const QString &page) const;
 
-    Answer login(const FakeService::Request &request) const;
     Answer productInfo(const FakeService::Request &request) const;
     Answer productDetailInfo(const FakeService::Request &request) const;
     Answer productFavorite(const FakeService::Request &request);
@@ -54,16 +60,22 @@ private:
     Answer addressBook(const FakeService::Request &request);
     Answer favoriteList(const FakeService::Request &request) const;
     Answer exchangeRecord(const FakeService::Request &request) const;
-    Answer myPages(const FakeService::Request &request) const;
+    Answer myPages(const FakeService::Request &request);
+    Answer totalIntegral(const FakeService::Request &request) const;
+    Answer integralRecord(const FakeService::Request &request) const;
+
+    // The member the form's "userId" names; nullptr for none or unknown.
+    SampleMembers::Member *member(const FakeService::Request &request) const;
 
     // A product's "data" and the variant with a productDetailId.
     QJsonObject product(const QString &productId) const;
     bool findVariant(const QString &productDetailId, QJsonObject *product, QJsonObject *variant) const;
-    QJsonArray orders() const;
+    // The member's orders, newest first; every member's without one.
+    QJsonArray orders(const SampleMembers::Member *member) const;
     QStringList productsOfCategory(const QString &categoryId) const;
-    void loadBook();
-    QJsonArray bookList() const;
-    qsizetype bookIndex(const QString &addrId) const;
+    QList<QJsonObject> &book(const SampleMembers::Member &member);
+    static QJsonArray bookList(const QList<QJsonObject> &book);
+    static qsizetype bookIndex(const QList<QJsonObject> &book, const QString &addrId);
     bool region(const QString &provinceId, const QString &cityId, QString *provinceName, QString *cityName) const;
 
     QDir m_fixtures;
@@ -71,10 +83,18 @@ private:
     QDir m_pages;
     QString m_variant;
 
-    bool m_bookLoaded = false;
-    QList<QJsonObject> m_book;
+    SampleMembers &m_members;
+    SampleHome m_home;
+    SampleMessages m_messages;
+    SampleAvatar m_avatar;
+    SampleGiftPacks m_packs;
+
+    // By uid: the demo members' start from the fixtures, others' empty.
+    QHash<QString, QList<QJsonObject>> m_books;
     int m_nextAddress = 1;
-    QHash<QString, QString> m_favorites;
-    QJsonArray m_placedOrders;
+    // By uid: "true"/"false" by productDetailId, over the fixtures' for the
+    // demo members.
+    QHash<QString, QHash<QString, QString>> m_favorites;
+    QHash<QString, QJsonArray> m_placedOrders;         // newest first
     int m_nextOrder = 1;
 };

@@ -21,14 +21,30 @@ QString sendtime(const QDateTime &at)
 }
 } // namespace
 
-SampleMessages &SampleMessages::shared()
+SampleMessages::SampleMessages(SampleMembers &members)
+    : m_members(members)
 {
-    static SampleMessages messages;
-    return messages;
 }
 
-SampleMessages::SampleMessages()
+QList<QJsonObject> &SampleMessages::messagesOf(const SampleMembers::Member &member)
 {
+    auto it = m_messages.find(member.uid);
+    if (it == m_messages.end())
+        it = m_messages.insert(member.uid, firstMessages(member.fixtureHistory));
+    return *it;
+}
+
+int SampleMessages::unread(const SampleMembers::Member &member)
+{
+    int count = 0;
+    for (const QJsonObject &m : std::as_const(messagesOf(member)))
+        count += m.value(QStringLiteral("status")).toString() == QLatin1String("0") ? 1 : 0;
+    return count;
+}
+
+QList<QJsonObject> SampleMessages::firstMessages(bool exchanges)
+{
+    QList<QJsonObject> messages;
     struct Kind
     {
         QString type;
@@ -50,32 +66,57 @@ SampleMessages::SampleMessages()
     // Twelve of each type, newest first: today, yesterday, then a few days apart.
     for (int i = 0; i < 12; ++i) {
         for (const Kind &kind : kinds) {
+            // Exchange notices only for members with exchanges behind them.
+            if (!exchanges && kind.type == QLatin1String("2")) {
+                ++id;
+                continue;
+            }
             QDateTime at = now.addSecs(-(id - 1001) * 600);
             if (i >= 2)
                 at = now.addDays(-(i - 1) * 3).addSecs(-(id - 1001) * 60);
             else if (i == 1)
                 at = now.addDays(-1);
-            m_messages << QJsonObject{{QStringLiteral("message_id"), QString::number(id)},
-                                      {QStringLiteral("title"), QStringLiteral("%1（%2）").arg(kind.title).arg(i + 1)},
-                                      {QStringLiteral("content"), kind.content},
-                                      {QStringLiteral("status"), i % 3 == 0 ? QStringLiteral("0") : QStringLiteral("1")},
-                                      {QStringLiteral("sub_msg_type"), kind.type},
-                                      {QStringLiteral("sendtime"), sendtime(at)},
-                                      {QStringLiteral("remark"), kind.remark}};
+            messages << QJsonObject{{QStringLiteral("message_id"), QString::number(id)},
+                                    {QStringLiteral("title"), QStringLiteral("%1（%2）").arg(kind.title).arg(i + 1)},
+                                    {QStringLiteral("content"), kind.content},
+                                    {QStringLiteral("status"), i % 3 == 0 ? QStringLiteral("0") : QStringLiteral("1")},
+                                    {QStringLiteral("sub_msg_type"), kind.type},
+                                    {QStringLiteral("sendtime"), sendtime(at)},
+                                    {QStringLiteral("remark"), kind.remark}};
             ++id;
         }
     }
+    return messages;
+}
+
+void SampleMessages::exchanged(const SampleMembers::Member &member, const QString &goods)
+{
+    messagesOf(member).prepend(QJsonObject{
+        {QStringLiteral("message_id"), QString::number(m_nextId++)},
+        {QStringLiteral("title"), QStringLiteral("兑换成功通知")},
+        {QStringLiteral("content"), QStringLiteral("您兑换的%1已下单成功，我们会尽快为您发货，请留意物流信息。").arg(goods)},
+        {QStringLiteral("status"), QStringLiteral("0")},
+        {QStringLiteral("sub_msg_type"), QStringLiteral("2")},
+        {QStringLiteral("sendtime"), sendtime(QDateTime::currentDateTime())},
+        {QStringLiteral("remark"), QStringLiteral("积分商城")}});
 }
 
 std::optional<FakeService::Answer> SampleMessages::answer(const QString &path, const FakeService::Request &request)
 {
+    if (path != QLatin1String("readALLMes") && path != QLatin1String("markMoreRead")
+        && path != QLatin1String("deleteMes"))
+        return std::nullopt;
+    const SampleMembers::Member *member = m_members.byUid(request.value(QStringLiteral("userId")));
+    if (!member)
+        return SampleMembers::notLoggedIn();
+    QList<QJsonObject> &own = messagesOf(*member);
     if (path == QLatin1String("readALLMes")) {
         const QString type = request.value(QStringLiteral("mesType"));
         const int index = qMax(1, request.value(QStringLiteral("pageIndex")).toInt());
         const int size = qBound(1, request.value(QStringLiteral("pageSize")).toInt(), 50);
         QJsonArray page;
         int seen = 0;
-        for (const QJsonObject &m : std::as_const(m_messages)) {
+        for (const QJsonObject &m : std::as_const(own)) {
             if (type != QLatin1String("0") && m.value(QStringLiteral("sub_msg_type")).toString() != type)
                 continue;
             if (seen >= (index - 1) * size && seen < index * size)
@@ -84,17 +125,15 @@ std::optional<FakeService::Answer> SampleMessages::answer(const QString &path, c
         }
         return envelope(QJsonObject{{QStringLiteral("msgList"), page}});
     }
-    if (path != QLatin1String("markMoreRead") && path != QLatin1String("deleteMes"))
-        return std::nullopt;
     const QStringList idList = request.value(QStringLiteral("mesIds")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QSet<QString> ids(idList.begin(), idList.end());
-    for (qsizetype i = m_messages.size() - 1; i >= 0; --i) {
-        if (!ids.contains(m_messages[i].value(QStringLiteral("message_id")).toString()))
+    for (qsizetype i = own.size() - 1; i >= 0; --i) {
+        if (!ids.contains(own[i].value(QStringLiteral("message_id")).toString()))
             continue;
         if (path == QLatin1String("deleteMes"))
-            m_messages.removeAt(i);
+            own.removeAt(i);
         else
-            m_messages[i].insert(QStringLiteral("status"), QStringLiteral("1"));
+            own[i].insert(QStringLiteral("status"), QStringLiteral("1"));
     }
     return envelope(QJsonValue::Null);
 }

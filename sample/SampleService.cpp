@@ -26,6 +26,9 @@ SampleService::SampleService(quint16 port, const QString &variant)
     , m_variant(isSafeName(variant) ? variant : QString())
     , m_service(loggingAsSample(port))
 {
+    // Answers come from the fixtures and the member store, never from
+    // recorded requests: keep none (an upload can be megabytes).
+    m_service.setRecordLimit(0);
     if (!variant.isEmpty() && m_variant.isEmpty())
         qCWarning(lcSample) << "ignoring the variant: only letters, digits and _ are allowed";
 
@@ -48,12 +51,13 @@ SampleService::SampleService(quint16 port, const QString &variant)
     // pictures (sample/images) and pages (sample/pages) the fixtures name.
     QDir sampleDir(m_fixtures);
     sampleDir.cdUp();
+    m_members = std::make_unique<SampleMembers>(m_fixtures);
     m_mall = std::make_unique<SampleMall>(m_fixtures, QDir(sampleDir.filePath(QStringLiteral("images"))),
-                                          QDir(sampleDir.filePath(QStringLiteral("pages"))), m_variant);
+                                          QDir(sampleDir.filePath(QStringLiteral("pages"))), m_variant, *m_members);
     // Fixtures name the default port; any other port gets its own address.
     const QByteArray fixtureOrigin = QByteArrayLiteral("http://127.0.0.1:8888");
     const QByteArray origin = QStringLiteral("http://127.0.0.1:%1").arg(m_service.port()).toUtf8();
-    m_account = std::make_unique<SampleAccount>(m_fixtures);
+    m_account = std::make_unique<SampleAccount>(m_fixtures, *m_members);
     SampleMall *mall = m_mall.get();
     SampleAccount *account = m_account.get();
     m_service.setFallback([mall, account, fromFile, fixtureOrigin, origin](const FakeService::Request &request) {

@@ -3,6 +3,7 @@
 #include "FakeService.h"
 #include "SampleAccount.h"
 #include "SampleMall.h"
+#include "SampleMembers.h"
 
 #include <QDir>
 #include <QString>
@@ -10,8 +11,9 @@
 
 // The whole sample service on 127.0.0.1: the fixture files of
 // sample/fixtures, the form-dependent answers of SampleAccount and
-// SampleMall, and its own
-// origin written into the answers in place of the fixtures' default one.
+// SampleMall on one member store, and its own origin written into the
+// answers in place of the fixtures' default one. Each instance starts from
+// the fixtures.
 // Runs in the kvt-sample-service program and inside tests that need the
 // whole sample mall (the screenshot test).
 class SampleService
@@ -33,6 +35,7 @@ private:
     QDir m_fixtures;
     QString m_variant;
     FakeService m_service;
+    std::unique_ptr<SampleMembers> m_members;
     std::unique_ptr<SampleMall> m_mall;
     std::unique_ptr<SampleAccount> m_account;
 };

@@ -18,8 +18,8 @@
 #include "platform/WebAddress.h"
 #include "service/AppConfig.h"
 #include "service/JsonMapper.h"
-#include "service/KVTExtension.h"
 #include "service/KVTBaseMethod.h"
+#include "service/KVTExtension.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
@@ -100,6 +100,13 @@ bool AppDelegate::didFinishLaunchingWithOptions()
         if (AppDelegate *delegate = AppDelegate::shared())
             delegate->setIsExist(true);
     };
+
+    // Plain http is the service's contract; to another machine it carries
+    // logins in the clear, which a deployment should know.
+    if (const QString host = AppConfig::shared().cleartextServiceHost(); !host.isEmpty())
+        qCWarning(lcDelegate).noquote() << "the service host" << host
+                                        << "is reached over plain http: logins cross the network unencrypted;"
+                                           " an https service base is supported and recommended";
 
     // The launch steps run in this order.
     m_isExist = true;

@@ -1,6 +1,7 @@
 #include "app/AppHooks.h"
 
 #include "account/login/LoginGate.h"
+#include "app/AppDelegate.h"
 #include "app/KVTNavigationController.h"
 #include "app/KVTTabBarController.h"
 #include "mall/facade/KVTProductModel.h"
@@ -10,6 +11,7 @@
 #include "service/KVTsessionMangger.h"
 #include "ui/KVTScriptBridge.h"
 #include "ui/LinkOpener.h"
+#include "ui/ShellHooks.h"
 
 #include <QCoreApplication>
 
@@ -36,6 +38,18 @@ void AppHooks::install()
     LinkOpener::productOpener = [](Screen *from, const QString &productId) {
         MallNavigation::openProduct(from, KVTProductModel::reference(productId));
     };
-    AppTabs::backToMallHook = [](AppWindow *window) { KVTTabBarController::backToMall(window); };
     KVTScriptBridge::loginPresenter = [](Screen *from) { LoginGate::passes(from); };
+    ShellHooks::showNewTabShell = [](AppWindow *window) { KVTTabBarController::showNewShell(window); };
+    ShellHooks::showMallTabShell = [](AppWindow *window) { KVTTabBarController::backToMall(window); };
+    ShellHooks::makeNavigation = [](Screen *root) -> NavigationContainer * {
+        return new KVTNavigationController(root);
+    };
+    ShellHooks::lockScreenGone = [] {
+        if (AppDelegate *delegate = AppDelegate::shared())
+            delegate->setIsExist(true);
+    };
+    ShellHooks::closeOnBackground = [](QWidget *sheet) {
+        if (AppDelegate *delegate = AppDelegate::shared())
+            delegate->setAlert(sheet);
+    };
 }

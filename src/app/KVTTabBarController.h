@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/TabShell.h"
-#include "ui/AppTabs.h"
+#include "ui/ShellHooks.h"
 
 #include <QColor>
 
@@ -13,8 +13,8 @@ class KVTTabBarController : public TabShell
 {
     Q_OBJECT
 public:
-    using Index = AppTabs::Index;
-    using enum AppTabs::Index;
+    using Index = ShellHooks::Tab;
+    using enum ShellHooks::Tab;
 
     struct Tab
     {

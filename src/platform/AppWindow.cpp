@@ -6,6 +6,8 @@
 #include "platform/NavigationContainer.h"
 #include "platform/PhoneScrolling.h"
 #include "platform/Screen.h"
+#include "platform/TapFocus.h"
+#include "platform/TapGuard.h"
 
 namespace {
 QPointer<AppWindow> &key()
@@ -28,6 +30,7 @@ AppWindow::AppWindow(QWidget *parent)
 {
     AppFont::install();
     PhoneScrolling::install();
+    TapFocus::install();
     resize(MainScreen::size());
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -80,6 +83,9 @@ Screen *AppWindow::topPresentedViewController() const
 
 void AppWindow::installView(Screen *screen)
 {
+    // A tap meant for the screen going must not land on the one coming.
+    if (isVisible())
+        TapGuard::absorbTransition();
     QWidget *v = screen->view();
     v->setParent(this);
     v->setGeometry(rect());
@@ -170,6 +176,8 @@ void AppWindow::dismiss(Screen *screen, bool animated, std::function<void()> com
         revealed->beginAppearance(true, animated);
     }
     revealed->m_presented = nullptr;
+    if (live)
+        TapGuard::absorbTransition();
     if (revealed->isViewLoaded()) {
         revealed->view()->show();
         revealed->view()->raise();

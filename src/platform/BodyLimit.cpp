@@ -17,9 +17,12 @@ void refuse(QNetworkReply *reply)
 
 void BodyLimit::watch(QNetworkReply *reply, qint64 limit)
 {
-    // The buffer never holds much more than the limit, whatever is sent;
-    // it must hold a little more so that going past the limit is seen.
-    reply->setReadBufferSize(limit + 64 * 1024);
+    // The buffer never holds much more than the limit, whatever is sent.
+    // It must hold enough more that going past the limit is seen: the
+    // engine stops filling it up to a chunk (about 64 KiB) short of its
+    // size, and a reply stopped under the limit would hang until its
+    // timeout instead of failing at once.
+    reply->setReadBufferSize(limit + 1024 * 1024);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > limit)

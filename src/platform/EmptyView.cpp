@@ -32,6 +32,7 @@ void EmptyView::setPicture(const QString &imageName, const QRect &rect)
 {
     m_picture = imageName.isEmpty() ? QPixmap() : NamedImage::pixmap(imageName);
     m_pictureRect = rect;
+    placeAccessory();
     update();
 }
 
@@ -41,7 +42,32 @@ void EmptyView::setText(const QString &text, const QRect &rect, const QColor &co
     m_textRect = rect;
     m_textColor = color;
     m_pixelSize = pixelSize;
+    placeAccessory();
     update();
+}
+
+void EmptyView::setAccessory(QWidget *accessory, int gap)
+{
+    m_accessory = accessory;
+    m_accessoryGap = gap;
+    if (accessory)
+        accessory->setParent(this);
+    placeAccessory();
+}
+
+void EmptyView::placeAccessory()
+{
+    if (!m_accessory)
+        return;
+    const QRect text = textRect();
+    const QSize size = m_accessory->size();
+    m_accessory->move((width() - size.width()) / 2, text.bottom() + 1 + m_accessoryGap);
+}
+
+void EmptyView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeAccessory();
 }
 
 QRect EmptyView::pictureRect() const

@@ -25,15 +25,22 @@ public:
     void setText(const QString &text, const QRect &rect = QRect(), const QColor &color = QColor(173, 182, 186),
                  int pixelSize = 14);
     QString text() const { return m_text; }
+    // A control (a button) centred below the text, kept there as the view
+    // resizes; taken as a child.
+    void setAccessory(QWidget *accessory, int gap = 20);
+    QWidget *accessory() const { return m_accessory; }
+    // Where the picture and the text are drawn.
+    QRect pictureRect() const;
+    QRect textRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QRect pictureRect() const;
-    QRect textRect() const;
+    void placeAccessory();
 
     QPointer<QAbstractScrollArea> m_list;
     // For comparing in the event filter only.
@@ -44,4 +51,6 @@ private:
     QRect m_textRect;
     QColor m_textColor = QColor(173, 182, 186);
     int m_pixelSize = 14;
+    QPointer<QWidget> m_accessory;
+    int m_accessoryGap = 20;
 };

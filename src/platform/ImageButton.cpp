@@ -49,7 +49,12 @@ QSize ImageButton::sizeHint() const
         s = s.expandedTo(m_background.deviceIndependentSize().toSize());
     if (!text().isEmpty()) {
         const QSize t = fontMetrics().size(Qt::TextSingleLine, text());
-        s = s.expandedTo(QSize(t.width() + 12, t.height() + 8));
+        if (isTitleShown() && !m_image.isNull()) {
+            const QSize i = m_image.deviceIndependentSize().toSize();
+            s = s.expandedTo(QSize(i.width() + t.width() + 12, qMax(i.height(), t.height() + 8)));
+        } else {
+            s = s.expandedTo(QSize(t.width() + 12, t.height() + 8));
+        }
     }
     const QMargins m = contentsMargins();
     return s.expandedTo(QSize(1, 1)) + QSize(m.left() + m.right(), m.top() + m.bottom());
@@ -67,16 +72,44 @@ void ImageButton::paintEvent(QPaintEvent *)
         p.drawPixmap(rect(), bg);
     const QPixmap &img = down && !m_imageHighlighted.isNull() ? m_imageHighlighted : m_image;
     if (!img.isNull()) {
-        const QSize s = img.deviceIndependentSize().toSize();
-        const QRect box = contentsRect();
-        QRect r(box.topLeft() + QPoint((box.width() - s.width()) / 2, (box.height() - s.height()) / 2), s);
-        // Insets shrink the image's box; the image stays centred in it.
-        r.translate((m_imageInsets.left() - m_imageInsets.right()) / 2,
-                    (m_imageInsets.top() - m_imageInsets.bottom()) / 2);
+        QRect r = imageRect();
+        if (r.isNull()) {
+            // Only a highlighted image: centred on its own.
+            r = QRect(QPoint(), img.deviceIndependentSize().toSize());
+            r.moveCenter(contentsRect().center());
+        }
         p.drawPixmap(r.topLeft(), img);
     }
     if (isTitleShown()) {
         p.setPen(down ? m_titleColor.lighter(160) : m_titleColor);
-        p.drawText(rect(), Qt::AlignCenter, text());
+        p.drawText(titleRect(), Qt::AlignCenter, text());
     }
+}
+
+// With both, image and title sit side by side, image first, centred
+// together (the phone's button); insets shrink the image's box and the
+// image stays centred in it.
+QRect ImageButton::imageRect() const
+{
+    if (m_image.isNull())
+        return {};
+    const QSize s = m_image.deviceIndependentSize().toSize();
+    const QRect box = contentsRect();
+    const int titleWidth = isTitleShown() ? fontMetrics().size(Qt::TextSingleLine, text()).width() : 0;
+    QRect r(QPoint(box.left() + (box.width() - s.width() - titleWidth) / 2, box.top() + (box.height() - s.height()) / 2), s);
+    return r.translated((m_imageInsets.left() - m_imageInsets.right()) / 2,
+                        (m_imageInsets.top() - m_imageInsets.bottom()) / 2);
+}
+
+QRect ImageButton::titleRect() const
+{
+    if (!isTitleShown())
+        return {};
+    const QSize t = fontMetrics().size(Qt::TextSingleLine, text());
+    if (m_image.isNull())
+        return QRect(QPoint((width() - t.width()) / 2, (height() - t.height()) / 2), t);
+    const QSize s = m_image.deviceIndependentSize().toSize();
+    const QRect box = contentsRect();
+    const int left = box.left() + (box.width() - s.width() - t.width()) / 2 + s.width();
+    return QRect(QPoint(left, (height() - t.height()) / 2), t);
 }

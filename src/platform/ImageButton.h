@@ -35,6 +35,9 @@ public:
     bool isHighlighted() const { return isDown(); }
 
     QSize sizeHint() const override;
+    // Where the image and the title are drawn; empty when not drawn.
+    QRect imageRect() const;
+    QRect titleRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,5 +1,7 @@
 #include "platform/InputBlocker.h"
 
+#include "platform/TapGuard.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -236,8 +238,10 @@ void InputBlocker::install(QWidget *layer)
         layer->setFocusPolicy(Qt::ClickFocus);
     layers().removeAll(nullptr);
     layers() << layer;
-    if (layer->isVisible())
+    if (layer->isVisible()) {
+        TapGuard::absorbTransition();
         blocker->takeFocus();
+    }
 }
 
 bool InputBlocker::isBlocked(const QWidget *widget)
@@ -251,9 +255,12 @@ bool InputBlocker::eventFilter(QObject *watched, QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::Show:
+        // Also input meant for what was there before the layer came.
+        TapGuard::absorbTransition();
         takeFocus();
         break;
     case QEvent::Hide:
+        TapGuard::absorbTransition();
         giveFocusBack();
         break;
     case QEvent::Wheel:

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QTextDocument>
 
 NavigationBar::NavigationBar(QWidget *parent)
     : QWidget(parent)
@@ -42,7 +43,8 @@ void NavigationBar::updateTitleText()
     // would cut it at both ends.
     const int room = m_titleLabel->width();
     m_titleLabel->setText(room > 0 ? m_titleLabel->fontMetrics().elidedText(m_title, Qt::ElideRight, room) : m_title);
-    m_titleLabel->setToolTip(m_titleLabel->text() == m_title ? QString() : m_title);
+    // Tool tips read markup on their own; a title is text.
+    m_titleLabel->setToolTip(m_titleLabel->text() == m_title ? QString() : Qt::convertFromPlainText(m_title));
 }
 
 void NavigationBar::setTitleColor(const QColor &color)

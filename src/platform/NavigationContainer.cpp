@@ -1,6 +1,7 @@
 #include "platform/NavigationContainer.h"
 
 #include "platform/NavigationBar.h"
+#include "platform/TapGuard.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -177,8 +178,10 @@ void NavigationContainer::pushViewController(Screen *screen, bool animated)
             old->beginAppearance(false, animated);
         screen->beginAppearance(true, animated);
     }
-    if (isViewLoaded() && live)
+    if (isViewLoaded() && live) {
+        TapGuard::absorbTransition();
         installTopView();
+    }
     updateBar();
     Q_EMIT stackChanged();
     if (live) {
@@ -230,8 +233,10 @@ void NavigationContainer::popTo(int keep, bool animated)
         top->beginAppearance(false, animated);
         revealed->beginAppearance(true, animated);
     }
-    if (isViewLoaded() && live)
+    if (isViewLoaded() && live) {
+        TapGuard::absorbTransition();
         installTopView();
+    }
     updateBar();
     Q_EMIT stackChanged();
     if (live) {

@@ -1,16 +1,14 @@
 #include "platform/OverscrollTracker.h"
 
+#include "platform/PhoneScrolling.h"
+
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QScrollBar>
+#include <QScroller>
 #include <QTimer>
 #include <QWheelEvent>
 
-namespace {
-// Mouse movement below this is not yet a pull.
-constexpr int kDragSlop = 6;
-} // namespace
 
 OverscrollTracker::OverscrollTracker(QAbstractScrollArea *area)
     : QObject(area)
@@ -23,6 +21,16 @@ OverscrollTracker::OverscrollTracker(QAbstractScrollArea *area)
     if (area) {
         m_viewport = area->viewport();
         area->viewport()->installEventFilter(this);
+        if (PhoneScrolling::enable(area)) {
+            m_scroller = QScroller::scroller(area->viewport());
+            // Letting go ends the pull; the bounce back is no pull.
+            connect(m_scroller, &QScroller::stateChanged, this, [this](QScroller::State state) {
+                if (state != QScroller::Dragging && m_dragPulled) {
+                    m_dragPulled = false;
+                    finish();
+                }
+            });
+        }
     }
 }
 
@@ -58,14 +66,13 @@ void OverscrollTracker::finish()
 bool OverscrollTracker::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    const bool gesture = type == QEvent::Wheel || type == QEvent::MouseButtonPress || type == QEvent::MouseMove
-        || type == QEvent::MouseButtonRelease;
-    if (!gesture || watched != m_viewport || m_forwarding || !m_area)
+    const bool gesture = type == QEvent::Wheel || type == QEvent::Scroll;
+    if (!gesture || watched != m_viewport || !m_area)
         return QObject::eventFilter(watched, event);
 
     switch (type) {
     case QEvent::Wheel: {
-        if (m_pressed)
+        if (m_dragPulled)
             break;
         auto *e = static_cast<QWheelEvent *>(event);
         const qreal delta = !e->pixelDelta().isNull() ? qreal(e->pixelDelta().y())
@@ -99,51 +106,24 @@ bool OverscrollTracker::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    case QEvent::MouseButtonPress: {
-        auto *e = static_cast<QMouseEvent *>(event);
-        if (e->button() != Qt::LeftButton)
+    case QEvent::Scroll: {
+        if (!m_scroller || m_scroller->state() != QScroller::Dragging)
             break;
+        // Dragged past an edge, the content lies beyond its range by the
+        // overshoot: that is how far the list is pulled.
+        const qreal overshoot = static_cast<QScrollEvent *>(event)->overshootDistance().y();
         if (m_wheeling)
             finish();
-        m_pressed = true;
-        m_dragPulled = false;
-        m_pressY = e->position().y();
-        break;
-    }
-    case QEvent::MouseMove: {
-        if (!m_pressed)
-            break;
-        auto *e = static_cast<QMouseEvent *>(event);
-        const qreal dy = e->position().y() - m_pressY;
-        if (!m_dragPulled && qAbs(dy) < kDragSlop)
-            break;
-        if (m_dragPulled || (dy > 0 && atTop()) || (dy < 0 && atBottom())) {
-            if (!m_dragPulled) {
-                m_dragPulled = true;
-                m_edge = dy > 0 ? Top : Bottom;
-            }
-            setDistance(m_edge, m_edge == Top ? dy : -dy);
-            // The list neither selects nor drags while it is being pulled.
-            return true;
+        if (overshoot < 0) {
+            m_dragPulled = true;
+            setDistance(Top, -overshoot);
+        } else if (overshoot > 0) {
+            m_dragPulled = true;
+            setDistance(Bottom, overshoot);
+        } else if (m_dragPulled) {
+            setDistance(m_edge, 0);
         }
         break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto *e = static_cast<QMouseEvent *>(event);
-        if (!m_pressed || e->button() != Qt::LeftButton)
-            break;
-        m_pressed = false;
-        if (!m_dragPulled)
-            break;
-        m_dragPulled = false;
-        finish();
-        // Released away from any row, so the press ends without a tap.
-        QMouseEvent away(QEvent::MouseButtonRelease, QPointF(-1, -1), e->globalPosition(), e->button(),
-                         e->buttons(), e->modifiers());
-        m_forwarding = true;
-        QCoreApplication::sendEvent(watched, &away);
-        m_forwarding = false;
-        return true;
     }
     default:
         break;

@@ -4,13 +4,14 @@
 #include <QObject>
 #include <QPointer>
 
+class QScroller;
 class QTimer;
 
-// The desktop form of pulling a list past its top or its end: dragging
-// with the mouse beyond the edge, or turning the wheel on at the edge.
-// Reports how far the area is pulled while it is, and the distance when
-// the pull ends (mouse released, or the wheel at rest for a moment). A
-// drag that became a pull is never also a tap on what lies under it.
+// Pulling a list past its top or its end: dragging it beyond the edge
+// (the kinetic scroll's overshoot, from wherever the drag started), or
+// turning the wheel on at the edge. Reports how far the area is pulled
+// while it is, and the distance when the pull ends (let go, or the wheel
+// at rest for a moment).
 class OverscrollTracker : public QObject
 {
     Q_OBJECT
@@ -49,8 +50,6 @@ private:
     Edge m_edge = Top;
     qreal m_distance = 0;
     bool m_wheeling = false;
-    bool m_pressed = false;
     bool m_dragPulled = false;
-    qreal m_pressY = 0;
-    bool m_forwarding = false;
+    QPointer<QScroller> m_scroller;
 };

@@ -145,6 +145,7 @@ void PagedListController::answered(quint64 serial, const QJsonObject &answer)
     endIndicators();
 
     if (const std::optional<QString> refusal = refusalReader() ? refusalReader()(answer) : std::nullopt) {
+        settleEmpty();
         Q_EMIT refused(request.page, *refusal);
         return;
     }
@@ -206,6 +207,7 @@ void PagedListController::failedWith(quint64 serial, const RequestError &error)
     if (!takeCurrent(serial, &request))
         return;
     endIndicators();
+    settleEmpty();
     Q_EMIT failed(request.page, error);
 }
 
@@ -215,6 +217,14 @@ void PagedListController::endIndicators()
         m_header->endRefreshing();
     if (m_footer)
         m_footer->endLoading();
+}
+
+void PagedListController::settleEmpty()
+{
+    // Any outcome settles the question: a list still without rows says so,
+    // whether its page was refused, failed or came empty.
+    m_arrived = true;
+    updateEmpty();
 }
 
 void PagedListController::updateEmpty()

@@ -23,14 +23,15 @@ class QWidget;
 // - The page number moves on only with a page that arrived with rows, so a
 //   failed load-more asks for the same page again.
 // - Rows are replaced only by a good answer; refusals and failures leave
-//   them (and the empty view) as they were.
+//   them as they were.
 // - A refresh supersedes whatever is on its way: late answers to earlier
 //   requests are dropped. A load-more while anything is on its way is
 //   ignored.
 // - Rows are read from "data" (or the configured path); a missing, null or
 //   non-array value counts as no rows.
-// - Once a page has arrived, the empty view shows exactly while the model
-//   holds no rows (also after rows are removed by the screen).
+// - Once a request has had its outcome (rows, none, a refusal or a
+//   failure), the empty view shows exactly while the model holds no rows
+//   (also after rows are removed by the screen).
 // - Every outcome ends the header's refreshing and the footer's loading.
 class PagedListController : public QObject
 {
@@ -85,7 +86,7 @@ public:
     // A request of this list is on its way.
     bool isBusy() const { return m_current.serial != 0; }
     bool isRefreshing() const { return isBusy() && m_current.refresh; }
-    // The empty state as the rule has it (false before any page arrived).
+    // The empty state as the rule has it (false before any outcome).
     bool isEmptyShown() const { return m_emptyShown; }
 
     // Tells a refusal from a good answer: the message to show for a
@@ -122,6 +123,7 @@ private:
     bool takeCurrent(quint64 serial, Request *out);
     void endIndicators();
     void updateEmpty();
+    void settleEmpty();
     QVariantList withoutListed(const QVariantList &rows, bool refresh) const;
 
     QPointer<RowListModel> m_model;

@@ -1,5 +1,6 @@
 #include "platform/PaintedRowDelegate.h"
 
+#include "platform/ListHeaderView.h"
 #include "platform/NamedImage.h"
 #include "platform/RemoteImageLoader.h"
 
@@ -27,8 +28,9 @@ void PaintedRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->setClipRect(option.rect, Qt::IntersectClip);
-    paintRow(painter, option.rect, index);
+    const QRect rect = rowRect(option.rect, index);
+    painter->setClipRect(rect, Qt::IntersectClip);
+    paintRow(painter, rect, index);
     painter->restore();
 }
 
@@ -39,7 +41,12 @@ QSize PaintedRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
         width = m_view->viewport()->width();
     // No width of its own: a list view gives every row the viewport's
     // width, and a wider hint would only bring a horizontal scroll bar.
-    return QSize(0, rowHeight(index, width));
+    return QSize(0, rowHeight(index, width) + ListHeaderView::roomAbove(m_view, index));
+}
+
+QRect PaintedRowDelegate::rowRect(const QRect &itemRect, const QModelIndex &index) const
+{
+    return itemRect.adjusted(0, ListHeaderView::roomAbove(m_view, index), 0, 0);
 }
 
 QList<PaintedRowDelegate::HitRegion> PaintedRowDelegate::hitRegions(const QRect &, const QModelIndex &) const
@@ -65,7 +72,9 @@ bool PaintedRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const 
     if (event->type() == QEvent::MouseButtonPress) {
         auto *e = static_cast<QMouseEvent *>(event);
         if (e->button() == Qt::LeftButton) {
-            m_pressedIndex = index;
+            // A press on the list's header view is none of the row's.
+            const bool onRow = rowRect(option.rect, index).contains(e->position().toPoint());
+            m_pressedIndex = onRow ? QPersistentModelIndex(index) : QPersistentModelIndex();
             m_pressPos = e->position().toPoint();
         }
         return false;
@@ -81,8 +90,9 @@ bool PaintedRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const 
     if (!tap)
         return false;
 
-    const HitRegion pressed = regionAt(option.rect, index, pressPos);
-    const HitRegion released = regionAt(option.rect, index, at);
+    const QRect rect = rowRect(option.rect, index);
+    const HitRegion pressed = regionAt(rect, index, pressPos);
+    const HitRegion released = regionAt(rect, index, at);
     if (pressed.rect.isValid() && pressed.rect == released.rect) {
         Q_EMIT regionTapped(index, released.value);
         return true;

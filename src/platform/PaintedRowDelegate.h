@@ -60,6 +60,10 @@ protected:
     virtual QList<HitRegion> hitRegions(const QRect &rect, const QModelIndex &index) const;
 
 private:
+    // The row's own part of the item's rectangle: the first row leaves
+    // the list's header view (ListHeaderView) above it.
+    QRect rowRect(const QRect &itemRect, const QModelIndex &index) const;
+
     QPointer<QAbstractItemView> m_view;
     QPersistentModelIndex m_pressedIndex;
     QPoint m_pressPos;

@@ -1,9 +1,108 @@
 #include "platform/PhoneScrolling.h"
 
+#include "platform/PagingScrollArea.h"
+#include "platform/TapGuard.h"
+
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QScroller>
+#include <QScrollerProperties>
+#include <QTextEdit>
+
+namespace {
+const char *const kKinetic = "kvtKinetic";
+
+bool kineticViewport(const QWidget *w)
+{
+    return w && w->property(kKinetic).toBool();
+}
+
+// Sets up each drag as it starts: refuses one on a widget that follows
+// vertical drags itself (a wheel, a gesture grid), and lets the area bounce
+// only along the way it scrolls. One for every viewport.
+class StartCheck : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ScrollPrepare || !watched->isWidgetType())
+            return false;
+        auto *viewport = static_cast<QWidget *>(watched);
+        auto *e = static_cast<QScrollPrepareEvent *>(event);
+        QWidget *at = viewport->childAt(e->startPos().toPoint());
+        for (QWidget *w = at; w && w != viewport; w = w->parentWidget())
+            if (TapGuard::ownedDrag(w) & Qt::Vertical) {
+                e->ignore();
+                return true;
+            }
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(viewport->parentWidget()))
+            shapeBounce(area);
+        return false;
+    }
+
+private:
+    static void shapeBounce(QAbstractScrollArea *area)
+    {
+        // A list pulls (bounces up and down) even when short, so it can be
+        // refreshed; one that does not scroll inside another scrolling page
+        // leaves the drag to that page, and a sideways strip bounces sideways.
+        bool nested = false;
+        for (const QWidget *w = area->parentWidget(); w && !nested; w = w->isWindow() ? nullptr : w->parentWidget())
+            nested = kineticViewport(w);
+        const bool scrollsDown = area->verticalScrollBar()->maximum() > 0;
+        const bool scrollsAcross = area->horizontalScrollBar()->maximum() > 0;
+        const bool pulls = scrollsDown || (!nested && !scrollsAcross);
+        QScroller *scroller = QScroller::scroller(area->viewport());
+        QScrollerProperties props = scroller->scrollerProperties();
+        const auto vertical = pulls ? QScrollerProperties::OvershootAlwaysOn : QScrollerProperties::OvershootAlwaysOff;
+        const auto horizontal = scrollsAcross ? QScrollerProperties::OvershootWhenScrollable
+                                              : QScrollerProperties::OvershootAlwaysOff;
+        if (props.scrollMetric(QScrollerProperties::VerticalOvershootPolicy).value<QScrollerProperties::OvershootPolicy>()
+                == vertical
+            && props.scrollMetric(QScrollerProperties::HorizontalOvershootPolicy)
+                       .value<QScrollerProperties::OvershootPolicy>()
+                == horizontal)
+            return;
+        props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, QVariant::fromValue(vertical));
+        props.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy, QVariant::fromValue(horizontal));
+        scroller->setScrollerProperties(props);
+    }
+};
+
+bool keepsOwnGestures(const QAbstractScrollArea *area)
+{
+    if (qobject_cast<const PagingScrollArea *>(area))
+        return true;
+    if (area->inherits("SyncedTitleBar"))
+        return true;
+    // Dragging in a text field selects text.
+    if (auto *edit = qobject_cast<const QTextEdit *>(area); edit && !edit->isReadOnly())
+        return true;
+    if (auto *edit = qobject_cast<const QPlainTextEdit *>(area); edit && !edit->isReadOnly())
+        return true;
+    // Popups of combo boxes and completers.
+    const QWidget *window = area->window();
+    if (window && (window->windowType() == Qt::Popup || window->inherits("QComboBoxPrivateContainer")))
+        return true;
+    return false;
+}
+
+qreal metresFor(qreal points)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->physicalDotsPerInch() : 96;
+    return points / qMax<qreal>(1, dpi) * 0.0254;
+}
+} // namespace
 
 void PhoneScrolling::install()
 {
@@ -12,6 +111,52 @@ void PhoneScrolling::install()
         return;
     installed = new PhoneScrolling(qApp);
     qApp->installEventFilter(installed);
+    TapGuard::install();
+}
+
+bool PhoneScrolling::isEnabled(const QAbstractScrollArea *area)
+{
+    return area && area->viewport()->property(kKinetic).toBool();
+}
+
+bool PhoneScrolling::enable(QAbstractScrollArea *area)
+{
+    if (!area || keepsOwnGestures(area))
+        return false;
+    QWidget *viewport = area->viewport();
+    if (viewport->property(kKinetic).toBool())
+        return true;
+    viewport->setProperty(kKinetic, true);
+    TapGuard::install();
+    // The scroll follows the finger by the point, not by the row.
+    if (auto *view = qobject_cast<QAbstractItemView *>(area)) {
+        view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    }
+
+    // One gesture per target: the left button. Touches on these widgets
+    // reach it as the mouse events Qt makes of them.
+    QScroller::grabGesture(viewport, QScroller::LeftMouseButtonGesture);
+    QScroller *scroller = QScroller::scroller(viewport);
+    QScrollerProperties props = scroller->scrollerProperties();
+    // Presses reach the widgets at once (taps stay quick); a drag ends them
+    // without a tap (below).
+    props.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
+    props.setScrollMetric(QScrollerProperties::DragStartDistance, metresFor(TapGuard::kTapSlop));
+    props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                          QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
+    props.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                          QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    props.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.5);
+    props.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0.5);
+    props.setScrollMetric(QScrollerProperties::OvershootScrollDistanceFactor, 0.1);
+    scroller->setScrollerProperties(props);
+    QObject::connect(scroller, &QScroller::stateChanged, viewport, [](QScroller::State state) {
+        if (state == QScroller::Dragging)
+            TapGuard::cancelPress();
+    });
+    viewport->installEventFilter(new StartCheck(viewport));
+    return true;
 }
 
 bool PhoneScrolling::eventFilter(QObject *watched, QEvent *event)
@@ -21,6 +166,7 @@ bool PhoneScrolling::eventFilter(QObject *watched, QEvent *event)
             // The bars stay in place (wheel and code still move them), unseen.
             area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            enable(area);
         }
     }
     return QObject::eventFilter(watched, event);

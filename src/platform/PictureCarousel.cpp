@@ -2,6 +2,7 @@
 
 #include "platform/NamedImage.h"
 #include "platform/RemoteImageLoader.h"
+#include "platform/TapGuard.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +27,8 @@ PictureCarousel::PictureCarousel(QWidget *parent)
     , m_animation(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // Sideways drags turn the pictures here; up and down ones move the page.
+    TapGuard::setOwnsDrag(this, Qt::Horizontal);
     m_timer->setInterval(kDefaultIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &PictureCarousel::showNext);
 
@@ -247,6 +250,13 @@ void PictureCarousel::mouseReleaseEvent(QMouseEvent *event)
     if (!m_pressed || event->button() != Qt::LeftButton)
         return;
     m_pressed = false;
+    if (TapGuard::isCancelling()) {
+        // The page took the drag up or down: back to where the press found it.
+        m_dragging = false;
+        animateTo(std::round(m_pressPosition));
+        updateTimer();
+        return;
+    }
     const qreal dx = event->position().x() - m_pressPos.x();
     const bool tap = !m_dragging && std::abs(dx) < kTapSlop && rect().contains(event->position().toPoint());
     if (tap) {

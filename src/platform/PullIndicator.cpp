@@ -95,7 +95,8 @@ void PullIndicator::place()
 {
     if (!m_area)
         return;
-    const QRect port = m_area->viewport()->geometry();
+    // Where the viewport rests: it moves with the content while pulled.
+    const QRect port(m_area->contentsRect().topLeft(), m_area->viewport()->size());
     const int y = m_edge == OverscrollTracker::Top ? port.top() : port.bottom() + 1 - kStripHeight;
     setGeometry(port.left(), y, port.width(), kStripHeight);
 }

@@ -2,8 +2,8 @@
 
 #include "platform/AppLifetime.h"
 #include "platform/BodyLimit.h"
-#include "platform/NamedImage.h"
 #include "platform/DataDirectory.h"
+#include "platform/NamedImage.h"
 #include "platform/WebAddress.h"
 
 #include <QBuffer>

@@ -1,16 +1,13 @@
 #include "platform/ShareClient.h"
 
+#include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/NamedImage.h"
 #include "platform/UrlOpener.h"
 
-#include <QGridLayout>
-#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,105 +32,60 @@ struct SheetItem
     QString image;
 };
 
-// Dims the host and closes on a tap outside its panel.
-class ShareSheet : public QWidget
+// The sheet's head: what is shared, above the targets.
+QWidget *shareHeader(const QString &text, const QPixmap &image)
 {
-public:
-    ShareSheet(QWidget *host, const QString &text, const QPixmap &image, const QList<SheetItem> &items,
-               std::function<void(ShareClient::Target)> picked)
-        : QWidget(host)
-    {
-        setObjectName(QStringLiteral("shareSheet"));
-        setGeometry(host->rect());
-        m_panel = new QWidget(this);
-        m_panel->setAutoFillBackground(true);
-        QPalette pal = m_panel->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        m_panel->setPalette(pal);
-
-        auto *layout = new QVBoxLayout(m_panel);
-        layout->setContentsMargins(15, 12, 15, 12);
-        auto *title = new QLabel(QStringLiteral("分享到"), m_panel);
-        title->setAlignment(Qt::AlignCenter);
-        layout->addWidget(title);
-        if (!text.isEmpty() || !image.isNull()) {
-            auto *row = new QHBoxLayout;
-            if (!image.isNull()) {
-                auto *picture = new QLabel(m_panel);
-                picture->setObjectName(QStringLiteral("shareImage"));
-                picture->setPixmap(image.scaled(QSize(48, 48), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-                picture->setFixedSize(48, 48);
-                row->addWidget(picture);
-            }
-            auto *label = new QLabel(text, m_panel);
-            label->setObjectName(QStringLiteral("shareText"));
-            label->setTextFormat(Qt::PlainText);
-            label->setWordWrap(true);
-            label->setStyleSheet(QStringLiteral("QLabel { color: #666666; font-size: 13px; }"));
-            row->addWidget(label, 1);
-            layout->addLayout(row);
+    auto *header = new QWidget;
+    auto *layout = new QVBoxLayout(header);
+    layout->setContentsMargins(15, 12, 15, 12);
+    auto *title = new QLabel(QStringLiteral("分享到"), header);
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("QLabel { color: #999999; font-size: 13px; }"));
+    layout->addWidget(title);
+    if (!text.isEmpty() || !image.isNull()) {
+        auto *row = new QHBoxLayout;
+        if (!image.isNull()) {
+            auto *picture = new QLabel(header);
+            picture->setObjectName(QStringLiteral("shareImage"));
+            picture->setPixmap(image.scaled(QSize(48, 48), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            picture->setFixedSize(48, 48);
+            row->addWidget(picture);
         }
-        auto *grid = new QGridLayout;
-        grid->setSpacing(10);
-        int i = 0;
-        for (const SheetItem &item : items) {
-            auto *button = new QPushButton(item.title, m_panel);
-            button->setObjectName(QStringLiteral("shareTarget%1").arg(int(item.target)));
-            button->setMinimumHeight(44);
-            if (!item.image.isEmpty() && NamedImage::exists(item.image))
-                button->setIcon(NamedImage::icon(item.image));
-            const ShareClient::Target target = item.target;
-            QObject::connect(button, &QPushButton::clicked, this, [this, target, picked] {
-                close();
-                if (picked)
-                    picked(target);
-            });
-            grid->addWidget(button, i / 4, i % 4);
-            ++i;
+        auto *label = new QLabel(text, header);
+        label->setObjectName(QStringLiteral("shareText"));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setStyleSheet(QStringLiteral("QLabel { color: #666666; font-size: 13px; }"));
+        row->addWidget(label, 1);
+        layout->addLayout(row);
+    }
+    return header;
+}
+
+// The platform's action sheet with one row per target.
+QWidget *showSheet(QWidget *host, const QString &text, const QPixmap &image, const QList<SheetItem> &items,
+                   std::function<void(ShareClient::Target)> picked)
+{
+    QStringList titles;
+    for (const SheetItem &item : items)
+        titles << item.title;
+    auto *sheet = new ActionSheet(titles, host, shareHeader(text, image));
+    sheet->setObjectName(QStringLiteral("shareSheet"));
+    sheet->cancelButton()->setObjectName(QStringLiteral("shareCancel"));
+    for (int i = 0; i < items.size(); ++i) {
+        QPushButton *row = sheet->rowButton(i);
+        row->setObjectName(QStringLiteral("shareTarget%1").arg(int(items.at(i).target)));
+        if (!items.at(i).image.isEmpty() && NamedImage::exists(items.at(i).image)) {
+            row->setIcon(NamedImage::icon(items.at(i).image));
+            row->setIconSize(QSize(24, 24));
         }
-        layout->addLayout(grid);
-        auto *cancel = new QPushButton(QStringLiteral("取消"), m_panel);
-        cancel->setObjectName(QStringLiteral("shareCancel"));
-        cancel->setMinimumHeight(40);
-        QObject::connect(cancel, &QPushButton::clicked, this, [this] { close(); });
-        layout->addWidget(cancel);
-
-        const int height = m_panel->heightForWidth(rect().width()) > 0 ? m_panel->heightForWidth(rect().width())
-                                                                       : m_panel->sizeHint().height();
-        m_panel->setGeometry(0, rect().height() - height, rect().width(), height);
-        setAttribute(Qt::WA_DeleteOnClose);
-        // Keys go to the sheet, not to the page under it; Escape closes it.
-        setFocusPolicy(Qt::StrongFocus);
-        AppWindow::markBlockingOverlay(this);
-        show();
-        raise();
-        setFocus();
     }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0, 0, 0, 102));
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (!m_panel->geometry().contains(event->position().toPoint()))
-            close();
-    }
-
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Escape)
-            close();
-        else
-            QWidget::keyPressEvent(event);
-    }
-
-private:
-    QWidget *m_panel = nullptr;
-};
+    QObject::connect(sheet, &ActionSheet::rowClicked, sheet, [items, picked = std::move(picked)](int index) {
+        if (picked)
+            picked(items.at(index).target);
+    });
+    return sheet;
+}
 } // namespace
 
 ShareClient::ShareClient(QObject *parent)
@@ -265,7 +217,7 @@ QWidget *ShareClient::showShareSheet(QWidget *host, std::function<void(Target)> 
     QList<SheetItem> items;
     for (Target target : visibleTargets())
         items.append({target, titleOf(target), QString()});
-    return new ShareSheet(host, QString(), QPixmap(), items, std::move(picked));
+    return showSheet(host, QString(), QPixmap(), items, std::move(picked));
 }
 
 void ShareClient::setContent(Target target, const Content &content)
@@ -333,11 +285,11 @@ QWidget *ShareClient::presentSnsIconSheetView(QWidget *host, const QString &appK
             items.append({target, titleOf(target), QString()});
     }
     QPointer<ShareClient> self(this);
-    return new ShareSheet(host, shareText, shareImage, items,
-                          [self, shareText, shareImage, finish = std::move(finish)](Target target) {
-                              if (self)
-                                  self->shareTo(target, shareText, shareImage, finish);
-                          });
+    return showSheet(host, shareText, shareImage, items,
+                     [self, shareText, shareImage, finish = std::move(finish)](Target target) {
+                         if (self)
+                             self->shareTo(target, shareText, shareImage, finish);
+                     });
 }
 
 QUrl ShareClient::mailUrl(const QString &subject, const QString &body)

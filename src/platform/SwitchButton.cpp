@@ -7,7 +7,8 @@ SwitchButton::SwitchButton(QWidget *parent)
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    // Reachable by Tab; a tap leaves focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
 }
 
@@ -25,7 +26,8 @@ void SwitchButton::paintEvent(QPaintEvent *)
     p.setPen(QPen(QColor(0, 0, 0, 40), 1));
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(x, track.top() + 1, knob, knob));
-    if (hasFocus()) {
+    // The ring marks focus that came from the keyboard only.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         p.setPen(QPen(QColor(0x22, 0xb2, 0xf6), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius + 1, radius + 1);

@@ -103,9 +103,20 @@ void SyncedTitleBar::followOffset(double offset)
 void SyncedTitleBar::layoutButtons()
 {
     const int h = viewport()->height();
-    for (int i = 0; i < m_buttons.size(); ++i)
-        m_buttons.at(i)->setGeometry(kMargin + kButtonWidth * i, 0, kButtonWidth, h);
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        if (i < m_places.size())
+            m_buttons.at(i)->setGeometry(m_places.at(i).first, 0, m_places.at(i).second, h);
+        else
+            m_buttons.at(i)->setGeometry(kMargin + kButtonWidth * i, 0, kButtonWidth, h);
+    }
     m_content->resize(contentWidth(), h);
+}
+
+void SyncedTitleBar::setButtonPlaces(const QList<QPair<int, int>> &xAndWidth, int contentWidth)
+{
+    m_places = xAndWidth;
+    m_placesWidth = contentWidth;
+    layoutButtons();
 }
 
 void SyncedTitleBar::resizeEvent(QResizeEvent *event)

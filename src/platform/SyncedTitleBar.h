@@ -56,7 +56,10 @@ public:
     // Nothing is selected until select() runs.
     void setButtons(const QList<SyncedTitleButton *> &buttons);
     const QList<SyncedTitleButton *> &buttons() const { return m_buttons; }
-    int contentWidth() const { return contentWidthFor(int(m_buttons.size())); }
+    int contentWidth() const { return m_places.isEmpty() ? contentWidthFor(int(m_buttons.size())) : m_placesWidth; }
+    // Places the buttons at their own x and width (one pair each) in a
+    // content of the given width instead of the even row; none goes back.
+    void setButtonPlaces(const QList<QPair<int, int>> &xAndWidth, int contentWidth);
 
     // The pages the bar follows and turns (not owned).
     void setPages(PagingScrollArea *pages);
@@ -81,6 +84,8 @@ private:
 
     QWidget *m_content;
     QList<SyncedTitleButton *> m_buttons;
+    QList<QPair<int, int>> m_places;
+    int m_placesWidth = 0;
     QPointer<SyncedTitleButton> m_selected;
     QPointer<PagingScrollArea> m_pages;
 };

@@ -1,5 +1,6 @@
 #include "platform/Toast.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QQueue>
@@ -24,6 +25,9 @@ public:
         , m_view(view)
     {
         setObjectName(QStringLiteral("kvtToastQueue"));
+        // A toast asked for before the view's first layout is placed again
+        // once the view has its size.
+        view->installEventFilter(this);
     }
 
     static ToastQueue *of(QWidget *view, bool create)
@@ -44,7 +48,30 @@ public:
     QString current() const { return m_label ? m_label->text() : QString(); }
     int pending() const { return int(m_pending.size()); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_view && event->type() == QEvent::Resize && m_label)
+            place();
+        return QObject::eventFilter(watched, event);
+    }
+
 private:
+    // One line when it fits, wrapped within the view otherwise.
+    void place()
+    {
+        QLabel *label = m_label;
+        const int maxWidth = qMax(100, m_view->width() - 40);
+        label->ensurePolished();
+        const int oneLine = label->fontMetrics().horizontalAdvance(label->text()) + 2 * 10 + 4;
+        label->setFixedWidth(qMin(oneLine, maxWidth));
+        label->setFixedHeight(label->heightForWidth(label->width()));
+        const int x = (m_view->width() - label->width()) / 2;
+        const int y = m_position == Toast::Position::Center ? (m_view->height() - label->height()) / 2
+                                                             : m_view->height() - label->height() - 60;
+        label->move(x, y);
+    }
+
     void showNext()
     {
         if (m_pending.isEmpty())
@@ -58,19 +85,11 @@ private:
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setStyleSheet(QStringLiteral(
             "background: rgba(0,0,0,204); color: white; border-radius: 10px; padding: 10px; font-size: 15px;"));
-        // One line when it fits, wrapped within the view otherwise.
-        const int maxWidth = qMax(100, m_view->width() - 40);
-        label->ensurePolished();
-        const int oneLine = label->fontMetrics().horizontalAdvance(e.text) + 2 * 10 + 4;
-        label->setFixedWidth(qMin(oneLine, maxWidth));
-        label->setFixedHeight(label->heightForWidth(label->width()));
-        const int x = (m_view->width() - label->width()) / 2;
-        const int y = e.position == Toast::Position::Center ? (m_view->height() - label->height()) / 2
-                                                            : m_view->height() - label->height() - 60;
-        label->move(x, y);
+        m_label = label;
+        m_position = e.position;
+        place();
         label->show();
         label->raise();
-        m_label = label;
         QTimer::singleShot(e.duration, this, [this, label, gone = std::move(e.gone)] {
             label->deleteLater();
             m_label = nullptr;
@@ -82,6 +101,7 @@ private:
 
     QWidget *m_view;
     QPointer<QLabel> m_label;
+    Toast::Position m_position = Toast::Position::Center;
     QQueue<Entry> m_pending;
 };
 } // namespace

@@ -7,8 +7,9 @@
 // The platform's plain web view, as a screen a page can be embedded with
 // (addChildScreen, then place view()). The engine behind it lives in a
 // module loaded with the first one made, so whoever embeds it makes it late.
-// Only http and https pages are opened, also by links inside the page; any
-// other address keeps the page shown and is logged without its query.
+// Only http and https pages are opened, also by links inside the page and
+// inside its frames; any other address keeps the page shown, never reaches
+// the desktop, and is logged without its query.
 class WebViewScreen : public Screen
 {
     Q_OBJECT

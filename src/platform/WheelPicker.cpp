@@ -1,5 +1,7 @@
 #include "platform/WheelPicker.h"
 
+#include "platform/TapGuard.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,9 +17,11 @@ constexpr int kSnapMs = 200;
 WheelPicker::WheelPicker(QWidget *parent)
     : QWidget(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // Reachable by Tab; turning a wheel by hand takes no focus.
+    setFocusPolicy(Qt::TabFocus);
     m_font = font();
     m_font.setPixelSize(15);
+    TapGuard::setOwnsDrag(this, Qt::Horizontal | Qt::Vertical);
 }
 
 void WheelPicker::setSource(int wheelCount, RowCount rowCount, Title title)
@@ -171,7 +175,7 @@ void WheelPicker::paintEvent(QPaintEvent *)
             p.drawText(QRectF(c.x, y, c.width, kRowHeight), int(c.alignment | Qt::AlignVCenter), m_title(i, r));
         }
         p.restore();
-        if (hasFocus() && i == m_focus) {
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange) && i == m_focus) {
             p.setPen(QColor(85, 162, 255));
             p.drawLine(c.x + 4, mid + kRowHeight / 2 - 1, c.x + c.width - 4, mid + kRowHeight / 2 - 1);
         }

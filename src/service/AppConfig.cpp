@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHostAddress>
 #include <QFile>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 std::unique_ptr<AppConfig> &instance()
@@ -13,6 +15,10 @@ std::unique_ptr<AppConfig> &instance()
     static std::unique_ptr<AppConfig> config;
     return config;
 }
+
+// Two minutes: far more than any answer of the service needs, even on a
+// slow mobile line.
+constexpr int kDefaultRequestDeadlineMs = 120000;
 
 QString envOr(const char *name, const QString &fallback)
 {
@@ -42,6 +48,9 @@ AppConfig::AppConfig()
         m_serviceBase.chop(1);
     m_guestToken = envOr("KVT_GUEST_TOKEN", file.value("service/guestToken").toString());
     m_signingKey = envOr("KVT_SIGNING_KEY", file.value("service/signingKey").toString());
+    bool ok = false;
+    const int deadline = envOr("KVT_REQUEST_DEADLINE_MS", file.value("service/requestDeadlineMs").toString()).toInt(&ok);
+    m_requestDeadlineMs = ok && deadline >= 0 ? deadline : kDefaultRequestDeadlineMs;
     m_dataDir = DataDirectory::path();
     // Read once: launch asks for a dozen values.
     for (const QString &key : file.allKeys())
@@ -57,6 +66,19 @@ QString AppConfig::shortVersion()
 {
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? QStringLiteral(KVT_APP_VERSION) : version;
+}
+
+QString AppConfig::cleartextServiceHost() const
+{
+    const QUrl base(m_serviceBase);
+    if (base.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 || base.host().isEmpty())
+        return QString();
+    const QString host = base.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || host.endsWith(QLatin1String(".localhost"), Qt::CaseInsensitive))
+        return QString();
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback() ? QString() : host;
 }
 
 QString AppConfig::value(const QString &key) const

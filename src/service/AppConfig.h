@@ -19,6 +19,12 @@ public:
     QString urlForPath(const QString &path) const;
     QString guestToken() const { return m_guestToken; }
     QString signingKey() const { return m_signingKey; }
+    // The longest one request may take, start to end, in milliseconds
+    // ("service/requestDeadlineMs", KVT_REQUEST_DEADLINE_MS); 0 sets none.
+    int requestDeadlineMs() const { return m_requestDeadlineMs; }
+    // The host of a service base that is plain http to another machine, so
+    // that logins cross the network in the clear; empty otherwise.
+    QString cleartextServiceHost() const;
     // Any other value of the file, by "group/key"; empty when absent.
     QString value(const QString &key) const;
     // The app's version as shown and sent to the service.
@@ -40,6 +46,7 @@ private:
     QString m_serviceBase;
     QString m_guestToken;
     QString m_signingKey;
+    int m_requestDeadlineMs = 0;
     QString m_dataDir;
     QString m_configPath;
     QHash<QString, QString> m_values;

@@ -6,6 +6,7 @@
 #include "platform/LoadMoreFooter.h"
 #include "platform/PagedListController.h"
 #include "platform/PullToRefreshHeader.h"
+#include "platform/RequestDeadline.h"
 #include "platform/RowListModel.h"
 #include "service/AppConfig.h"
 #include "service/KVTBaseMethod.h"
@@ -63,6 +64,9 @@ KVTsessionMangger::KVTsessionMangger(QObject *parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
 {
+    // The form carries the token, the password digest and the signature:
+    // a redirect to another origin is refused, never followed.
+    m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 KVTsessionMangger *KVTsessionMangger::sharedManger()
@@ -101,6 +105,7 @@ void KVTsessionMangger::POST(const QString &url, const FormParameters &parameter
 
     QNetworkReply *reply = m_network->post(request, form.toFormBody());
     BodyLimit::watch(reply, BodyLimit::kAnswerBytes);
+    RequestDeadline::arm(reply, AppConfig::shared().requestDeadlineMs());
     const bool hasContext = context != nullptr;
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, successed = std::move(successed), failure = std::move(failure), hasContext,
@@ -135,8 +140,17 @@ void KVTsessionMangger::finished(QNetworkReply *reply, const Success &successed,
         fail(makeError(RequestError::Transport, reply, status, QStringLiteral("The answer was too large.")));
         return;
     }
+    if (RequestDeadline::passed(reply)) {
+        fail(makeError(RequestError::Transport, reply, status, QStringLiteral("The answer took too long.")));
+        return;
+    }
+    if (networkError == QNetworkReply::InsecureRedirectError || networkError == QNetworkReply::TooManyRedirectsError) {
+        qCWarning(lcSession) << "request to" << reply->url().path() << "redirected to another origin: not followed";
+        fail(makeError(RequestError::Transport, reply, 0, reply->errorString()));
+        return;
+    }
     if (networkError == QNetworkReply::OperationCanceledError || networkError == QNetworkReply::TimeoutError) {
-        // Nothing else aborts a request, so this is the transfer timeout.
+        // The size and deadline aborts are told above; this is the transfer timeout.
         fail(makeError(RequestError::Timeout, reply, status, QStringLiteral("The request timed out.")));
         return;
     }

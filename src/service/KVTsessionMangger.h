@@ -35,7 +35,9 @@ public:
     // a newer one replaces it.
     AlertPanel *alert() const { return m_alert; }
 
-    // No bytes moving for this long ends a request in failure (30 s).
+    // No bytes moving for this long ends a request in failure (30 s); so
+    // does the settings' overall deadline (AppConfig::requestDeadlineMs).
+    // Redirects are followed within the service's origin only.
     static int transferTimeout();
     static void setTransferTimeout(int milliseconds);
 

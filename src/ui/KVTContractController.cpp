@@ -5,6 +5,7 @@
 #include "ui/KVTContractTextView.h"
 
 #include <QScrollBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,7 +41,10 @@ void KVTContractController::viewDidLoad()
     m_textView->document()->setDocumentMargin(kSideMargin);
     layout->addWidget(m_textView);
 
-    m_textView->setHtml(m_content);
-    m_textView->moveCursor(QTextCursor::Start);
+    // Its http(s) pictures come through the image loader, as on the
+    // product's description page; relative addresses have no page to
+    // resolve against and stay blank.
+    m_textView->setLoadsPictures(true);
+    m_textView->setPage(m_content, QUrl());
     m_textView->verticalScrollBar()->setValue(0);
 }

@@ -2,8 +2,7 @@
 
 #include "ui/KVTBaseViewController.h"
 #include "ui/KVTContractModel.h"
-
-#include <QTextBrowser>
+#include "ui/KVTContractTextView.h"
 
 // The document page ("Login"/"Contract"): the opener sets the title and the
 // document as HTML; the page shows it from the top.
@@ -23,12 +22,12 @@ public:
 
     QString content() const { return m_content; }
     void setContent(const QString &content) { m_content = content; }
-    QTextBrowser *textView() const { return m_textView; }
+    KVTContractTextView *textView() const { return m_textView; }
 
 protected:
     void viewDidLoad() override;
 
 private:
     QString m_content;
-    QPointer<QTextBrowser> m_textView;
+    QPointer<KVTContractTextView> m_textView;
 };

@@ -101,6 +101,28 @@ void KVTContractTextView::layOutLikeAPhonePage()
             }
         }
     }
+    // A size written in the page is kept only up to the page width (keeping
+    // its proportions): a phone page's pictures never run past the screen.
+    const int page = pageWidth();
+    QList<std::pair<int, QTextImageFormat>> tooWide;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextImageFormat image = fragment.charFormat().toImageFormat();
+            if (!fragment.charFormat().isImageFormat() || image.width() <= page)
+                continue;
+            if (image.height() > 0)
+                image.setHeight(image.height() * page / image.width());
+            image.setWidth(page);
+            for (int i = 0; i < fragment.length(); ++i)
+                tooWide.append({fragment.position() + i, image});
+        }
+    }
+    for (const auto &[at, image] : std::as_const(tooWide)) {
+        cursor.setPosition(at);
+        cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(image);
+    }
     cursor.endEditBlock();
 }
 
@@ -149,14 +171,19 @@ QVariant KVTContractTextView::loadPicture(const QUrl &name)
     return blankPicture();
 }
 
-QImage KVTContractTextView::fitted(const QImage &picture) const
+int KVTContractTextView::pageWidth() const
 {
     // Before it is laid out the view has no width of its own yet: the screen's.
     const int viewWidth = isVisible() && viewport()->width() > 0 ? viewport()->width() : MainScreen::size().width();
+    // The document margin is the root frame's margin.
     const QTextFrameFormat root = document()->rootFrame()->frameFormat();
-    const int pageWidth = qMax(1, viewWidth - 2 * int(document()->documentMargin())
-                                      - int(root.leftMargin() + root.rightMargin() + 2 * (root.padding() + root.border()))
-                                      - m_pictureInset);
+    return qMax(1, viewWidth - int(root.leftMargin() + root.rightMargin() + 2 * (root.padding() + root.border()))
+                       - m_pictureInset);
+}
+
+QImage KVTContractTextView::fitted(const QImage &picture) const
+{
+    const int pageWidth = this->pageWidth();
     QImage image = picture.width() > pageWidth ? picture.scaledToWidth(pageWidth, Qt::SmoothTransformation) : picture;
     const int maxHeight = pageWidth * kMaxPictureAspect;
     if (image.height() > maxHeight)

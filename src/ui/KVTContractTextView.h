@@ -36,6 +36,8 @@ public:
 private:
     void layOutLikeAPhonePage();
     QVariant loadPicture(const QUrl &name);
+    // The width a picture may take: the view's less the page's margins.
+    int pageWidth() const;
     QImage fitted(const QImage &picture) const;
 
     bool m_loadsPictures = false;

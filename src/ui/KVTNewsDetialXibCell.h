@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/KVTNewsModel.h"
 #include "platform/PaintedRowDelegate.h"
+#include "ui/KVTNewsModel.h"
 
 // The news row, painted: headline, summary under it and the thumbnail on
 // the right. The new-item mark and the headline's left margin are inputs

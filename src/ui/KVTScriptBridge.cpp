@@ -9,6 +9,7 @@
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 Q_LOGGING_CATEGORY(lcBridge, "kvt.bridge")
@@ -53,8 +54,12 @@ KVTScriptBridge::Outcome KVTScriptBridge::handleMessage(const QString &text, con
 {
     if (!isAllowedOrigin(pageUrl)) {
         const QUrl shown = pageUrl.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-        qCWarning(lcBridge).nospace() << "js2ios: message from " << shown.toDisplayString().left(200)
-                                      << " ignored (origin not allowed)";
+        // A refused page may send thousands; the log hears of each page once.
+        if (shown != m_refusedPage) {
+            m_refusedPage = shown;
+            qCWarning(lcBridge).nospace() << "js2ios: message from " << shown.toDisplayString().left(200)
+                                          << " ignored (origin not allowed)";
+        }
         return Outcome::RefusedOrigin;
     }
     if (text.size() > kMaxMessageLength) {
@@ -114,9 +119,14 @@ QStringList KVTScriptBridge::allowedOrigins()
         = AppConfig::shared().value(QStringLiteral("web/bridgeOrigins")).split(blanks, Qt::SkipEmptyParts);
     for (const QString &entry : entries) {
         const QString origin = originOf(QUrl(entry, QUrl::StrictMode));
-        if (origin.isEmpty())
-            qCWarning(lcBridge) << "web/bridgeOrigins: not an http or https address:" << entry;
-        else
+        if (origin.isEmpty()) {
+            // Read for every message: said once, not each time.
+            static QSet<QString> reported;
+            if (!reported.contains(entry)) {
+                reported.insert(entry);
+                qCWarning(lcBridge) << "web/bridgeOrigins: not an http or https address:" << entry;
+            }
+        } else
             origins << origin;
     }
     // Pages the app's own service serves may always send, whatever its port.

@@ -45,7 +45,8 @@ public:
     // The screen pushes and presents on behalf of the page; not owned.
     explicit KVTScriptBridge(Screen *screen, QObject *parent = nullptr);
 
-    // One message from the page currently showing pageUrl.
+    // One message from the page currently showing pageUrl. A refused
+    // origin is logged once per page, not for every message.
     Outcome handleMessage(const QString &text, const QUrl &pageUrl);
 
     static Message parse(const QString &text);
@@ -66,4 +67,6 @@ private:
     Outcome openInvite();
 
     QPointer<Screen> m_screen;
+    // The last refused page whose refusal was logged.
+    QUrl m_refusedPage;
 };

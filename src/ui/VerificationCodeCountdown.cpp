@@ -14,6 +14,9 @@ VerificationCodeCountdown::VerificationCodeCountdown(ImageButton *button, QObjec
     , m_button(button)
 {
     if (m_button) {
+        // Never holds focus: disabled at once when tapped, it would hand
+        // focus on to whichever field comes next.
+        m_button->setFocusPolicy(Qt::NoFocus);
         m_button->setTitleHiddenByImage(true);
         m_button->setImage(NamedImage::pixmap(kUsableImage));
         m_button->setEnabled(true);

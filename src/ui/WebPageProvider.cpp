@@ -4,6 +4,8 @@
 #include <QLoggingCategory>
 #include <QOpenGLContext>
 
+#include <unistd.h>
+
 // Exported by Qt GUI (the setter behind Qt::AA_ShareOpenGLContexts), not in its public headers.
 QT_BEGIN_NAMESPACE
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
@@ -20,8 +22,22 @@ Q_LOGGING_CATEGORY(lcWebProvider, "kvt.web")
 // would cost every launch a GL context; it is made here instead, right
 // before the module (and with it the engine) is loaded. Where there is no
 // OpenGL at all (headless runs), the engine is told to draw in software.
+// The engine ends the whole process at start when it runs as root with its
+// sandbox on, as it does in most containers; pages would never open there.
+void allowEngineAsRoot()
+{
+    if (geteuid() != 0)
+        return;
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.split(' ').contains("--no-sandbox") || !qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        return;
+    qCWarning(lcWebProvider) << "running as root: the web engine's sandbox is turned off";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? QByteArray("--no-sandbox") : flags + " --no-sandbox");
+}
+
 void prepareEngine()
 {
+    allowEngineAsRoot();
     if (QOpenGLContext::globalShareContext())
         return;
     auto *context = new QOpenGLContext(qApp);

@@ -20,8 +20,8 @@ QWidget *KVTPlainWebView::loadView()
 {
     m_webView = new QWebEngineView;
     m_webView->setObjectName(QStringLiteral("webV"));
-    // The page refuses every top-level address that is not http or https,
-    // links inside it included.
+    // The page refuses every address that is not http or https, in any of
+    // its frames, links inside it included.
     m_webView->setPage(new KVTWebPage(QWebEngineProfile::defaultProfile(), m_webView));
     return m_webView;
 }

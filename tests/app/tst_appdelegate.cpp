@@ -1,6 +1,6 @@
 #include "FakeService.h"
-#include "account/gesture/GestureViewController.h"
 #include "GuiFixture.h"
+#include "account/gesture/GestureViewController.h"
 #include "app/AppDelegate.h"
 #include "app/KVTTabBarController.h"
 #include "app/KVTUpdateView.h"

@@ -1,4 +1,7 @@
 #include "content/help/KVTDetialQAController.h"
+#include "FakeService.h"
+#include "GuiFixture.h"
+#include "ScreenChecks.h"
 #include "content/help/KVTFeedBackController.h"
 #include "content/help/KVThelpCenterController.h"
 #include "content/invite/KVTinviteFriendsController.h"
@@ -6,9 +9,9 @@
 #include "content/messages/KVTMessageTableViewController.h"
 #include "content/messages/KVTMineNewsController.h"
 #include "content/more/KVTMoreViewController.h"
-#include "FakeService.h"
-#include "GuiFixture.h"
+#include "content/news/KVTNewsButton.h"
 #include "platform/AppWindow.h"
+#include "platform/EmptyView.h"
 #include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PagedListController.h"
@@ -37,6 +40,14 @@ class TestContentScreenshots : public QObject
         const QString path = m_dir + "/" + name + ".png";
         QVERIFY(window->grab().save(path));
         QCOMPARE(QImage(path).size() / QImage(path).devicePixelRatio(), MainScreen::size());
+    }
+
+    // Something drawn below the bar, and no desktop scroll bar.
+    void check(QWidget *window)
+    {
+        const QStringList bars = ScreenChecks::scrollBarsShown(window);
+        QVERIFY2(bars.isEmpty(), qPrintable(bars.join(", ")));
+        QVERIFY(ScreenChecks::contentShare(window->grab().toImage()) > ScreenChecks::kContentShare);
     }
 
     Screen *push(GuiFixture &f, const QString &storyboard, const QString &identifier)
@@ -84,11 +95,14 @@ private Q_SLOTS:
         GuiFixture f;
         auto *more = static_cast<KVTMoreViewController *>(push(f, "More", "more"));
         shoot(f.window(), "more");
+        check(f.window());
         more->addAlertView();
         shoot(f.window(), "more-hotline");
+        check(f.window());
         more->remove();
         push(f, "More", "aboutus");
         shoot(f.window(), "about");
+        check(f.window());
     }
 
     void helpAndFeedback()
@@ -101,10 +115,13 @@ private Q_SLOTS:
         auto *help = static_cast<KVThelpCenterController *>(push(f, "More", "help"));
         QVERIFY(GuiFixture::waitFor([&] { return help->rows()->rowCount() == 4; }));
         shoot(f.window(), "help");
+        check(f.window());
         help->didSelectRow(0);
         shoot(f.window(), "help-question");
+        check(f.window());
         push(f, "More", "feedback");
         shoot(f.window(), "feedback");
+        check(f.window());
     }
 
     void invitation()
@@ -122,8 +139,10 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitFor([&] { return !invite->shareImage().isNull(); }));
         GuiFixture::waitFor([&] { return !invite->qrcodeddrImage()->pixmap().isNull(); });
         shoot(f.window(), "invite");
+        check(f.window());
         invite->shareBtn();
         shoot(f.window(), "invite-share");
+        check(f.window());
     }
 
     void messages()
@@ -140,13 +159,29 @@ private Q_SLOTS:
         KVTMessageTableViewController *list = page->lists().at(0);
         QVERIFY(GuiFixture::waitFor([&] { return list->listArray()->rowCount() == 4; }));
         shoot(f.window(), "messages");
+        check(f.window());
+        QVERIFY(!list->emptyView()->isVisible());
+        // The tabs: "全部" narrow at 31, the others 80 wide, 90 apart; idle
+        // titles in the page's grey.
+        const QList<QRect> tabs{{31, 0, 40, 0}, {102, 0, 80, 0}, {192, 0, 80, 0}, {282, 0, 80, 0}};
+        const QList<SyncedTitleButton *> buttons = page->headScrollView()->buttons();
+        QCOMPARE(buttons.size(), tabs.size());
+        for (int i = 0; i < tabs.size(); ++i) {
+            QCOMPARE(buttons.at(i)->x(), tabs.at(i).x());
+            QCOMPARE(buttons.at(i)->width(), tabs.at(i).width());
+            if (i > 0)
+                QCOMPARE(static_cast<KVTNewsButton *>(buttons.at(i))->titleColor(), QColor(53, 53, 53));
+        }
         page->administrationMessage();
         list->didSelectRow(0);
         shoot(f.window(), "messages-manage");
+        check(f.window());
         page->cancelDetail();
         auto *detail = static_cast<KVTMessageDetailViewController *>(push(f, "PointMarket", "messageDetail"));
         detail->setMessageModel(list->listArray()->rowAs<KVTMyMessageModel>(2));
         shoot(f.window(), "messages-detail");
+        check(f.window());
+        QCOMPARE(detail->messageModel().title, QString("兑换成功通知（3）"));
     }
 };
 

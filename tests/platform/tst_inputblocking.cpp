@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "platform/ActionSheet.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
 #include "platform/InputBlocker.h"
@@ -16,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-enum class Layer { Alert, AlertWithField, Progress, BlockingOverlay };
+enum class Layer { Alert, AlertWithField, Progress, BlockingOverlay, Sheet };
 
 // A screen with the kinds of control a layer must shield: a text field,
 // a button, a scrolling area and a window-wide shortcut.
@@ -91,6 +92,8 @@ class TestInputBlocking : public QObject
             sheet->show();
             return sheet;
         }
+        case Layer::Sheet:
+            return new ActionSheet({QStringLiteral("拍照"), QStringLiteral("从相册选择")});
         }
         return nullptr;
     }
@@ -109,6 +112,7 @@ private Q_SLOTS:
         QTest::newRow("alert with a text field") << Layer::AlertWithField;
         QTest::newRow("progress overlay") << Layer::Progress;
         QTest::newRow("blocking overlay (update prompt, notice, sheet)") << Layer::BlockingOverlay;
+        QTest::newRow("action sheet") << Layer::Sheet;
     }
 
     void keyboardAndMouseStopAtTheLayer()

@@ -152,8 +152,13 @@ private Q_SLOTS:
         QTest::newRow("failed refresh keeps the rows and the empty view")
             << L{"ok:0", "fail"} << L{"refresh", "wait", "refresh", "wait"} << L{"1", "1"} << "" << 1 << true
             << 0 << 1;
-        QTest::newRow("refused first page: nothing arrived, no empty view")
-            << L{"refused"} << L{"refresh", "wait"} << L{"1"} << "" << 0 << false << 1 << 0;
+        QTest::newRow("refused first page shows the empty view")
+            << L{"refused"} << L{"refresh", "wait"} << L{"1"} << "" << 0 << true << 1 << 0;
+        QTest::newRow("failed first page shows the empty view")
+            << L{"fail"} << L{"refresh", "wait"} << L{"1"} << "" << 0 << true << 0 << 1;
+        QTest::newRow("refused load-more after an empty page keeps the empty view")
+            << L{"ok:0", "refused"} << L{"refresh", "wait", "more", "wait"} << L{"1", "2"} << "" << 1 << true << 1
+            << 0;
         QTest::newRow("data null is no rows")
             << L{"ok:2", "null"} << L{"refresh", "wait", "refresh", "wait"} << L{"1", "1"} << "" << 1 << true
             << 0 << 0;

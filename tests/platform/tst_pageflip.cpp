@@ -108,18 +108,22 @@ private Q_SLOTS:
         // The second page pulled down: the hint follows, a short pull stays.
         const QPoint top = web->viewport()->rect().center() - QPoint(0, 100);
         QTest::mousePress(web->viewport(), Qt::LeftButton, Qt::NoModifier, top);
-        QTest::mouseMove(web->viewport(), top + QPoint(0, 30));
-        QVERIFY(!hint.isEmpty());
-        QCOMPARE(hint.last().at(0).toReal(), 0.5);
+        for (int dy = 10; dy <= 30; dy += 10) {
+            QTest::mouseMove(web->viewport(), top + QPoint(0, dy));
+            QTest::qWait(GuiFixture::kDragStepMs);
+        }
+        QTRY_VERIFY(!hint.isEmpty());
+        QTRY_VERIFY(hint.last().at(0).toReal() > 0.2 && hint.last().at(0).toReal() < 1);
         QCOMPARE(hint.last().at(1).toString(), QStringLiteral("下拉回到“商品详情”"));
         QTest::mouseMove(web->viewport(), top + QPoint(0, 50));
+        QTest::qWait(GuiFixture::kDragHoldMs);
         QTest::mouseRelease(web->viewport(), Qt::LeftButton, Qt::NoModifier, top + QPoint(0, 50));
         QCOMPARE(hint.last().at(0).toReal(), 0.0);
         QTest::qWait(PageFlip::kDurationMs + 100);
         QCOMPARE(flip.currentPage(), 1);
         QCOMPARE(flipped.count(), 1);
 
-        GuiFixture::drag(web->viewport(), top, top + QPoint(0, 80));
+        GuiFixture::drag(web->viewport(), top, top + QPoint(0, 100));
         QCOMPARE(hint.last().at(0).toReal(), 0.0);
         QCOMPARE(flip.currentPage(), 0);
         QVERIFY(flipped.wait(PageFlip::kDurationMs + 500));

@@ -140,14 +140,21 @@ private Q_SLOTS:
         List list(50);
         const QPoint from = list.port()->rect().center() - QPoint(0, 100);
         QTest::mousePress(list.port(), Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(list.port(), from + QPoint(0, 30));
-        QCOMPARE(list.header->state(), PullIndicator::State::Pulling);
+        const auto moveTo = [&](int dy) {
+            for (int i = 1; i <= 4; ++i) {
+                QTest::mouseMove(list.port(), from + QPoint(0, dy * i / 4));
+                QTest::qWait(GuiFixture::kDragStepMs);
+            }
+        };
+        moveTo(30);
+        QTRY_COMPARE(list.header->state(), PullIndicator::State::Pulling);
         QVERIFY(list.header->isVisible());
-        QTest::mouseMove(list.port(), from + QPoint(0, 80));
-        QCOMPARE(list.header->state(), PullIndicator::State::ReadyToRelease);
+        moveTo(100);
+        QTRY_COMPARE(list.header->state(), PullIndicator::State::ReadyToRelease);
         // Back up again before letting go: nothing starts.
-        QTest::mouseMove(list.port(), from + QPoint(0, 20));
-        QCOMPARE(list.header->state(), PullIndicator::State::Pulling);
+        moveTo(20);
+        QTRY_COMPARE(list.header->state(), PullIndicator::State::Pulling);
+        QTest::qWait(GuiFixture::kDragHoldMs);
         QTest::mouseRelease(list.port(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 20));
         QCOMPARE(list.header->state(), PullIndicator::State::Idle);
         QVERIFY(!list.header->isVisible());

@@ -1,5 +1,7 @@
 #include "account/login/KVTLoginController.h"
 #include "FakeService.h"
+#include "RawHttpServer.h"
+#include "ResidentMemory.h"
 #include "app/KVTNavigationController.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
@@ -12,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -48,6 +51,9 @@ private Q_SLOTS:
     void noServiceReachesTheFailureHandler();
     void severalRequestsInFlight();
     void transferTimeoutEndsInFailure();
+    void tricklingAnswerEndsAtTheDeadline();
+    void redirects_data();
+    void redirects();
     void oversizedAnswerEndsInFailure_data();
     void oversizedAnswerEndsInFailure();
     void goneContextGetsNoHandler_data();
@@ -324,17 +330,76 @@ void TestSessionManager::transferTimeoutEndsInFailure()
     QCOMPARE(outcome->calls(), 1);
 }
 
-namespace {
-// Resident memory of this process, in bytes.
-qint64 residentBytes()
+void TestSessionManager::tricklingAnswerEndsAtTheDeadline()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toLongLong() * 4096;
+    // Bytes keep moving, so only the overall deadline can end it.
+    qputenv("KVT_REQUEST_DEADLINE_MS", "300");
+    AppConfig::reload();
+    auto restore = qScopeGuard([] {
+        qunsetenv("KVT_REQUEST_DEADLINE_MS");
+        AppConfig::reload();
+    });
+    RawHttpServer slow;
+    slow.trickle(20);
+    const auto outcome = std::make_shared<Outcome>();
+    KVTsessionMangger::sharedManger()->POST(
+        slow.url("/kvtService/mobile/homePages"), {}, [outcome](const QJsonObject &) { ++outcome->successes; },
+        [outcome](const RequestError &error) {
+            ++outcome->failures;
+            outcome->error = error;
+        });
+    QTRY_COMPARE_WITH_TIMEOUT(outcome->calls(), 1, 20000);
+    QCOMPARE(outcome->failures, 1);
+    QCOMPARE(outcome->error.kind, RequestError::Transport);
 }
-} // namespace
+
+void TestSessionManager::redirects_data()
+{
+    QTest::addColumn<bool>("toAnotherOrigin");
+    QTest::newRow("to another host and port") << true;
+    QTest::newRow("within the service") << false;
+}
+
+void TestSessionManager::redirects()
+{
+    QFETCH(bool, toAnotherOrigin);
+    RawHttpServer elsewhere;
+    elsewhere.answerWith([](const QByteArray &) { return RawHttpServer::json(R"({"errorCode":0,"data":{}})"); });
+    RawHttpServer service;
+    const QString target = toAnotherOrigin ? elsewhere.url("/kvtService/mobile/login") : QString("/kvtService/mobile/login2");
+    service.answerWith([target](const QByteArray &head) {
+        return head.startsWith("POST /kvtService/mobile/login ")
+            ? RawHttpServer::redirect(target)
+            : RawHttpServer::json(R"({"errorCode":0,"data":{"uid":"7"}})");
+    });
+    FormParameters form;
+    form.set("mobile", "13800138000");
+    form.set("password", "0123456789abcdef0123456789abcdef");
+    const auto outcome = std::make_shared<Outcome>();
+    KVTsessionMangger::sharedManger()->POST(
+        service.url("/kvtService/mobile/login"), form,
+        [outcome](const QJsonObject &answer) {
+            ++outcome->successes;
+            outcome->answer = answer;
+        },
+        [outcome](const RequestError &error) {
+            ++outcome->failures;
+            outcome->error = error;
+        });
+    QTRY_COMPARE_WITH_TIMEOUT(outcome->calls(), 1, 10000);
+    if (toAnotherOrigin) {
+        QCOMPARE(outcome->failures, 1);
+        QCOMPARE(outcome->error.kind, RequestError::Transport);
+        QCOMPARE(outcome->error.httpStatus, 0);
+        QTest::qWait(100);
+        // Not even a connection: the form never left for the other host.
+        QCOMPARE(elsewhere.connections(), 0);
+        QCOMPARE(service.connections(), 1);
+    } else {
+        QCOMPARE(outcome->successes, 1);
+        QCOMPARE(outcome->answer.value("data").toObject().value("uid").toString(), QString("7"));
+    }
+}
 
 void TestSessionManager::oversizedAnswerEndsInFailure_data()
 {

@@ -155,7 +155,10 @@ FakeService::FakeService(quint16 port, const QString &basePath, QObject *parent)
         request.form = decodeForm(request.body);
         for (const auto &pair : request.form)
             request.formMap.insert(pair.first, pair.second);
-        m_requests.append(request);
+        if (m_recordLimit != 0)
+            m_requests.append(request);
+        if (m_recordLimit > 0 && m_requests.size() > m_recordLimit)
+            m_requests.remove(0, m_requests.size() - m_recordLimit);
 
         std::optional<Answer> answer;
         QList<Answer> &queue = m_queues[request.path];

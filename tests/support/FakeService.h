@@ -96,6 +96,10 @@ public:
     void setFallback(Fallback fallback) { m_fallback = std::move(fallback); }
     qsizetype pendingAnswers(const QString &path) const { return m_queues.value(path).size(); }
 
+    // Keeps only the latest limit requests, bodies included (-1, the
+    // default: every one). A long-running service keeps none it has no use
+    // for; waitForRequest() needs them all.
+    void setRecordLimit(qsizetype limit) { m_recordLimit = limit; }
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> requestsFor(const QString &path) const;
     int requestCount(const QString &path) const;
@@ -125,6 +129,7 @@ private:
     QString m_basePath;
     QHash<QString, QList<Answer>> m_queues;
     QList<Request> m_requests;
+    qsizetype m_recordLimit = -1;
     QHash<QString, int> m_seen;
     Fallback m_fallback;
 };

@@ -1,5 +1,6 @@
 #include "GuiFixture.h"
 
+#include "MallScreens.h"
 #include "StandInWebView.h"
 
 #include "app/KVTTabBarController.h"
@@ -9,14 +10,19 @@
 #include "platform/NavigationContainer.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Storyboard.h"
+#include "platform/TapGuard.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QScrollBar>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QWheelEvent>
 
 GuiFixture::GuiFixture()
@@ -79,11 +85,61 @@ Screen *GuiFixture::topScreen() const
     }
 }
 
+void GuiFixture::waitForInput()
+{
+    if (TapGuard::msUntilInputAccepted() > 0 && !QTest::qWaitFor([] { return TapGuard::msUntilInputAccepted() == 0; }))
+        qWarning("the window still swallows input after a transition");
+}
+
 void GuiFixture::tap(QWidget *widget, QPoint at)
 {
     if (at == QPoint(-1, -1))
         at = widget->rect().center();
+    QPointer<QWidget> guard(widget);
+    waitForInput();
+    if (!guard)
+        return;
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void GuiFixture::clickInWindow(QWidget *widget, QPoint at)
+{
+    waitForInput();
+    if (at == QPoint(-1, -1))
+        at = widget->rect().center();
+    QWidget *top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(top, at));
+}
+
+QStringList GuiFixture::visibleScrollBars(QWidget *root)
+{
+    QStringList shown;
+    for (QAbstractScrollArea *area : root->findChildren<QAbstractScrollArea *>()) {
+        if (area->verticalScrollBar()->isVisible() || area->horizontalScrollBar()->isVisible())
+            shown << QString::fromLatin1(area->metaObject()->className());
+    }
+    return shown;
+}
+
+void GuiFixture::doubleClickAt(QWidget *window, QPoint at, int gapMs)
+{
+    waitForInput();
+    QWidget *first = window->childAt(at);
+    if (!first)
+        first = window;
+    QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, first->mapFrom(window, at));
+    QTest::qWait(gapMs);
+    // The second click goes to whatever lies there by now, as a real one would.
+    QWidget *second = window->childAt(at);
+    if (!second)
+        second = window;
+    const QPoint local = second->mapFrom(window, at);
+    QPointer<QWidget> alive(second);
+    QTest::mousePress(second, Qt::LeftButton, Qt::NoModifier, local);
+    if (alive)
+        QTest::mouseDClick(second, Qt::LeftButton, Qt::NoModifier, local);
+    if (alive)
+        QTest::mouseRelease(second, Qt::LeftButton, Qt::NoModifier, local);
 }
 
 void GuiFixture::type(QWidget *widget, const QString &text)
@@ -129,10 +185,21 @@ void GuiFixture::wheel(QWidget *widget, int notches, QPoint at)
 
 void GuiFixture::drag(QWidget *widget, QPoint from, QPoint to, int steps)
 {
+    QPointer<QWidget> alive(widget);
+    waitForInput();
+    if (!alive)
+        return;
+    // Moves at a finger's pace, so the kinetic scroll follows each of them;
+    // held still at the end, so it ends without a flick.
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    for (int i = 1; i <= steps; ++i)
+    for (int i = 1; i <= steps && alive; ++i) {
         QTest::mouseMove(widget, from + (to - from) * i / steps);
-    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+        QTest::qWait(kDragStepMs);
+    }
+    if (alive)
+        QTest::qWait(kDragHoldMs);
+    if (alive)
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
 }
 
 bool GuiFixture::waitFor(const std::function<bool()> &condition, int timeoutMs)
@@ -171,13 +238,6 @@ QString GuiFixture::screenshotDir()
 QString GuiFixture::screenshotPath(const QString &name)
 {
     return screenshotDir() + QLatin1Char('/') + name;
-}
-
-void GuiFixture::standInLinkedPages()
-{
-    Storyboard::registerScreen("Home", "Web", [] { return new PlaceholderScreen("Home", "Web"); });
-    Storyboard::registerScreen("PointMarket", "goodsDetails",
-                               [] { return new PlaceholderScreen("PointMarket", "goodsDetails"); });
 }
 
 QString GuiFixture::productIdOf(Screen *screen)

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <Qt>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -36,7 +37,16 @@ public:
     // The topmost alert on the window once one shows; null if none does.
     AlertPanel *waitForAlert() const;
 
+    // Taps wait until the window takes input again after a transition (a
+    // member's taps are never that quick).
     static void tap(QWidget *widget, QPoint at = QPoint(-1, -1));
+    // A click where the member would press: at widget's point (its centre
+    // by default) in its window, taken by whatever lies on top there.
+    static void clickInWindow(QWidget *widget, QPoint at = QPoint(-1, -1));
+    static void waitForInput();
+    // A double click at a point of window (its own coordinates), the second
+    // click gapMs after the first and on whatever lies there by then.
+    static void doubleClickAt(QWidget *window, QPoint at, int gapMs = 100);
     static void type(QWidget *widget, const QString &text);
     // Keys as the member presses them: to whatever has focus in window
     // (made the active window first), or to the window when nothing has.
@@ -46,13 +56,18 @@ public:
     // Wheel notches at a point of widget (centre by default): positive turns
     // towards the top of the content, negative towards its end.
     static void wheel(QWidget *widget, int notches, QPoint at = QPoint(-1, -1));
-    // Press at from, move in steps to to, release there.
+    // Press at from, move in steps to to at a finger's pace, hold, release there.
+    static constexpr int kDragStepMs = 20;
+    static constexpr int kDragHoldMs = 120;
     static void drag(QWidget *widget, QPoint from, QPoint to, int steps = 5);
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
     // waitFor with a real event loop running meanwhile: the web engine
     // schedules its work through the loop and crawls under waitFor's
     // poll-and-sleep. Also how long a wait for nothing to happen lasts.
     static bool waitForInEventLoop(const std::function<bool()> &condition, int timeoutMs = 5000);
+    // Scroll areas under root that show a desktop scroll bar (their class
+    // names): a phone screen shows none.
+    static QStringList visibleScrollBars(QWidget *root);
     // Lets deferred deletes and queued calls run.
     static void settle();
 
@@ -61,9 +76,6 @@ public:
     static QString screenshotDir();
     // screenshotDir()/name.
     static QString screenshotPath(const QString &name);
-    // Stand-ins take the web page and the product page: tests see what they
-    // were handed, without the web engine or the product's request.
-    static void standInLinkedPages();
     // The product a product page shows (the built page or its stand-in);
     // empty for any other screen.
     static QString productIdOf(Screen *screen);

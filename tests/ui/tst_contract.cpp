@@ -113,13 +113,14 @@ private Q_SLOTS:
         QVERIFY(shown.page->textView()->toPlainText().trimmed().isEmpty());
     }
 
-    // Documents come from the service: what they point at is neither fetched
-    // nor read from disk, and nothing in them runs.
-    void nothingOutsideTheTextIsLoaded_data()
+    // Documents come from the service: of what they point at only their
+    // http(s) pictures are fetched (through the image loader); nothing is
+    // read from disk and nothing in them runs.
+    void onlyWebPicturesAreLoaded_data()
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("http picture") << "{service}/pic.png" << false;
+        QTest::newRow("http picture") << "{service}/pic.png" << true;
         QTest::newRow("https picture") << "https://127.0.0.1:1/pic.png" << false;
         QTest::newRow("local file picture") << "{file}" << false;
         QTest::newRow("relative picture") << "pic.png" << false;
@@ -127,7 +128,7 @@ private Q_SLOTS:
         QTest::newRow("inline picture") << "{data}" << true;
     }
 
-    void nothingOutsideTheTextIsLoaded()
+    void onlyWebPicturesAreLoaded()
     {
         QFETCH(QString, source);
         QFETCH(bool, shown);
@@ -154,10 +155,39 @@ private Q_SLOTS:
                                    "<script>document.write('x')</script><p>下</p>")
                                .arg(source)
                                .arg(service.port()));
+        QWidget *viewport = page.page->textView()->viewport();
+        if (shown)
+            QVERIFY(GuiFixture::waitFor([viewport] { return showsRed(viewport); }));
         QTest::qWait(100);
-        QCOMPARE(showsRed(page.page->textView()->viewport()), shown);
-        QCOMPARE(service.requests().size(), 0);
+        QCOMPARE(showsRed(viewport), shown);
+        for (const FakeService::Request &request : service.requests())
+            QVERIFY2(request.path.endsWith("pic.png"), qPrintable(request.path));
         QVERIFY(!page.page->textView()->toPlainText().contains("document.write"));
+    }
+
+    // A picture wider than the page, even one whose size the document
+    // writes out, is scaled to the page width and keeps its proportions.
+    void picturesFitThePageWidth()
+    {
+        QImage wide(800, 400, QImage::Format_RGB32);
+        wide.fill(Qt::red);
+        FakeService service;
+        service.setFallback([wide](const FakeService::Request &) { return FakeService::Answer::png(wide); });
+        const QString url = QString("http://127.0.0.1:%1/wide.png").arg(service.port());
+        Shown shown("会员卡须知", QString("<p>上</p><img src=\"%1\" width=750 height=375><img src=\"%1\"><p>下</p>")
+                                      .arg(url));
+        KVTContractTextView *text = shown.page->textView();
+        QVERIFY(GuiFixture::waitFor([text] { return text->picturesShown() == 1; }));
+        GuiFixture::settle();
+        const int page = text->viewport()->width() - 2 * int(text->document()->documentMargin());
+        const QImage fitted = text->document()->resource(QTextDocument::ImageResource, QUrl(url)).value<QImage>();
+        QVERIFY2(fitted.width() <= page && fitted.width() >= page - 2,
+                 qPrintable(QString("%1 on a page of %2").arg(fitted.width()).arg(page)));
+        QVERIFY(qAbs(fitted.height() - fitted.width() / 2) <= 1);
+        // Both pictures take the page width, none runs past it.
+        QVERIFY(text->document()->size().width() <= text->viewport()->width());
+        QVERIFY(text->document()->size().height() > fitted.height() * 2);
+        QVERIFY(!text->horizontalScrollBar()->isVisible());
     }
 
     void linksDoNotNavigate()

@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "MallScreens.h"
 #include "mall/facade/KVTProductModel.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PlaceholderScreen.h"
@@ -13,7 +14,7 @@ class TestLinkOpener : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        GuiFixture::standInLinkedPages();
+        MallScreens::registerProductAndWebPages();
     }
 
     void pictureLink_data()

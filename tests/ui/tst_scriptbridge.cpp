@@ -1,6 +1,6 @@
 #include "app/KVTNavigationController.h"
-#include "app/KVTTabBarController.h"
 #include "GuiFixture.h"
+#include "app/KVTTabBarController.h"
 #include "platform/AppWindow.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Storyboard.h"
@@ -229,11 +229,15 @@ private Q_SLOTS:
         KVTUserModel::sharedUserModel()->setUid("1001");
         Host host;
         KVTScriptBridge bridge(host.screen);
-        for (const char *message : {"1,123", "2"}) {
-            QTest::ignoreMessage(QtWarningMsg,
-                                 QRegularExpression("js2ios: message from \"https://evil.net/x\" ignored"));
-            QCOMPARE(bridge.handleMessage(message, QUrl("https://evil.net/x?token=secret")), Outcome::RefusedOrigin);
+        // A page sending on and on is logged once, another page once more.
+        QTest::failOnWarning(QRegularExpression("js2ios: message from"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("js2ios: message from \"https://evil.net/x\" ignored"));
+        for (int i = 0; i < 200; ++i) {
+            for (const char *message : {"1,123", "2"})
+                QCOMPARE(bridge.handleMessage(message, QUrl("https://evil.net/x?token=secret")), Outcome::RefusedOrigin);
         }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("js2ios: message from \"https://evil.net/y\" ignored"));
+        QCOMPARE(bridge.handleMessage("2", QUrl("https://evil.net/y")), Outcome::RefusedOrigin);
         GuiFixture::settle();
         QCOMPARE(host.nav->viewControllers().size(), host.depth);
     }

@@ -1,9 +1,9 @@
 // The web page screen as the app gets it: from the storyboard, which loads
 // the kvtweb module on first use. This program does not link the engine;
 // it reaches the screen's widgets through Qt's object model only.
-#include "app/KVTTabBarController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "app/KVTTabBarController.h"
 #include "platform/AppWindow.h"
 #include "platform/ImageButton.h"
 #include "platform/NavigationContainer.h"
@@ -12,6 +12,7 @@
 #include "platform/WebViewScreen.h"
 #include "service/AppConfig.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QMutex>
 #include <QElapsedTimer>
@@ -34,13 +35,18 @@ void recordMessage(QtMsgType type, const QMessageLogContext &context, const QStr
         previousHandler(type, context, message);
 }
 
-bool logged(const QString &text)
+int loggedCount(const QString &text)
 {
     QMutexLocker lock(&logMutex);
+    int count = 0;
     for (const QString &line : std::as_const(logLines))
-        if (line.contains(text))
-            return true;
-    return false;
+        count += line.contains(text) ? 1 : 0;
+    return count;
+}
+
+bool logged(const QString &text)
+{
+    return loggedCount(text) > 0;
 }
 
 QString pairOf(Screen *screen)
@@ -59,6 +65,13 @@ class TestWebView : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<FakeService> m_service;
     QHash<QString, QByteArray> m_pages;
+    QStringList m_openedByDesktop;
+
+public Q_SLOTS:
+    // Stands in for the desktop's handlers of the schemes a page may link.
+    void openedByDesktop(const QUrl &url) { m_openedByDesktop << url.toString(); }
+
+private:
 
     QString pageUrl(const QString &path, const QString &host = QStringLiteral("127.0.0.1")) const
     {
@@ -159,6 +172,16 @@ private Q_SLOTS:
         m_pages["/second.html"] = head + "<p>第二页</p>";
         m_pages["/mail.html"] = head + "<a href='mailto:someone@example.com' " + fullPageLink + ">写信</a>";
         m_pages["/call.html"] = head + "<a href='tel:4000000000?ref=secret' " + fullPageLink + ">电话咨询</a>";
+        // Pages holding a frame of another origin that fills the view.
+        for (const QByteArray &kind : {QByteArray("tel"), QByteArray("custom")}) {
+            const QByteArray link = kind == "tel" ? "tel:4000000001" : "kvtcustom://open/app";
+            m_pages["/inner-" + kind + ".html"] = head + "<a href='" + link + "' " + fullPageLink + ">打开</a>";
+            m_pages["/framed-" + kind + ".html"]
+                = head + "<style>body{margin:0}</style><iframe style='border:0;width:100%;height:95vh' src='"
+                + pageUrl("/inner-" + kind + ".html", "localhost").toUtf8() + "'></iframe>";
+        }
+        for (const char *scheme : {"tel", "kvtcustom", "mailto", "sms"})
+            QDesktopServices::setUrlHandler(scheme, this, "openedByDesktop");
         m_pages["/framed.html"] = head + "<iframe src='" + pageUrl("/product.html", "localhost").toUtf8()
                                   + "' onload=\"window.webkit.messageHandlers.js2ios.postMessage('1,parent')\">"
                                     "</iframe>";
@@ -175,6 +198,8 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        for (const char *scheme : {"tel", "kvtcustom", "mailto", "sms"})
+            QDesktopServices::unsetUrlHandler(scheme);
         qInstallMessageHandler(previousHandler);
     }
 
@@ -287,6 +312,37 @@ private Q_SLOTS:
         QVERIFY(tapLinkUntil(webView, [] { return logged("not opened (only http and https): \"tel:4000000000\""); }));
         QVERIFY(!logged("secret"));
         QCOMPARE(webView->property("url").toUrl().path(), QString("/call.html"));
+    }
+
+    // A frame of another origin inside an allowed page: its links to other
+    // schemes are refused as well and never reach the desktop's handlers.
+    void linksInFramesAreNotFollowed_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("telephone") << "/framed-tel.html" << "\"tel:4000000001\"";
+        QTest::newRow("custom scheme") << "/framed-custom.html" << "\"kvtcustom://open/app\"";
+    }
+
+    void linksInFramesAreNotFollowed()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, refused);
+        m_openedByDesktop.clear();
+        auto opened = open(pageUrl(page));
+        QSignalSpy loads(opened->webView, SIGNAL(loadFinished(bool)));
+        QVERIFY(waitForLoads(loads, 1));
+        QVERIFY(tapLinkUntil(opened->webView, [&] { return logged(refused) || !m_openedByDesktop.isEmpty(); }));
+        // Tapped again and again, the page is logged once.
+        QWidget *input = opened->webView->focusProxy() ? opened->webView->focusProxy() : opened->webView;
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+            runEngineFor(100);
+        }
+        runEngineFor(300);
+        QVERIFY2(m_openedByDesktop.isEmpty(), qPrintable(m_openedByDesktop.join(' ')));
+        QCOMPARE(loggedCount(refused), 1);
+        QCOMPARE(opened->webView->property("url").toUrl().path(), page);
     }
 
     void onlyWebAddressesAreOpened_data()

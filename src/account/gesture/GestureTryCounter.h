@@ -4,7 +4,8 @@
 
 // Unlock tries left for a member before the lockout. Kept on the device
 // per member, so neither a restart nor reopening the lock screen gives new
-// tries; only a successful unlock restores them.
+// tries; a successful unlock, a login with the password and a newly set
+// gesture restore them.
 class GestureTryCounter
 {
 public:

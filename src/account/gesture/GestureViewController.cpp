@@ -6,21 +6,17 @@
 #include "account/gesture/PCCircleView.h"
 #include "account/gesture/PCCircleViewConst.h"
 #include "account/gesture/PCLockLabel.h"
-#include "app/AppDelegate.h"
-#include "app/KVTNavigationController.h"
-#include "app/KVTTabBarController.h"
+#include "account/login/LogoutRequest.h"
 #include "platform/MainScreen.h"
 #include "platform/NamedImage.h"
 #include "platform/NavigationContainer.h"
 #include "platform/RemoteImageLoader.h"
 #include "platform/Storyboard.h"
-#include "service/AppConfig.h"
-#include "service/KVTBaseMethod.h"
 #include "service/KVTExtension.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
-#include "service/KVTsessionMangger.h"
 #include "ui/MaskedText.h"
+#include "ui/ShellHooks.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -28,7 +24,7 @@
 #include <QRegion>
 
 namespace {
-Storyboard::Registration registration(AppDelegate::kGestureStoryboard, AppDelegate::kGestureIdentifier,
+Storyboard::Registration registration(QStringLiteral("Gesture"), QStringLiteral("GestureViewController"),
                                       [] { return new GestureViewController; });
 
 const QString kNetworkDown = KVTExtension::networkFailure();
@@ -70,6 +66,17 @@ QPushButton *textButton(const QString &title, QWidget *parent, const QColor &col
                               .arg(color.name())
                               .arg(pixelSize));
     return button;
+}
+
+// The chevron is drawn for light bars: here it takes the message text's
+// light colour, or it would vanish into the dark picture.
+QPixmap lightOnDark(const QPixmap &dark)
+{
+    QPixmap light = dark;
+    QPainter p(&light);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(light.rect(), QColor(241, 241, 241));
+    return light;
 }
 
 std::unique_ptr<KVTSetting> currentSetting()
@@ -115,6 +122,9 @@ void GestureViewController::viewDidLoad()
     else
         buildUnlockType();
     buildTopBar();
+    // Without a navigation bar the item stays on the view: over the top bar,
+    // or that would take its taps.
+    resetBtn->raise();
 }
 
 void GestureViewController::buildSetType()
@@ -197,7 +207,7 @@ void GestureViewController::buildTopBar()
     backBtn = new QPushButton(navgationView);
     backBtn->setObjectName(QStringLiteral("backBtn"));
     backBtn->setFlat(true);
-    backBtn->setIcon(NamedImage::icon(QStringLiteral("login@2_11")));
+    backBtn->setIcon(lightOnDark(NamedImage::pixmap(QStringLiteral("login@2_11"))));
     backBtn->setIconSize(QSize(24, 24));
     backBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     backBtn->setGeometry(15, 32, 24, 24);
@@ -229,8 +239,7 @@ void GestureViewController::viewWillAppear(bool animated)
 
 void GestureViewController::markNoLockScreen()
 {
-    if (AppDelegate *delegate = AppDelegate::shared())
-        delegate->setIsExist(true);
+    ShellHooks::markNoLockScreen();
 }
 
 void GestureViewController::connectCirclesLessThanNeedWithGesture(PCCircleView *, int, const QString &)
@@ -266,6 +275,8 @@ void GestureViewController::didCompleteSetSecondGesture(PCCircleView *, int, con
         return;
     }
     msgLabel->showWarnMsg(QStringLiteral("设置成功"));
+    // A new gesture starts with all its tries.
+    GestureTryCounter::reset(KVTUserModel::sharedUserModel()->uid());
     markNoLockScreen();
     if (m_fromWhere == kFromActivate)
         presentNewShell();
@@ -316,12 +327,12 @@ void GestureViewController::lockout()
     Screen *login = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Login"));
     login->setProperty("fromGestureView", true);
     login->setHidesBottomBarWhenPushed(true);
-    presentViewController(new KVTNavigationController(login), true);
+    presentViewController(ShellHooks::navigationAround(login), true);
 }
 
 void GestureViewController::presentNewShell()
 {
-    KVTTabBarController::showNewShell(window());
+    ShellHooks::showNewShell(window());
 }
 
 void GestureViewController::presentRealName(const QString &from)
@@ -330,7 +341,7 @@ void GestureViewController::presentRealName(const QString &from)
     realName->setProperty("from", from);
     if (from == kFromCHP)
         realName->setProperty("IDNum", m_IDNum);
-    presentViewController(new KVTNavigationController(realName), true);
+    presentViewController(ShellHooks::navigationAround(realName), true);
 }
 
 void GestureViewController::skip()
@@ -398,7 +409,7 @@ void GestureViewController::switchToPasswordLogin()
 
     Screen *login = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Login"));
     login->setProperty("fromGestureView", true);
-    auto *nav = new KVTNavigationController(login);
+    NavigationContainer *nav = ShellHooks::navigationAround(login);
     markNoLockScreen();
     presentViewController(nav, true);
     postLogout(uid);
@@ -407,31 +418,16 @@ void GestureViewController::switchToPasswordLogin()
 void GestureViewController::postLogout(const QString &uid)
 {
     showProgressOverlay();
-    QPointer<GestureViewController> self(this);
-    FormParameters form;
-    form.add(QStringLiteral("uid"), uid);
-    // Not tied to this screen: the token fetch after a logout belongs to
-    // the device; only what shows on the screen is guarded.
-    KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(QStringLiteral("logout")), form,
-        [self](const QJsonObject &answer) {
-            if (KVTExtension::errorCode(answer) != 0) {
-                if (self) {
-                    self->hideProgressOverlay();
-                    self->makeToastTip(KVTExtension::errorMessage(answer));
-                }
-                return;
-            }
-            const auto done = [self] {
-                if (self)
-                    self->hideProgressOverlay();
-            };
-            KVTBaseMethod::fetchAccessToken(KVTUserModel::sharedUserModel()->device_token(), done, done);
-        },
-        [self](const RequestError &) {
-            if (self) {
-                self->hideProgressOverlay();
-                self->makeToastTip(kNetworkDown);
-            }
-        });
+    LogoutRequest::Handlers handlers;
+    handlers.refused = [this](const QString &message) {
+        hideProgressOverlay();
+        makeToastTip(message);
+    };
+    handlers.fetched = [this] { hideProgressOverlay(); };
+    handlers.fetchFailed = handlers.fetched;
+    handlers.failed = [this] {
+        hideProgressOverlay();
+        makeToastTip(kNetworkDown);
+    };
+    LogoutRequest::post(uid, this, std::move(handlers));
 }

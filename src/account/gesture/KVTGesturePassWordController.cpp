@@ -1,5 +1,6 @@
 #include "account/gesture/KVTGesturePassWordController.h"
 
+#include "account/login/AccountNavigation.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "platform/SwitchButton.h"
@@ -113,10 +114,7 @@ void KVTGesturePassWordController::pushConfirm(bool isChangeGesture)
     if (isChangeGesture)
         confirm->setProperty("isChangeGesture", true);
     confirm->setHidesBottomBarWhenPushed(true);
-    if (NavigationContainer *nav = navigationController())
-        nav->pushViewController(confirm, true);
-    else
-        confirm->deleteLater();
+    AccountNavigation::push(this, confirm);
 }
 
 void KVTGesturePassWordController::openGestureClick()

@@ -1,8 +1,8 @@
 #include "account/login/KVTLoginController.h"
 
+#include "account/login/AccountNavigation.h"
 #include "account/login/MemberSession.h"
 #include "account/login/PasswordTypingFilter.h"
-#include "app/KVTTabBarController.h"
 #include "platform/AdvertisingIdentifier.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/ImageButton.h"
@@ -10,12 +10,13 @@
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
-#include "service/KVTBaseMethod.h"
 #include "service/JsonMapper.h"
+#include "service/KVTBaseMethod.h"
 #include "service/KVTExtension.h"
 #include "service/KVTMD5.h"
 #include "service/KVTsessionMangger.h"
 #include "ui/FormRow.h"
+#include "ui/ShellHooks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,11 +112,6 @@ void KVTLoginController::viewWillDisappear(bool animated)
         nav->setNavigationBarHidden(false, false);
 }
 
-void KVTLoginController::getTokenWhenFailtogetToken()
-{
-    KVTBaseMethod::getTokenWhenFailtogetToken();
-}
-
 bool KVTLoginController::textField(QLineEdit *field, const QString &current, int start, int length,
                                    const QString &replacement) const
 {
@@ -186,7 +182,7 @@ void KVTLoginController::loggedIn(const QJsonObject &data)
 void KVTLoginController::leaveToMainScreens()
 {
     // A new tab shell replaces everything rather than stacking over it.
-    KVTTabBarController::showNewShell(window());
+    ShellHooks::showNewShell(window());
 }
 
 void KVTLoginController::cancelBtnClick()
@@ -203,19 +199,12 @@ void KVTLoginController::quickRegisterBtnClick()
 {
     Screen *next = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("RegisterAndActivate"));
     next->setProperty("isFromLogin", true);
-    if (NavigationContainer *nav = navigationController())
-        nav->pushViewController(next, true);
-    else
-        next->deleteLater();
+    AccountNavigation::push(this, next);
 }
 
 void KVTLoginController::forgetPasswordBtnClick()
 {
-    Screen *next = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("FindPassword"));
-    if (NavigationContainer *nav = navigationController())
-        nav->pushViewController(next, true);
-    else
-        next->deleteLater();
+    AccountNavigation::push(this, Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("FindPassword")));
 }
 
 void KVTLoginController::isOpenPws()

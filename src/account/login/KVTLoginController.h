@@ -51,7 +51,6 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    void getTokenWhenFailtogetToken();
     void loggedIn(const QJsonObject &data);
     void leaveToMainScreens();
 

@@ -1,8 +1,9 @@
 #include "account/login/LoginGate.h"
 
-#include "app/KVTNavigationController.h"
+#include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "service/KVTUserModel.h"
+#include "ui/ShellHooks.h"
 
 bool LoginGate::isLoggedIn()
 {
@@ -24,5 +25,5 @@ void LoginGate::presentLogin(Screen *from)
     Screen *login = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Login"));
     login->setProperty("fromMall", true);
     login->setHidesBottomBarWhenPushed(true);
-    from->presentViewController(new KVTNavigationController(login), true);
+    from->presentViewController(ShellHooks::navigationAround(login), true);
 }

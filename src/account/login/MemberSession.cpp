@@ -1,5 +1,6 @@
 #include "account/login/MemberSession.h"
 
+#include "account/gesture/GestureTryCounter.h"
 #include "service/JsonMapper.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUser.h"
@@ -16,4 +17,6 @@ void MemberSession::store(const QJsonObject &data)
     auto setting = KVTSetting::userSettingWithUid(user.uid);
     setting->setUser(user);
     setting->save();
+    // Proving the password gives the gesture all its tries again.
+    GestureTryCounter::reset(user.uid);
 }

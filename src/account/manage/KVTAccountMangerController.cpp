@@ -1,8 +1,9 @@
 #include "account/manage/KVTAccountMangerController.h"
 
+#include "account/login/AccountNavigation.h"
+#include "account/login/LogoutRequest.h"
 #include "account/manage/KVTAvatarUploadClient.h"
-#include "app/AppDelegate.h"
-#include "app/KVTTabBarController.h"
+#include "platform/ActionSheet.h"
 #include "platform/AlertPanel.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PhotoLibraryPicker.h"
@@ -19,6 +20,7 @@
 #include "service/KVTsessionMangger.h"
 #include "ui/MaskedText.h"
 #include "ui/STAlertView.h"
+#include "ui/ShellHooks.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -183,10 +185,7 @@ void KVTAccountMangerController::getUserInfoData()
 void KVTAccountMangerController::pushScreen(Screen *screen)
 {
     screen->setHidesBottomBarWhenPushed(true);
-    if (NavigationContainer *nav = navigationController())
-        nav->pushViewController(screen, true);
-    else
-        screen->deleteLater();
+    AccountNavigation::push(this, screen);
 }
 
 void KVTAccountMangerController::didSelectRow(Row row)
@@ -232,14 +231,12 @@ void KVTAccountMangerController::actionButton()
     // One picture at a time.
     if (m_photoSheet || m_isUploadImage)
         return;
-    auto *sheet = new AlertPanel(QString(), QString(),
-                                 {QStringLiteral("拍照"), QStringLiteral("从相册选择"), QStringLiteral("取消")});
+    auto *sheet = new ActionSheet({QStringLiteral("拍照"), QStringLiteral("从相册选择")});
     sheet->setObjectName(QStringLiteral("photoSheet"));
     m_photoSheet = sheet;
     // Closed by the delegate when the app goes to the background.
-    if (AppDelegate *delegate = AppDelegate::shared())
-        delegate->setAlert(sheet);
-    connect(sheet, &AlertPanel::buttonClicked, this, [this](int index) {
+    ShellHooks::holdUntilBackground(sheet);
+    connect(sheet, &ActionSheet::rowClicked, this, [this](int index) {
         if (index == 0) {
             if (!PhotoLibraryPicker::isCameraAvailable()) {
                 m_cameraAlert = new AlertPanel(QStringLiteral("温馨提示"), QStringLiteral("当前相机不可使用"),
@@ -329,50 +326,29 @@ void KVTAccountMangerController::logout()
     m_loggingOut = true;
     holdScreen(true);
     showProgressOverlay();
-    FormParameters form;
-    form.add(QStringLiteral("uid"), KVTUserModel::sharedUserModel()->uid());
-    KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(QStringLiteral("logout")), form,
-        [this](const QJsonObject &answer) {
-            if (KVTExtension::errorCode(answer) != 0) {
-                m_loggingOut = false;
-                holdScreen(false);
-                hideProgressOverlay();
-                makeToastTip(KVTExtension::errorMessage(answer));
-                return;
-            }
-            m_userM = KVTUserModel::sharedUserModel();
-            m_userM->clearData();
-            KVTUserModel::saveModel(m_userM);
-            postAccessToken();
-        },
-        [this](const RequestError &) {
-            m_loggingOut = false;
-            holdScreen(false);
-            hideProgressOverlay();
-            makeToastTip(kNetworkDown);
-        },
-        this);
-}
-
-void KVTAccountMangerController::postAccessToken()
-{
-    QPointer<KVTAccountMangerController> self(this);
-    KVTBaseMethod::fetchAccessToken(
-        KVTUserModel::sharedUserModel()->device_token(),
-        [self] {
-            if (!self)
-                return;
-            self->hideProgressOverlay();
-            self->m_loggingOut = false;
-            self->holdScreen(false);
-            KVTTabBarController::showNewShell(self->window());
-        },
-        [self] {
-            if (!self)
-                return;
-            self->hideProgressOverlay();
-            self->m_loggingOut = false;
-            self->holdScreen(false);
-        });
+    const auto done = [this] {
+        m_loggingOut = false;
+        holdScreen(false);
+        hideProgressOverlay();
+    };
+    LogoutRequest::Handlers handlers;
+    handlers.refused = [this, done](const QString &message) {
+        done();
+        makeToastTip(message);
+    };
+    handlers.loggedOut = [this] {
+        m_userM = KVTUserModel::sharedUserModel();
+        m_userM->clearData();
+        KVTUserModel::saveModel(m_userM);
+    };
+    handlers.fetched = [this, done] {
+        done();
+        ShellHooks::showNewShell(window());
+    };
+    handlers.fetchFailed = done;
+    handlers.failed = [this, done] {
+        done();
+        makeToastTip(kNetworkDown);
+    };
+    LogoutRequest::post(KVTUserModel::sharedUserModel()->uid(), this, std::move(handlers));
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointer>
 
+class ActionSheet;
 class AlertPanel;
 class KVTAvatarUploadClient;
 class KVTUserModel;
@@ -33,7 +34,7 @@ public:
     KVTUserModel *userM() const { return m_userM; }
     bool isUploadImage() const { return m_isUploadImage; }
     STAlertView *alertView() const { return m_alertView; }
-    AlertPanel *photoSheet() const { return m_photoSheet; }
+    ActionSheet *photoSheet() const { return m_photoSheet; }
 
     // What the labels show.
     QString name() const { return m_name; }
@@ -47,7 +48,6 @@ public:
     void getUserInfoData();
     void actionButton();
     void outLoginBtnClick();
-    void postAccessToken();
     void didSelectRow(Row row);
     // A picture file chosen for the avatar.
     void didFinishPickingMediaWithPath(const QString &path);
@@ -70,7 +70,7 @@ private:
     int m_reloads = 0;
     bool m_swipeWasEnabled = true;
     QPointer<STAlertView> m_alertView;
-    QPointer<AlertPanel> m_photoSheet;
+    QPointer<ActionSheet> m_photoSheet;
     QPointer<AlertPanel> m_cameraAlert;
     RowListModel *m_rows = nullptr;
     KVTAvatarUploadClient *m_upload = nullptr;

@@ -1,5 +1,9 @@
 #include "account/manage/KVTAvatarUploadClient.h"
 
+#include "platform/BodyLimit.h"
+#include "platform/RequestDeadline.h"
+#include "service/AppConfig.h"
+
 #include <QBuffer>
 #include <QCursor>
 #include <QGuiApplication>
@@ -32,6 +36,8 @@ KVTAvatarUploadClient::KVTAvatarUploadClient(QObject *parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
 {
+    // The form carries the member's id and token: never to another origin.
+    m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 KVTAvatarUploadClient::~KVTAvatarUploadClient()
@@ -112,6 +118,8 @@ void KVTAvatarUploadClient::upload(const QString &url, const QString &uid, const
     setBusy(true);
     QNetworkReply *reply = m_network->post(request, form);
     form->setParent(reply);
+    BodyLimit::watch(reply, BodyLimit::kAnswerBytes);
+    RequestDeadline::arm(reply, AppConfig::shared().requestDeadlineMs());
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply, successed = std::move(successed),
                                                     failure = std::move(failure)] {
@@ -129,6 +137,18 @@ void KVTAvatarUploadClient::finished(QNetworkReply *reply, const Success &succes
     RequestError error;
     error.networkError = reply->error();
     error.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (BodyLimit::exceeded(reply) || RequestDeadline::passed(reply)
+        || reply->error() == QNetworkReply::InsecureRedirectError
+        || reply->error() == QNetworkReply::TooManyRedirectsError) {
+        // Too large, too slow, or sent elsewhere: no answer to read.
+        error.kind = RequestError::Transport;
+        error.httpStatus = 0;
+        error.description = BodyLimit::exceeded(reply)     ? QStringLiteral("The answer was too large.")
+            : RequestDeadline::passed(reply)               ? QStringLiteral("The answer took too long.")
+                                                           : reply->errorString();
+        failure(error);
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         error.kind = error.httpStatus ? RequestError::HttpStatus
             : reply->error() == QNetworkReply::OperationCanceledError ? RequestError::Timeout

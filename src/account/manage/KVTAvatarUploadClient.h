@@ -14,7 +14,9 @@ class QNetworkReply;
 
 // Uploads the avatar as a multipart form through an HTTP client of its
 // own: no guest token and no central session-end handling. Its answer is
-// read like every other: a JSON envelope, or a transport failure.
+// read like every other: a JSON envelope, or a transport failure (also for
+// an answer past the body limit or the request deadline, and a redirect to
+// another origin, which is not followed).
 class KVTAvatarUploadClient : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "account/password/KVTChangeLoginPassWordController.h"
 
+#include "account/login/AccountNavigation.h"
 #include "account/login/PasswordTypingFilter.h"
 #include "platform/DelayedStep.h"
 #include "platform/FilteredLineEdit.h"
@@ -156,10 +157,7 @@ void KVTChangeLoginPassWordController::loggedOut()
         Screen *login = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Login"));
         login->setProperty("fromGestureView", true);
         login->setHidesBottomBarWhenPushed(true);
-        if (NavigationContainer *nav = navigationController())
-            nav->pushViewController(login, true);
-        else
-            login->deleteLater();
+        AccountNavigation::push(this, login);
         QPointer<KVTChangeLoginPassWordController> self(this);
         KVTBaseMethod::fetchAccessToken(
             KVTUserModel::sharedUserModel()->device_token(),

@@ -1,5 +1,6 @@
 #include "account/password/KVTConfirmPasswordController.h"
 
+#include "account/login/AccountNavigation.h"
 #include "account/login/PasswordTypingFilter.h"
 #include "platform/DelayedStep.h"
 #include "platform/FilteredLineEdit.h"
@@ -131,10 +132,7 @@ void KVTConfirmPasswordController::route()
     if (m_fromWhere == QLatin1String("changeLoginPassword")) {
         Screen *change = Storyboard::instantiate(QStringLiteral("Mine"), QStringLiteral("changePassword"));
         change->setHidesBottomBarWhenPushed(true);
-        if (NavigationContainer *nav = navigationController())
-            nav->pushViewController(change, true);
-        else
-            change->deleteLater();
+        AccountNavigation::push(this, change);
     }
     if (m_fromWhere == QLatin1String("changeGesturePassword")) {
         auto setting = KVTSetting::userSettingWithUid(KVTUserModel::sharedUserModel()->uid());

@@ -1,5 +1,6 @@
 #include "account/password/KVTFindPasswordController.h"
 
+#include "account/login/AccountNavigation.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
@@ -60,10 +61,7 @@ void KVTFindPasswordController::nextBtnClick()
             }
             Screen *next = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("FindPasswordStep2"));
             next->setProperty("mobile", mobile);
-            if (NavigationContainer *nav = navigationController())
-                nav->pushViewController(next, true);
-            else
-                next->deleteLater();
+            AccountNavigation::push(this, next);
         },
         [this](const RequestError &) {
             m_request.end();

@@ -1,7 +1,6 @@
 #include "account/password/KVTFindPasswordStep2Controller.h"
 
 #include "account/login/PasswordTypingFilter.h"
-#include "app/KVTTabBarController.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/ImageButton.h"
 #include "platform/Storyboard.h"
@@ -11,6 +10,7 @@
 #include "service/KVTsessionMangger.h"
 #include "ui/FormChecks.h"
 #include "ui/FormRow.h"
+#include "ui/ShellHooks.h"
 #include "ui/VerificationCodeCountdown.h"
 #include "ui/VerificationCodeRequest.h"
 
@@ -139,7 +139,7 @@ void KVTFindPasswordStep2Controller::nextStepBtnClick()
                 return;
             }
             // A new tab shell replaces the flow; the member logs in anew.
-            KVTTabBarController::showNewShell(window());
+            ShellHooks::showNewShell(window());
         },
         [this](const RequestError &) {
             m_request.end();

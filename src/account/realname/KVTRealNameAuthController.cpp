@@ -1,9 +1,8 @@
 #include "account/realname/KVTRealNameAuthController.h"
 
-#include "app/KVTTabBarController.h"
+#include "platform/DelayedStep.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/ImageButton.h"
-#include "platform/DelayedStep.h"
 #include "platform/NamedImage.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
@@ -16,6 +15,7 @@
 #include "service/KVTsessionMangger.h"
 #include "ui/Hotline.h"
 #include "ui/STAlertView.h"
+#include "ui/ShellHooks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -277,7 +277,7 @@ void KVTRealNameAuthController::verified()
             if (NavigationContainer *nav = navigationController())
                 nav->popViewControllerAnimated(true);
         } else {
-            KVTTabBarController::showNewShell(window());
+            ShellHooks::showNewShell(window());
         }
     });
 }
@@ -293,7 +293,7 @@ void KVTRealNameAuthController::backBtn()
 
 void KVTRealNameAuthController::skipBtnclick()
 {
-    KVTTabBarController::showNewShell(window());
+    ShellHooks::showNewShell(window());
 }
 
 void KVTRealNameAuthController::telButton()

@@ -53,7 +53,8 @@ void KVTActivateController::viewDidLoad()
                      + QStringLiteral("QPushButton#listBtn { border: 1px solid #dddddd; border-radius: 3px;"
                                       " background: white; text-align: left; padding: 0 6px; }"));
     auto *layout = new QVBoxLayout(v);
-    layout->setContentsMargins(15, 17, 30, 30);
+    // The other forms' side margins; the top stays level with the drop-down.
+    layout->setContentsMargins(30, 17, 30, 30);
     layout->setSpacing(14);
 
     auto *typeRow = new QHBoxLayout;

@@ -1,14 +1,14 @@
 #include "account/register/KVTActivateStep2Controller.h"
 
+#include "account/login/AccountNavigation.h"
 #include "platform/ImageButton.h"
-#include "platform/NamedImage.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
-#include "platform/StyledLabel.h"
 #include "service/AppConfig.h"
 #include "service/KVTBaseMethod.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/AgreementRow.h"
 #include "ui/FormChecks.h"
 #include "ui/FormRow.h"
 #include "ui/LinkOpener.h"
@@ -16,7 +16,6 @@
 #include "ui/VerificationCodeCountdown.h"
 #include "ui/VerificationCodeRequest.h"
 
-#include <QHBoxLayout>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,12 +36,6 @@ KVTActivateStep2Controller::KVTActivateStep2Controller(QObject *parent)
     setTitle(QStringLiteral("会员卡激活"));
 }
 
-const QString &KVTActivateStep2Controller::agreementName()
-{
-    static const QString name = QStringLiteral("《卡维拓会员服务协议》");
-    return name;
-}
-
 void KVTActivateStep2Controller::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
@@ -58,45 +51,23 @@ void KVTActivateStep2Controller::viewDidLoad()
     m_countdown = code.countdown;
     layout->addWidget(code.row);
 
-    auto *agreeRow = new QHBoxLayout;
-    agreeImg = new ImageButton(v);
-    agreeImg->setObjectName(QStringLiteral("agreeImg"));
-    agreeImg->setImage(NamedImage::pixmap(QStringLiteral("login@2_07")));
-    agreeImg->setFixedSize(24, 24);
-    agreementBtn = new ImageButton(v);
-    agreementBtn->setObjectName(QStringLiteral("agreementBtn"));
-    contractLabel = new StyledLabel(agreementBtn);
-    contractLabel->setObjectName(QStringLiteral("contractLabel"));
-    contractLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    contractLabel->setTextColor(QColor(0x66, 0x66, 0x66));
-    QFont small = contractLabel->font();
-    small.setPixelSize(14);
-    contractLabel->setFont(small);
-    // Our own text: only the agreement's name is coloured.
-    StyledText text(QStringLiteral("我已阅读并同意") + agreementName());
-    const int at = int(text.toPlainText().indexOf(agreementName()));
-    if (at >= 0)
-        text.setColor(at, int(agreementName().size()), agreementColor());
-    contractLabel->setStyledText(text);
-    contractLabel->adjustSize();
-    agreementBtn->setFixedSize(contractLabel->sizeHint());
-    agreeRow->addWidget(agreeImg);
-    agreeRow->addWidget(agreementBtn);
-    agreeRow->addStretch();
-    layout->addLayout(agreeRow);
+    agreementRow = new AgreementRow(v);
+    agreeImg = agreementRow->tick();
+    agreementBtn = agreementRow->link();
+    layout->addWidget(agreementRow);
 
     nextBtn = FormRow::submitButton(v, layout, QStringLiteral("下一步"));
 
     connect(getAuthCodeBtn, &ImageButton::clicked, this, &KVTActivateStep2Controller::getAuthCodeClick);
     connect(agreeImg, &ImageButton::clicked, this, &KVTActivateStep2Controller::agreeBtnClick);
-    connect(agreementBtn, &ImageButton::clicked, this, &KVTActivateStep2Controller::agreementBtnClick);
+    connect(agreementBtn, &QPushButton::clicked, this, &KVTActivateStep2Controller::agreementBtnClick);
     connect(nextBtn, &QPushButton::clicked, this, &KVTActivateStep2Controller::nextStepBtnClick);
 }
 
 void KVTActivateStep2Controller::agreeBtnClick()
 {
     m_isAgree = !m_isAgree;
-    agreeImg->setImage(NamedImage::pixmap(m_isAgree ? QStringLiteral("login@2_09") : QStringLiteral("login@2_07")));
+    agreementRow->setAgreed(m_isAgree);
 }
 
 void KVTActivateStep2Controller::agreementBtnClick()
@@ -194,10 +165,7 @@ void KVTActivateStep2Controller::nextStepBtnClick()
                 next->setProperty("cardType", m_index);
                 next->setProperty("authCode", code);
                 next->setProperty("from", QStringLiteral("FROMACTIVATE"));
-                if (NavigationContainer *nav = navigationController())
-                    nav->pushViewController(next, true);
-                else
-                    next->deleteLater();
+                AccountNavigation::push(this, next);
             } else if (errorCode == 2) {
                 showCloseAlert(KVTExtension::errorMessage(answer));
             } else {

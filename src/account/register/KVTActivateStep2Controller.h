@@ -5,10 +5,10 @@
 
 #include <QPointer>
 
+class AgreementRow;
 class ImageButton;
 class QLineEdit;
 class QPushButton;
-class StyledLabel;
 class VerificationCodeCountdown;
 
 // Member-card activation, step 2: the mobile and an SMS code, then on to
@@ -30,17 +30,13 @@ public:
     bool isAgree() const { return m_isAgree; }
     VerificationCodeCountdown *countdown() const { return m_countdown; }
 
-    // The agreement's name inside the label's text takes this colour.
-    static const QString &agreementName();
-    static QColor agreementColor() { return QColor(108, 171, 251); }
-
     QPointer<QLineEdit> phoneTextF;
     QPointer<QLineEdit> authCodeTextF;
     QPointer<ImageButton> getAuthCodeBtn;
     QPointer<QPushButton> nextBtn;
+    QPointer<AgreementRow> agreementRow;
     QPointer<ImageButton> agreeImg;
-    QPointer<StyledLabel> contractLabel;
-    QPointer<ImageButton> agreementBtn;
+    QPointer<QPushButton> agreementBtn;
 
     void agreeBtnClick();
     void agreementBtnClick();

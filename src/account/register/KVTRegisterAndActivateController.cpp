@@ -1,12 +1,10 @@
 #include "account/register/KVTRegisterAndActivateController.h"
 
+#include "account/login/AccountNavigation.h"
 #include "account/register/KVTActivateController.h"
 #include "account/register/KVTRegisterController.h"
-#include "platform/AdvertisingIdentifier.h"
-#include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "service/KVTBaseMethod.h"
-#include "service/KVTUserModel.h"
 #include "ui/KVTContractController.h"
 
 #include <QTabBar>
@@ -82,13 +80,7 @@ Screen *KVTRegisterAndActivateController::shownChild() const
 void KVTRegisterAndActivateController::viewDidAppear(bool animated)
 {
     KVTBaseViewController::viewDidAppear(animated);
-    KVTUserModel *session = KVTUserModel::sharedUserModel();
-    if (!session->access_token().isEmpty())
-        return;
-    // Only once push registration has answered with nothing.
-    const QString deviceToken = session->device_token();
-    if (!deviceToken.isNull() && deviceToken.isEmpty())
-        KVTBaseMethod::fetchAccessToken(AdvertisingIdentifier::uuidString());
+    KVTBaseMethod::fetchTokenWhenNoneStored();
 }
 
 void KVTRegisterAndActivateController::showChild(Screen *child)
@@ -118,10 +110,7 @@ void KVTRegisterAndActivateController::segmentedChangeView(int index)
 
 void KVTRegisterAndActivateController::push(Screen *screen)
 {
-    if (NavigationContainer *nav = navigationController())
-        nav->pushViewController(screen, true);
-    else
-        screen->deleteLater();
+    AccountNavigation::push(this, screen);
 }
 
 void KVTRegisterAndActivateController::KVTRegisterControllerClickNextBtn(KVTRegisterController *,

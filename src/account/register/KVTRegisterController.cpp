@@ -1,18 +1,17 @@
 #include "account/register/KVTRegisterController.h"
 
 #include "platform/ImageButton.h"
-#include "platform/NamedImage.h"
 #include "service/AppConfig.h"
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/AgreementRow.h"
 #include "ui/FormChecks.h"
 #include "ui/FormRow.h"
 #include "ui/STAlertView.h"
 #include "ui/VerificationCodeCountdown.h"
 #include "ui/VerificationCodeRequest.h"
 
-#include <QHBoxLayout>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,20 +53,10 @@ void KVTRegisterController::viewDidLoad()
     inviteTextF = FormRow::field(v, QStringLiteral("inviteTextF"), QStringLiteral("邀请码（选填）"));
     layout->addWidget(FormRow::make(v, inviteTextF));
 
-    auto *agreeRow = new QHBoxLayout;
-    agreeImg = new ImageButton(v);
-    agreeImg->setObjectName(QStringLiteral("agreeImg"));
-    agreeImg->setImage(NamedImage::pixmap(QStringLiteral("login@2_07")));
-    agreeImg->setFixedSize(24, 24);
-    auto *agreeText = new QLabel(QStringLiteral("我已阅读并同意"), v);
-    agreeText->setStyleSheet(QStringLiteral("color: #666666; font-size: 14px;"));
-    agreementBtn = new QPushButton(QStringLiteral("《卡维拓会员服务协议》"), v);
-    agreementBtn->setObjectName(QStringLiteral("link"));
-    agreeRow->addWidget(agreeImg);
-    agreeRow->addWidget(agreeText);
-    agreeRow->addWidget(agreementBtn);
-    agreeRow->addStretch();
-    layout->addLayout(agreeRow);
+    agreementRow = new AgreementRow(v);
+    agreeImg = agreementRow->tick();
+    agreementBtn = agreementRow->link();
+    layout->addWidget(agreementRow);
 
     nextBtn = FormRow::submitButton(v, layout, QStringLiteral("下一步"));
 
@@ -88,7 +77,7 @@ void KVTRegisterController::viewDidDisappear(bool animated)
 void KVTRegisterController::agreeBtnClick()
 {
     m_isAgree = !m_isAgree;
-    agreeImg->setImage(NamedImage::pixmap(m_isAgree ? QStringLiteral("login@2_09") : QStringLiteral("login@2_07")));
+    agreementRow->setAgreed(m_isAgree);
 }
 
 void KVTRegisterController::agreementBtnClick()

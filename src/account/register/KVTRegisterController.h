@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+class AgreementRow;
 class ImageButton;
 class NamedImageView;
 class QLineEdit;
@@ -35,6 +36,7 @@ public:
     QPointer<QLineEdit> inviteTextF;
     QPointer<ImageButton> getAuthCodeBtn;
     QPointer<QPushButton> nextBtn;
+    QPointer<AgreementRow> agreementRow;
     QPointer<ImageButton> agreeImg;
     QPointer<QPushButton> agreementBtn;
 

@@ -1,13 +1,12 @@
 #include "content/messages/KVTMineNewsController.h"
 
 #include "content/messages/KVTMessageTableViewController.h"
+#include "content/news/TabbedPages.h"
 #include "content/news/KVTNewsButton.h"
 #include "platform/ImageButton.h"
-#include "platform/MainScreen.h"
 #include "platform/NamedImage.h"
 #include "platform/Storyboard.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +19,7 @@ const Storyboard::Registration registration(QStringLiteral("PointMarket"), QStri
 
 const QColor kActive(114, 180, 251);
 const QColor kInactive(228, 228, 228);
+const QColor kTabTitle(53, 53, 53);
 
 // An icon over a label, the whole a button.
 QPushButton *barButton(QWidget *parent, const QString &name, const QString &text, QLabel **icon, QLabel **label)
@@ -92,28 +92,11 @@ QList<Screen *> KVTMineNewsController::visibleChildScreens() const
 void KVTMineNewsController::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
-    auto *layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    m_headScrollView = new SyncedTitleBar(view());
-    m_headScrollView->setObjectName(QStringLiteral("headScrollView"));
-    m_headScrollView->setFixedHeight(kTitleBarHeight);
-    m_headScrollView->setStyleSheet(QStringLiteral("#headScrollView, #syncedTitleBarContent { background: white; }"));
-    layout->addWidget(m_headScrollView);
-    auto *rule = new QWidget(view());
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: rgb(230, 230, 230);"));
-    layout->addWidget(rule);
-
-    m_bodyScrollView = new PagingScrollArea(view());
-    m_bodyScrollView->setObjectName(QStringLiteral("bodyScrollView"));
-    m_bodyScrollView->setWidgetResizable(false);
-    m_pages = new QWidget;
-    m_pages->setObjectName(QStringLiteral("messagePages"));
-    m_bodyScrollView->setWidget(m_pages);
-    m_bodyScrollView->viewport()->installEventFilter(this);
-    layout->addWidget(m_bodyScrollView, 1);
+    m_tabbedPages = new TabbedPages(view(), QStringLiteral("headScrollView"), QStringLiteral("bodyScrollView"),
+                                    QStringLiteral("messagePages"), kTitleBarHeight);
+    m_headScrollView = m_tabbedPages->titleBar();
+    m_bodyScrollView = m_tabbedPages->area();
+    QVBoxLayout *layout = m_tabbedPages->layout();
 
     // The manage bar: shown (49 high) only in manage mode.
     m_tabView = new QWidget(view());
@@ -168,18 +151,22 @@ void KVTMineNewsController::viewDidLoad()
         });
         addChildScreen(list);
         m_lists << list;
-        QWidget *page = list->view();
-        page->setParent(m_pages);
-        page->show();
+        m_tabbedPages->place(i, list->view());
         m_bodyScrollView->addGestureSource(list->tableView()->viewport());
         auto *button = new KVTNewsButton;
         button->setText(titles.at(i));
+        button->setNormalTitleColor(kTabTitle);
         buttons << button;
     }
     m_headScrollView->setButtons(buttons);
+    // "全部" is short: its tab is half as wide, the others stand 90 apart.
+    QList<QPair<int, int>> places;
+    for (int i = 0; i < buttons.size(); ++i)
+        places << (i == 0 ? qMakePair(31, 40) : qMakePair(102 + 90 * (i - 1), 80));
+    m_headScrollView->setButtonPlaces(places, places.last().first + 80);
     m_headScrollView->setPages(m_bodyScrollView);
     connect(m_headScrollView, &SyncedTitleBar::pageSelected, this, &KVTMineNewsController::listBecameCurrent);
-    layoutPages();
+    m_tabbedPages->setPages(int(m_lists.size()), [this](int index) -> QWidget * { return m_lists.at(index)->view(); });
     changeButton(false, false);
     labelClick(0);
 }
@@ -277,26 +264,4 @@ void KVTMineNewsController::deleteMessage()
             if (self)
                 self->cancelDetail();
         });
-}
-
-void KVTMineNewsController::layoutPages()
-{
-    if (!m_pages || !m_bodyScrollView)
-        return;
-    const QSize size = m_bodyScrollView->viewport()->size();
-    const int pageWidth = size.width() > 0 ? size.width() : MainScreen::width();
-    m_pages->resize(pageWidth * int(m_lists.size()), size.height());
-    for (int i = 0; i < m_lists.size(); ++i)
-        m_lists.at(i)->view()->setGeometry(i * pageWidth, 0, pageWidth, size.height());
-    if (m_headScrollView && m_headScrollView->selectedIndex() >= 0)
-        m_bodyScrollView->setCurrentPage(m_headScrollView->selectedIndex());
-}
-
-bool KVTMineNewsController::eventFilter(QObject *watched, QEvent *event)
-{
-    // The type first: the viewport also sends events while the area is
-    // being destroyed, and the area must not be touched then.
-    if (event->type() == QEvent::Resize && m_bodyScrollView && watched == m_bodyScrollView->viewport())
-        layoutPages();
-    return KVTBaseViewController::eventFilter(watched, event);
 }

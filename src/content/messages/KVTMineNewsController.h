@@ -11,6 +11,7 @@ class KVTMessageTableViewController;
 class KVTNewsButton;
 class QLabel;
 class QPushButton;
+class TabbedPages;
 
 // "我的消息": four lists of the member's messages (all, trade, recommended,
 // system) under a tab bar, and a manage mode whose bar marks the selected
@@ -56,17 +57,15 @@ public:
 
 protected:
     void viewDidLoad() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void listBecameCurrent(int index);
-    void layoutPages();
     void setManageBarShown(bool shown);
 
     QList<KVTMessageTableViewController *> m_lists;
     QPointer<SyncedTitleBar> m_headScrollView;
     QPointer<PagingScrollArea> m_bodyScrollView;
-    QPointer<QWidget> m_pages;
+    QPointer<TabbedPages> m_tabbedPages;
     QPointer<QWidget> m_tabView;
     QPointer<QPushButton> m_manageItem;
     QPointer<QPushButton> m_signButton;

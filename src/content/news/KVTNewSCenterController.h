@@ -1,15 +1,16 @@
 #pragma once
 
-#include "ui/KVTNewsTypeModel.h"
 #include "platform/PagingScrollArea.h"
 #include "platform/SyncedTitleBar.h"
 #include "ui/KVTBaseViewController.h"
+#include "ui/KVTNewsTypeModel.h"
 
 #include <QList>
 #include <QPointer>
 
 class KVTNewsButton;
 class KVTNewsTableViewController;
+class TabbedPages;
 
 // The news centre: a tab per news type over pages that hold one news list
 // each. A list is built with the centre but makes its view, and asks for
@@ -43,12 +44,10 @@ protected:
 private:
     // Places list index in its page the first time it is shown.
     void switchChildVc(int index);
-    void layoutPages();
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QList<KVTNewsTypeModel> m_typeArray;
     QList<KVTNewsTableViewController *> m_lists;
     QPointer<SyncedTitleBar> m_labelsScrollView;
     QPointer<PagingScrollArea> m_contentsScrollView;
-    QPointer<QWidget> m_pages;
+    QPointer<TabbedPages> m_tabbedPages;
 };

@@ -24,6 +24,13 @@ public:
     QColor titleColor() const { return isSelected() ? m_selectedColor : m_normalColor; }
     QWidget *line() const { return m_line; }
 
+    // The idle title's colour until the pages first scroll (black unless set).
+    void setNormalTitleColor(const QColor &color)
+    {
+        m_normalColor = color;
+        update();
+    }
+
     void setSelected(bool selected) override;
     void adjust(double share) override;
 

@@ -1,6 +1,5 @@
 #include "content/news/KVTNewsTableViewController.h"
 
-#include "ui/KVTNewsDetialXibCell.h"
 #include "platform/AppWindow.h"
 #include "platform/EmptyView.h"
 #include "platform/LoadMoreFooter.h"
@@ -13,6 +12,7 @@
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/KVTNewsDetialXibCell.h"
 #include "ui/LinkOpener.h"
 
 #include <QHeaderView>
@@ -91,13 +91,8 @@ void KVTNewsTableViewController::viewDidLoad()
     m_list->setHeader(m_header);
     m_list->setFooter(m_footer);
     m_list->setEmptyView(m_noNewsView);
-    connect(m_list, &PagedListController::refused, this, [this](int pageIndex, const QString &message) {
-        showTipMessageWithStr(message);
-        // A refused first page leaves the rows; only a list without any
-        // says it has none.
-        if (pageIndex == 1 && m_list->model()->isEmpty())
-            m_noNewsView->show();
-    });
+    connect(m_list, &PagedListController::refused, this,
+            [this](int, const QString &message) { showTipMessageWithStr(message); });
     connect(m_list, &PagedListController::failed, this,
             [this](int, const RequestError &) { showTipMessageWithStr(kNetworkFailure); });
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/KVTNewsModel.h"
 #include "platform/ToastGate.h"
 #include "ui/KVTBaseTableViewController.h"
+#include "ui/KVTNewsModel.h"
 
 #include <QPointer>
 

@@ -101,6 +101,8 @@ void KVTAddAddressController::viewDidLoad()
     regionLayout->setContentsMargins(0, 0, 0, 0);
     provinceLabel = new QLabel(kRegionPlaceholder, provinceBtn);
     provinceLabel->setObjectName(QStringLiteral("provinceLabel"));
+    // Region names come from the service: text, never markup.
+    provinceLabel->setTextFormat(Qt::PlainText);
     provinceLabel->setStyleSheet(QStringLiteral("color: #c7c7cd; font-size: 14px;"));
     regionLayout->addWidget(provinceLabel, 1);
     auto *arrow = new QLabel(QStringLiteral("›"), provinceBtn);

@@ -3,12 +3,29 @@
 #include "mall/address/KVTCityModel.h"
 #include "mall/address/KVTProvinceModel.h"
 #include "platform/RowListModel.h"
+#include "ui/ListViews.h"
 
+#include <QListView>
 #include <QPainter>
+#include <QVBoxLayout>
 
 KVTAdressCell::KVTAdressCell(QAbstractItemView *view)
     : PaintedRowDelegate(view)
 {
+}
+
+QListView *KVTAdressCell::makeList(QWidget *parent, RowListModel *model, const std::function<void(int row)> &tapped)
+{
+    auto *layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *list = ListViews::plainList(parent, QColor(0xf0f0f0));
+    list->setObjectName(QStringLiteral("mainTableView"));
+    layout->addWidget(list);
+    list->setModel(model);
+    auto *cell = new KVTAdressCell(list);
+    QObject::connect(cell, &PaintedRowDelegate::rowTapped, parent,
+                     [tapped](const QModelIndex &index) { tapped(index.row()); });
+    return list;
 }
 
 QString KVTAdressCell::textL(const QModelIndex &index)

@@ -2,7 +2,7 @@
 
 #include "mall/address/KVTAddAddressController.h"
 #include "mall/address/KVTChooseAddressCell.h"
-#include "platform/EmptyView.h"
+#include "mall/address/KVTNoAddressView.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
@@ -72,15 +72,9 @@ void KVTChooseAddressController::viewDidLoad()
     m_header = new PullToRefreshHeader(mainTableView);
     connect(m_header, &PullToRefreshHeader::refreshRequested, this, &KVTChooseAddressController::reGetData);
 
-    noAddressView = new EmptyView(v);
-    noAddressView->setObjectName(QStringLiteral("noAddressView"));
-    noAddressView->setText(QStringLiteral("您还没有收货地址"), QRect(0, 150, 375, 24));
-    noAddressView->overlay(mainTableView);
-    auto *add = new QPushButton(QStringLiteral("添加新地址"), noAddressView);
-    add->setObjectName(QStringLiteral("addAddressBtn"));
-    add->setGeometry(95, 200, 185, 44);
-    connect(add, &QPushButton::clicked, this, &KVTChooseAddressController::addAddressBtn);
-    noAddressView->hide();
+    auto *empty = new KVTNoAddressView(mainTableView, QStringLiteral("addAddressBtn"), v);
+    noAddressView = empty;
+    connect(empty->addButton(), &QPushButton::clicked, this, &KVTChooseAddressController::addAddressBtn);
 
     setRightBarItem(SCBarButtonItem::barButtonItemWithBackgroundImage(QStringLiteral("mall@2_58"), QString(), QString(),
                                                                       [this] { addMoreClick(); }));
@@ -112,12 +106,18 @@ void KVTChooseAddressController::reGetData()
     // The chosen address stays until an answer says what the book holds.
     m_addressArray.clear();
     reloadTable();
+    const quint64 serial = ++m_serial;
     FormParameters form;
     form.add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid());
     KVTsessionMangger::sharedManger()->POST(
         AppConfig::shared().urlForPath(QStringLiteral("myaddress")), form,
-        [this](const QJsonObject &answer) { loaded(answer); },
-        [this](const RequestError &) {
+        [this, serial](const QJsonObject &answer) {
+            if (serial == m_serial)
+                loaded(answer);
+        },
+        [this, serial](const RequestError &) {
+            if (serial != m_serial)
+                return;
             m_header->endRefreshing();
             makeBottomToastTip(kNetworkDown);
         },
@@ -131,30 +131,31 @@ void KVTChooseAddressController::loaded(const QJsonObject &answer)
     if (KVTExtension::errorCode(answer) != 0) {
         makeBottomToastTip(KVTExtension::errorMessage(answer));
         reloadTable();
+        openFormTheFirstTime();
         return;
     }
     m_addressArray = KVTAddressModel::listFromData(answer.value(QStringLiteral("data")));
 
-    // The member's pick stays while the book still holds it; otherwise the
-    // book's default (the last one marked) or nothing.
-    std::optional<KVTAddressModel> chosen;
+    // Rebuilt from the book: its default (the last one marked) or nothing.
     std::optional<KVTAddressModel> byDefault;
     for (const KVTAddressModel &address : std::as_const(m_addressArray)) {
-        if (m_address && address.addrId == m_address->addrId)
-            chosen = address;
         if (address.status.toInt() == 1)
             byDefault = address;
     }
-    m_address = chosen ? chosen : byDefault;
+    m_address = byDefault;
     reloadTable();
+    openFormTheFirstTime();
+}
 
+void KVTChooseAddressController::openFormTheFirstTime()
+{
     // A late answer must not open the form over whatever screen is on top now.
     NavigationContainer *nav = navigationController();
     const bool onTop = nav && nav->topViewController() == this && isAppeared();
-    if (m_addressArray.isEmpty() && m_numberFirst == 0 && onTop) {
-        m_numberFirst = 1;
-        addAddressBtn();
-    }
+    if (!m_addressArray.isEmpty() || m_numberFirst != 0 || !onTop)
+        return;
+    m_numberFirst = 1;
+    addAddressBtn();
 }
 
 void KVTChooseAddressController::reloadTable()

@@ -55,6 +55,8 @@ protected:
 
 private:
     void loaded(const QJsonObject &answer);
+    // An empty list opens the add form once per chooser, while it is on top.
+    void openFormTheFirstTime();
     void reloadTable();
     void report(qint64 index);
 
@@ -63,6 +65,7 @@ private:
     QList<KVTAddressModel> m_addressArray;
     int m_numberFirst = 0;
     bool m_answered = false;
+    quint64 m_serial = 0;
     RowListModel *m_model = nullptr;
     KVTChooseAddressCell *m_cell = nullptr;
     PullToRefreshHeader *m_header = nullptr;

@@ -2,7 +2,7 @@
 
 #include "mall/address/KVTAddAddressController.h"
 #include "mall/address/KVTManageAddressCell.h"
-#include "platform/EmptyView.h"
+#include "mall/address/KVTNoAddressView.h"
 #include "platform/NamedImage.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PullToRefreshHeader.h"
@@ -76,15 +76,10 @@ void KVTManageAddressController::viewDidLoad()
     m_header = new PullToRefreshHeader(mainTableView);
     connect(m_header, &PullToRefreshHeader::refreshRequested, this, &KVTManageAddressController::reGetData);
 
-    noAddressView = new EmptyView(v);
-    noAddressView->setObjectName(QStringLiteral("noAddressView"));
-    noAddressView->setText(QStringLiteral("您还没有收货地址"), QRect(0, 150, 375, 24));
-    noAddressView->overlay(mainTableView);
-    nextBtn = new QPushButton(QStringLiteral("添加新地址"), noAddressView);
-    nextBtn->setObjectName(QStringLiteral("nextBtn"));
-    nextBtn->setGeometry(95, 200, 185, 44);
+    auto *empty = new KVTNoAddressView(mainTableView, QStringLiteral("nextBtn"), v);
+    noAddressView = empty;
+    nextBtn = empty->addButton();
     connect(nextBtn, &QPushButton::clicked, this, &KVTManageAddressController::addBtn);
-    noAddressView->hide();
 
     setRightBarItem(SCBarButtonItem::barButtonItemWithBackgroundImage(QStringLiteral("mall@2_60"), QString(), QString(),
                                                                       [this] { addMoreClick(); }));

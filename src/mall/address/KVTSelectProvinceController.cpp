@@ -5,10 +5,8 @@
 #include "platform/NavigationContainer.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
-#include "ui/ListViews.h"
 
 #include <QListView>
-#include <QVBoxLayout>
 
 namespace {
 Storyboard::Registration registration(QStringLiteral("ManageAddress"), QStringLiteral("SelectProvince"),
@@ -41,17 +39,9 @@ void KVTSelectProvinceController::setProvinceDataSource(const QList<KVTProvinceM
 void KVTSelectProvinceController::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
-    QWidget *v = view();
-    auto *layout = new QVBoxLayout(v);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mainTableView = ListViews::plainList(v, QColor(0xf0f0f0));
-    mainTableView->setObjectName(QStringLiteral("mainTableView"));
-    layout->addWidget(mainTableView);
     m_model = new RowListModel(this);
     m_model->setRows(RowListModel::wrap(m_provinceDataSource));
-    mainTableView->setModel(m_model);
-    auto *cell = new KVTAdressCell(mainTableView);
-    connect(cell, &PaintedRowDelegate::rowTapped, this, [this](const QModelIndex &index) { didSelectRow(index.row()); });
+    mainTableView = KVTAdressCell::makeList(view(), m_model, [this](int row) { didSelectRow(row); });
 }
 
 void KVTSelectProvinceController::didSelectRow(int row)

@@ -1,6 +1,7 @@
 #include "mall/browse/KVTCarouselCollectionViewCell.h"
 
 #include "platform/PictureCarousel.h"
+#include "ui/CarouselSetup.h"
 
 KVTCarouselCollectionViewCell::KVTCarouselCollectionViewCell(QWidget *parent)
     : QWidget(parent)
@@ -15,11 +16,7 @@ PictureCarousel *KVTCarouselCollectionViewCell::configure(const QStringList &ima
         m_carousel->deleteLater();
     auto *carousel = new PictureCarousel(m_carouselScrollView);
     carousel->setGeometry(m_carouselScrollView->rect());
-    carousel->setAutoScrollInterval(PictureCarousel::kDefaultIntervalMs);
-    carousel->setAutoScroll(imageUrls.size() != 1);
-    carousel->setCurrentDotColor(Qt::white);
-    carousel->setPlaceholder(QStringLiteral("banner@2"));
-    carousel->setImageUrls(imageUrls);
+    CarouselSetup::apply(carousel, imageUrls);
     carousel->show();
     m_carousel = carousel;
     return carousel;

@@ -4,6 +4,7 @@
 #include "mall/browse/KVTGoodsCategoryTableViewCell.h"
 #include "mall/facade/KVTModelView.h"
 #include "mall/product/MallNavigation.h"
+#include "platform/ListHeaderView.h"
 #include "platform/NamedImage.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PullToRefreshHeader.h"
@@ -265,10 +266,8 @@ void KVTGoodsCategaoryViewController::reloadGoods()
 
 void KVTGoodsCategaoryViewController::rebuildPictureHeader()
 {
-    if (m_pictureHeader) {
-        m_pictureHeader->hide();
-        m_pictureHeader->deleteLater();
-    }
+    // The list deletes the picture it showed.
+    ListHeaderView::set(m_goodsTableView, nullptr, 0);
     m_pictureHeader = nullptr;
     m_pictureButton = nullptr;
     if (m_selected < 0)
@@ -280,9 +279,8 @@ void KVTGoodsCategaoryViewController::rebuildPictureHeader()
         return;
     url = imgurl.toString();
 
-    auto *header = new QWidget(m_rightColumn);
+    auto *header = new QWidget;
     header->setObjectName(QStringLiteral("pictureHeader"));
-    header->setFixedHeight(kPictureHeight);
     auto *image = new QLabel(header);
     image->setScaledContents(true);
     auto *button = new QPushButton(header);
@@ -295,7 +293,8 @@ void KVTGoodsCategaoryViewController::rebuildPictureHeader()
     stack->addWidget(button, 0, 0);
     connect(button, &QPushButton::clicked, this, &KVTGoodsCategaoryViewController::headPintureSelect);
     RemoteImageLoader::setImage(image, url);
-    static_cast<QVBoxLayout *>(m_rightColumn->layout())->insertWidget(0, header);
+    // Scrolls away with the goods.
+    ListHeaderView::set(m_goodsTableView, header, kPictureHeight);
     m_pictureHeader = header;
     m_pictureButton = button;
 }

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 const Storyboard::Registration registration(QStringLiteral("PointMarket"), QStringLiteral("searchGoods"),
@@ -58,6 +59,27 @@ QList<QRect> KVTSearchGoodsViewController::hotWordFrames(int screenWidth, const 
         x += shown + 35;
     }
     return frames;
+}
+
+QList<KVTSearchGoodsViewController::HotWord> KVTSearchGoodsViewController::hotWords(int screenWidth,
+                                                                                  const QStringList &words,
+                                                                                  const QFont &font)
+{
+    // Whole pixels rounded up: a width rounded down cuts the last letter's
+    // edge ("VR" read "VF").
+    const QFontMetricsF metrics(font);
+    QList<int> widths;
+    widths.reserve(words.size());
+    for (const QString &word : words)
+        widths.append(int(std::ceil(metrics.horizontalAdvance(word))));
+    const QList<QRect> frames = hotWordFrames(screenWidth, widths);
+    QList<HotWord> out;
+    out.reserve(frames.size());
+    for (int i = 0; i < frames.size(); ++i) {
+        const qreal room = frames.at(i).width() - 2 * kWordPadding;
+        out.append({frames.at(i), metrics.elidedText(words.at(i), Qt::ElideRight, room)});
+    }
+    return out;
 }
 
 RowListModel *KVTSearchGoodsViewController::results() const
@@ -222,24 +244,23 @@ void KVTSearchGoodsViewController::layoutHotWords()
 
     QFont font = cloud->font();
     font.setPixelSize(kWordFontPx);
-    const QFontMetrics metrics(font);
-    QList<int> widths;
     QStringList words;
     for (const QJsonObject &word : std::as_const(m_hotSearhArray)) {
         QString text;
         JsonMapper::textFromJson(word.value(QStringLiteral("word_name")), &text);
         words.append(text);
-        widths.append(metrics.horizontalAdvance(text));
     }
-    const QList<QRect> frames = hotWordFrames(width, widths);
-    for (int i = 0; i < frames.size(); ++i) {
-        auto *button = new QPushButton(words.at(i), cloud);
+    const QList<HotWord> buttons = hotWords(width, words, font);
+    for (int i = 0; i < buttons.size(); ++i) {
+        auto *button = new QPushButton(buttons.at(i).title, cloud);
         button->setObjectName(QStringLiteral("word%1").arg(kFirstWordTag + i));
-        button->setGeometry(frames.at(i));
+        button->setGeometry(buttons.at(i).frame);
         button->setFont(font);
+        // The border's point is part of the padding.
         button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent;"
                                              " border: 1px solid rgb(226, 226, 228); border-radius: 3px;"
-                                             " font-size: 15px; padding: 0 10px; text-align: left; }"));
+                                             " padding: 0 %1px; text-align: left; }")
+                                  .arg(kWordPadding - 1));
         const int tag = kFirstWordTag + i;
         connect(button, &QPushButton::clicked, this, [this, tag] { searchWords(tag); });
     }

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 
 class EmptyView;
+class QFont;
 class LoadMoreFooter;
 class PagedListController;
 class PullToRefreshHeader;
@@ -39,6 +41,18 @@ public:
     // The frames of the hot-word buttons inside the cloud for a screen W
     // wide, from each word's width at 15 px (the title sits above at y 0).
     static QList<QRect> hotWordFrames(int screenWidth, const QList<int> &wordWidths);
+    // The text inside a hot-word button: 10 points from either edge,
+    // border included.
+    static constexpr int kWordPadding = 10;
+    struct HotWord
+    {
+        QRect frame;
+        // The word whole, or cut with "…" where it is wider than its button.
+        QString title;
+    };
+    // The buttons of the words for a screen W wide in the buttons' font:
+    // each word measured to its last pixel, its frame from hotWordFrames().
+    static QList<HotWord> hotWords(int screenWidth, const QStringList &words, const QFont &font);
 
     QLineEdit *searchBar() const { return m_searchBar; }
     QAbstractButton *backButton() const { return m_backButton; }

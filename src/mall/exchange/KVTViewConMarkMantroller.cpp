@@ -615,17 +615,17 @@ void KVTViewConMarkMantroller::backToFirstPage()
 
 void KVTViewConMarkMantroller::showMyOrders()
 {
-    NavigationContainer *nav = navigationController();
+    showOrdersOverFirst(navigationController());
+}
+
+void KVTViewConMarkMantroller::showOrdersOverFirst(NavigationContainer *nav)
+{
     if (!nav || nav->viewControllers().isEmpty())
         return;
-    Screen *first = nav->viewControllers().constFirst();
-    nav->popToViewController(first, true);
-    NavigationContainer *firstNav = first->navigationController();
-    if (!firstNav)
-        return;
+    nav->popToViewController(nav->viewControllers().constFirst(), true);
     Screen *orders = Storyboard::instantiate(QStringLiteral("Mine"), QStringLiteral("orders"));
     orders->setHidesBottomBarWhenPushed(true);
-    firstNav->pushViewController(orders, true);
+    nav->pushViewController(orders, true);
 }
 
 void KVTViewConMarkMantroller::viewDidDisappear(bool animated)
@@ -642,12 +642,8 @@ void KVTViewConMarkMantroller::viewDidDisappear(bool animated)
     QMetaObject::invokeMethod(
         nav,
         [nav, first] {
-            if (!nav || !first || nav->viewControllers().value(0) != first)
-                return;
-            nav->popToViewController(first, true);
-            Screen *orders = Storyboard::instantiate(QStringLiteral("Mine"), QStringLiteral("orders"));
-            orders->setHidesBottomBarWhenPushed(true);
-            nav->pushViewController(orders, true);
+            if (nav && first && nav->viewControllers().value(0) == first)
+                showOrdersOverFirst(nav);
         },
         Qt::QueuedConnection);
 }

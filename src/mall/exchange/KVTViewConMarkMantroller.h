@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <optional>
 
+class NavigationContainer;
 class ImageButton;
 class QListView;
 class RowListModel;
@@ -116,6 +117,8 @@ private:
     void closeSuccessAlertUnanswered();
     void backToFirstPage();
     void showMyOrders();
+    // Back to the stack's first screen, then the member's orders over it.
+    static void showOrdersOverFirst(NavigationContainer *nav);
     int flatRow(int section, int row) const;
 
     QJsonObject m_responseDic;

@@ -3,12 +3,12 @@
 #include "mall/product/MallNavigation.h"
 
 #include "account/login/LoginGate.h"
-#include "mall/product/KVTGoodsDetailsViewController.h"
 #include "mall/facade/KVTModelView.h"
 #include "mall/facade/KVTModuleProductModel.h"
 #include "mall/home/KVTShopCategaryTableViewCell.h"
 #include "mall/home/KVTShopDigitsTableViewCell.h"
 #include "mall/home/KVTShopGoodsTableViewCell.h"
+#include "mall/product/KVTGoodsDetailsViewController.h"
 #include "platform/MainScreen.h"
 #include "platform/NamedImage.h"
 #include "platform/NavigationContainer.h"
@@ -18,6 +18,7 @@
 #include "platform/Storyboard.h"
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
+#include "ui/CarouselSetup.h"
 #include "ui/LinkOpener.h"
 #include "ui/SCBarButtonItem.h"
 
@@ -232,11 +233,7 @@ void KVTPointMarketController::addCycleScrollView()
         QStringList urls;
         for (const KVTRollImageModel &picture : std::as_const(m_rollImageArray))
             urls.append(picture.imageUrl);
-        carousel->setAutoScrollInterval(3000);
-        carousel->setAutoScroll(urls.size() != 1);
-        carousel->setCurrentDotColor(Qt::white);
-        carousel->setPlaceholder(QStringLiteral("banner@2"));
-        carousel->setImageUrls(urls);
+        CarouselSetup::apply(carousel, urls);
         connect(carousel, &PictureCarousel::tapped, this,
                 &KVTPointMarketController::cycleScrollViewDidSelectItemAtIndex);
     }

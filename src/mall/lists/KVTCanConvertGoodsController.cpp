@@ -18,7 +18,7 @@
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
-#include "ui/AppTabs.h"
+#include "ui/ShellHooks.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -152,7 +152,7 @@ void KVTCanConvertGoodsController::rightBtnClick()
 
 void KVTCanConvertGoodsController::moreGoodsBtnClick()
 {
-    AppTabs::backToMall(window());
+    ShellHooks::backToMall(window());
 }
 
 void KVTCanConvertGoodsController::didSelectItem(int index)

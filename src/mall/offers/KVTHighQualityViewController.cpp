@@ -4,6 +4,7 @@
 #include "mall/facade/KVTProductModel.h"
 #include "mall/offers/KVTHighQualityTableViewCell.h"
 #include "mall/product/MallNavigation.h"
+#include "platform/ListHeaderView.h"
 #include "platform/LoadMoreFooter.h"
 #include "platform/MainScreen.h"
 #include "platform/PagedListController.h"
@@ -12,6 +13,7 @@
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
 #include "service/KVTExtension.h"
+#include "ui/CarouselSetup.h"
 #include "ui/LinkOpener.h"
 #include "ui/ListViews.h"
 
@@ -43,11 +45,6 @@ void KVTHighQualityViewController::viewDidLoad()
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_headerSlot = new QWidget(view());
-    m_headerSlot->setFixedHeight(kHeaderHeight);
-    auto *slotLayout = new QVBoxLayout(m_headerSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_headerSlot);
     m_baseTabelView = ListViews::plainList(view());
     m_baseTabelView->setObjectName(QStringLiteral("baseTabelView"));
     m_baseTabelView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -107,9 +104,9 @@ void KVTHighQualityViewController::pageArrived(int page, const QJsonObject &answ
 void KVTHighQualityViewController::rebuildHeader()
 {
     const int width = MainScreen::width();
-    auto *head = new QWidget(m_headerSlot);
+    auto *head = new QWidget;
     head->setObjectName(QStringLiteral("headView"));
-    head->setFixedSize(width, kHeaderHeight);
+    head->resize(width, kHeaderHeight);
     head->setStyleSheet(QStringLiteral("QWidget#headView { background: rgb(241, 242, 246); }"));
     head->setAttribute(Qt::WA_StyledBackground);
     auto *pictures = new QWidget(head);
@@ -122,19 +119,12 @@ void KVTHighQualityViewController::rebuildHeader()
         QStringList urls;
         for (const KVTRollImageModel &picture : std::as_const(m_rollImageArray))
             urls.append(picture.imageUrl);
-        carousel->setAutoScrollInterval(PictureCarousel::kDefaultIntervalMs);
-        carousel->setAutoScroll(urls.size() != 1);
-        carousel->setCurrentDotColor(Qt::white);
-        carousel->setPlaceholder(QStringLiteral("placeholder"));
-        carousel->setImageUrls(urls);
+        CarouselSetup::apply(carousel, urls, QStringLiteral("placeholder"));
         connect(carousel, &PictureCarousel::tapped, this,
                 &KVTHighQualityViewController::cycleScrollViewDidSelectItemAtIndex);
     }
-    if (m_headView) {
-        m_headView->hide();
-        m_headView->deleteLater();
-    }
-    m_headerSlot->layout()->addWidget(head);
+    // Scrolls away with the rows; the list deletes the header before.
+    ListHeaderView::set(m_baseTabelView, head, kHeaderHeight);
     m_headView = head;
     m_carousel = carousel;
 }

@@ -34,6 +34,8 @@ public:
     PagedListController *list() const { return m_list; }
     PullToRefreshHeader *refreshHeader() const { return m_header; }
     LoadMoreFooter *loadMoreFooter() const { return m_footer; }
+    // The list's header view: the carousel's strip.
+    QWidget *headView() const { return m_headView; }
     // Null while there are no pictures.
     PictureCarousel *carousel() const { return m_carousel; }
 
@@ -48,7 +50,6 @@ private:
 
     QList<KVTRollImageModel> m_rollImageArray;
     QListView *m_baseTabelView = nullptr;
-    QWidget *m_headerSlot = nullptr;
     QPointer<QWidget> m_headView;
     QPointer<PictureCarousel> m_carousel;
     PagedListController *m_list = nullptr;

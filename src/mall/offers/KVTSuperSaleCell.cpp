@@ -21,14 +21,24 @@ int KVTSuperSaleCell::rowHeight(const QModelIndex &, int) const
     return kRowHeight;
 }
 
+namespace {
+// The two buttons share the room right of the picture, 10 apart and 10
+// from the edge: 90 wide each where there is room, narrower on a narrow
+// screen, so both stay whole.
+int buttonWidth(const QRect &rect)
+{
+    return qMin(90, (rect.width() - 150 - 10 - 10) / 2);
+}
+} // namespace
+
 QRect KVTSuperSaleCell::detailButtonRect(const QRect &rect)
 {
-    return QRect(rect.x() + 150, rect.y() + 118, 90, 32);
+    return QRect(rect.x() + 150, rect.y() + 118, buttonWidth(rect), 32);
 }
 
 QRect KVTSuperSaleCell::moreButtonRect(const QRect &rect)
 {
-    return QRect(rect.x() + 250, rect.y() + 118, qMin(90, rect.right() - 10 - (rect.x() + 250)), 32);
+    return QRect(rect.x() + 150 + buttonWidth(rect) + 10, rect.y() + 118, buttonWidth(rect), 32);
 }
 
 QRect KVTSuperSaleCell::timeRect(const QRect &rect)

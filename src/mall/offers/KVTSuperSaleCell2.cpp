@@ -1,7 +1,7 @@
 #include "mall/offers/KVTSuperSaleCell2.h"
 
-#include "member/banner/KVTBanner.h"
 #include "platform/RowListModel.h"
+#include "ui/KVTBanner.h"
 
 #include <QPainter>
 

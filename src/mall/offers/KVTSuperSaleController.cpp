@@ -4,7 +4,7 @@
 #include "mall/offers/KVTSuperSaleCell.h"
 #include "mall/offers/KVTSuperSaleCell2.h"
 #include "mall/product/MallNavigation.h"
-#include "member/banner/KVTBannerCell.h"
+#include "platform/ListHeaderView.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
@@ -13,6 +13,7 @@
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/KVTBannerCell.h"
 #include "ui/LinkOpener.h"
 #include "ui/ListViews.h"
 
@@ -54,16 +55,15 @@ void KVTSuperSaleController::viewDidLoad()
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_bannerCell = new KVTBannerCell(view());
-    m_bannerCell->setObjectName(QStringLiteral("SuperBannerCell"));
-    m_bannerCell->setFixedHeight(kBannerHeight);
-    layout->addWidget(m_bannerCell);
-
     m_mainTableView = ListViews::plainList(view());
     m_mainTableView->setObjectName(QStringLiteral("mainTableView"));
     m_mainTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mainTableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_mainTableView, 1);
+    // The carousel row scrolls away with the rows under it.
+    m_bannerCell = new KVTBannerCell;
+    m_bannerCell->setObjectName(QStringLiteral("SuperBannerCell"));
+    ListHeaderView::set(m_mainTableView, m_bannerCell, kBannerHeight);
     m_rows = new RowListModel(this);
     m_mainTableView->setModel(m_rows);
     // The pictures are the list's rows; the offer row has its own.

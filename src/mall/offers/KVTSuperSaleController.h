@@ -1,8 +1,8 @@
 #pragma once
 
 #include "mall/facade/KVTProductModel.h"
-#include "member/banner/KVTBanner.h"
-#include "member/banner/KVTBannerCellDelegate.h"
+#include "ui/KVTBanner.h"
+#include "ui/KVTBannerCellDelegate.h"
 #include "ui/KVTBaseViewController.h"
 
 #include <QJsonObject>

@@ -3,6 +3,7 @@
 #include "mall/facade/KVTModelView.h"
 #include "mall/offers/KVTTimeLimitRushTableViewCell.h"
 #include "mall/product/MallNavigation.h"
+#include "platform/ListHeaderView.h"
 #include "platform/LoadMoreFooter.h"
 #include "platform/MainScreen.h"
 #include "platform/NamedImage.h"
@@ -13,6 +14,7 @@
 #include "platform/Storyboard.h"
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
+#include "ui/CarouselSetup.h"
 #include "ui/LinkOpener.h"
 #include "ui/ListViews.h"
 
@@ -82,14 +84,15 @@ void KVTTimeLimitRushViewController::viewDidLoad()
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    buildHeader();
-    layout->addWidget(m_headView);
 
     m_baseTabelView = ListViews::plainList(view(), QColor(241, 242, 246));
     m_baseTabelView->setObjectName(QStringLiteral("baseTabelView"));
     m_baseTabelView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_baseTabelView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_baseTabelView, 1);
+    buildHeader();
+    // Carousel and switch bar scroll away with the rows of either list.
+    ListHeaderView::set(m_baseTabelView, m_headView, kHeaderHeight);
     m_cell = new KVTTimeLimitRushTableViewCell(m_baseTabelView);
     connect(m_cell, &PaintedRowDelegate::rowTapped, this, [this](const QModelIndex &index) {
         MallNavigation::openProduct(this, shownList()->model()->rowAs<KVTProductModel>(index.row()));
@@ -249,9 +252,9 @@ void KVTTimeLimitRushViewController::markBar()
 void KVTTimeLimitRushViewController::buildHeader()
 {
     const int w = MainScreen::width();
-    m_headView = new QWidget(view());
+    m_headView = new QWidget;
     m_headView->setObjectName(QStringLiteral("headView"));
-    m_headView->setFixedSize(w, kHeaderHeight);
+    m_headView->resize(w, kHeaderHeight);
     m_headView->setAttribute(Qt::WA_StyledBackground);
     m_headView->setStyleSheet(QStringLiteral("QWidget#headView { background: rgb(241, 242, 246); }"));
     m_pictures = new QWidget(m_headView);
@@ -309,11 +312,7 @@ void KVTTimeLimitRushViewController::rebuildCarousel()
     auto *carousel = new PictureCarousel(m_pictures);
     carousel->setObjectName(QStringLiteral("carousel"));
     carousel->setGeometry(0, 0, MainScreen::width(), kCarouselHeight);
-    carousel->setAutoScrollInterval(PictureCarousel::kDefaultIntervalMs);
-    carousel->setAutoScroll(urls.size() != 1);
-    carousel->setCurrentDotColor(Qt::white);
-    carousel->setPlaceholder(QStringLiteral("placeholder"));
-    carousel->setImageUrls(urls);
+    CarouselSetup::apply(carousel, urls, QStringLiteral("placeholder"));
     carousel->show();
     connect(carousel, &PictureCarousel::tapped, this, &KVTTimeLimitRushViewController::cycleScrollViewDidSelectItemAtIndex);
     m_carousel = carousel;

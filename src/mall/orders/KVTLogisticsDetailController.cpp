@@ -1,7 +1,7 @@
 #include "mall/orders/KVTLogisticsDetailController.h"
 
-#include "mall/orders/KVTLogisticDetailCell.h"
 #include "mall/facade/KVTProductModel.h"
+#include "mall/orders/KVTLogisticDetailCell.h"
 #include "mall/product/MallNavigation.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"

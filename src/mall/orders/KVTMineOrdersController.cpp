@@ -1,7 +1,7 @@
 #include "mall/orders/KVTMineOrdersController.h"
 
-#include "mall/orders/KVTLogisticsDetailController.h"
 #include "mall/facade/KVTProductModel.h"
+#include "mall/orders/KVTLogisticsDetailController.h"
 #include "mall/product/MallNavigation.h"
 #include "platform/EmptyView.h"
 #include "platform/LoadMoreFooter.h"
@@ -11,9 +11,9 @@
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
-#include "ui/AppTabs.h"
 #include "ui/ListViews.h"
 #include "ui/PagedListBinding.h"
+#include "ui/ShellHooks.h"
 
 #include <QListView>
 #include <QPushButton>
@@ -92,7 +92,7 @@ void KVTMineOrdersController::getFooterOrderListData()
 
 void KVTMineOrdersController::toAddOrder()
 {
-    AppTabs::backToMall(window());
+    ShellHooks::backToMall(window());
 }
 
 void KVTMineOrdersController::btnClickCheckLogisticsDetail(const KVTMyOderModel &model)

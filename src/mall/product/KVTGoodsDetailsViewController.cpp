@@ -1,18 +1,21 @@
 #include "mall/product/KVTGoodsDetailsViewController.h"
 
 #include "account/login/LoginGate.h"
+#include "mall/facade/KVTModelView.h"
 #include "mall/product/KVTCycGoodsDetailsTableViewCell.h"
 #include "mall/product/KVTGoodsDetailsTableViewCell.h"
-#include "mall/facade/KVTModelView.h"
 #include "platform/AppLifetime.h"
+#include "platform/BodyLimit.h"
 #include "platform/ImageButton.h"
 #include "platform/MainScreen.h"
 #include "platform/NamedImage.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PageFlip.h"
+#include "platform/RequestDeadline.h"
 #include "platform/Storyboard.h"
 #include "platform/WebAddress.h"
+#include "service/AppConfig.h"
 #include "service/KVTExtension.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
@@ -52,6 +55,7 @@ const QString kSize = QStringLiteral("尺寸");
 const QString kStandard = QStringLiteral("规格");
 const QString kPattern = QStringLiteral("图案");
 const QString kNetworkFailure = KVTExtension::networkFailure();
+const QString kNoVariant = QStringLiteral("商品信息不完整");
 
 // The empty text, never null: a null value would end the request's form.
 QString text(const QString &value)
@@ -86,11 +90,23 @@ void fetchPageInto(QWidget *view, const QUrl &url)
     request.setTransferTimeout(30000);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = pageFetcher()->get(request);
+    // The address comes from the service and may be any host: its answer
+    // is held to the answer limit and the deadline like the service's own.
+    BodyLimit::watch(reply, BodyLimit::kAnswerBytes);
+    RequestDeadline::arm(reply, AppConfig::shared().requestDeadlineMs());
     QPointer<KVTContractTextView> target(text);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, target, url] {
         reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError) {
+            if (BodyLimit::exceeded(reply) || RequestDeadline::passed(reply))
+                qCInfo(lcGoodsDetails) << "page not shown:" << url.path().left(200)
+                                       << (BodyLimit::exceeded(reply) ? "too large" : "took too long");
+            else
+                qCInfo(lcGoodsDetails) << "page not shown:" << url.path().left(200) << reply->error();
+            return;
+        }
         // A page that changed its address meanwhile keeps the newer one.
-        if (!target || target->property("kvtPageUrl").toUrl() != url || reply->error() != QNetworkReply::NoError)
+        if (!target || target->property("kvtPageUrl").toUrl() != url)
             return;
         constexpr qint64 kMaxPage = 2 * 1024 * 1024;
         target->setPage(QString::fromUtf8(reply->read(kMaxPage)), reply->url());
@@ -682,6 +698,15 @@ bool KVTGoodsDetailsViewController::passesMemberGates()
     return true;
 }
 
+bool KVTGoodsDetailsViewController::hasVariantId()
+{
+    // Without a variant the request would go out cut short.
+    if (!m_secondModel.productDetailId.isEmpty())
+        return true;
+    makeToastTip(kNoVariant);
+    return false;
+}
+
 void KVTGoodsDetailsViewController::showRealNameAlert()
 {
     QPointer<KVTGoodsDetailsViewController> self(this);
@@ -703,9 +728,7 @@ void KVTGoodsDetailsViewController::followWithinterest()
 {
     if (waitForVariant(Pending::Favourite))
         return;
-    if (m_secondModel.productDetailId.isEmpty())
-        return;
-    if (!passesMemberGates())
+    if (!passesMemberGates() || !hasVariantId())
         return;
     const QString detailId = m_secondModel.productDetailId;
     const QString status = m_secondModel.favorited == QStringLiteral("true") ? QStringLiteral("0")
@@ -730,9 +753,7 @@ void KVTGoodsDetailsViewController::buyProducts()
 {
     if (waitForVariant(Pending::Exchange))
         return;
-    if (m_secondModel.productDetailId.isEmpty())
-        return;
-    if (!passesMemberGates())
+    if (!passesMemberGates() || !hasVariantId())
         return;
     if (m_secondModel.leftNum.toInt() < m_number) {
         makeToastTip(QStringLiteral("您选择的商品库存不足，此商品当前库存为%1！请重新选择！").arg(m_secondModel.leftNum));

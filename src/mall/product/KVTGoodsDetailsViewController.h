@@ -1,8 +1,8 @@
 #pragma once
 
+#include "mall/facade/KVTProductModel.h"
 #include "mall/product/KVTIndexPathButton.h"
 #include "mall/product/KVTProductDetailsModel.h"
-#include "mall/facade/KVTProductModel.h"
 #include "mall/product/KVTSecondProductModel.h"
 #include "ui/KVTBaseViewController.h"
 
@@ -140,6 +140,8 @@ private:
     // Re-reads the session and its member's settings; false when the
     // caller must stop (login screen or real-name alert shown).
     bool passesMemberGates();
+    // Whether the current variant has an id; toasts when it has none.
+    bool hasVariantId();
     bool waitForVariant(Pending action);
 
     KVTProductModel m_productModel;

@@ -1,7 +1,7 @@
 #include "mall/product/MallNavigation.h"
 
-#include "mall/product/KVTGoodsDetailsViewController.h"
 #include "mall/facade/KVTProductModel.h"
+#include "mall/product/KVTGoodsDetailsViewController.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 

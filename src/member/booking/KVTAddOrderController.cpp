@@ -161,17 +161,22 @@ void KVTAddOrderController::viewDidLoad()
     m_cardsLabel->setStyleSheet(QStringLiteral("color: rgb(53, 53, 53); font-size: 14px;"));
     auto *chooseCardBtn = new QPushButton(QStringLiteral("▾"));
     chooseCardBtn->setObjectName(QStringLiteral("chooseCard"));
-    chooseCardBtn->setFlat(true);
+    // A plain glyph that dims while pressed, no desktop bevel.
+    chooseCardBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent;"
+                                                " color: rgb(53, 53, 53); font-size: 14px; }"
+                                                " QPushButton:pressed { color: rgb(200, 200, 200); }"));
     chooseCardBtn->setFixedWidth(30);
     cardLayout->addWidget(m_cardsLabel);
     cardLayout->addWidget(chooseCardBtn);
     cardLayout->addStretch();
     connect(chooseCardBtn, &QPushButton::clicked, this, &KVTAddOrderController::chooseCard);
     addRow(QStringLiteral("证件类型"), cardRow);
+    m_cardsRow = cardRow->parentWidget();
     addRow(QStringLiteral("证件号码"), m_cardsNumF);
     addRow(QStringLiteral("联系电话"), m_phoneNumF);
     m_vipNumLabel = new QLabel(m_memberNum);
     m_vipNumLabel->setObjectName(QStringLiteral("vipNumLabel"));
+    m_vipNumLabel->setTextFormat(Qt::PlainText);
     m_vipNumLabel->setStyleSheet(QStringLiteral("color: rgb(53, 53, 53); font-size: 14px;"));
     addRow(QStringLiteral("会员编号"), m_vipNumLabel);
     addGap();
@@ -221,8 +226,9 @@ void KVTAddOrderController::viewDidLoad()
     rows->addWidget(m_confirmBtn);
     rows->addStretch();
 
-    // The document-type menu, laid over the form and hidden until asked for.
-    m_cards = new QWidget(view());
+    // The document-type menu, on the form (it scrolls with it) and hidden
+    // until asked for.
+    m_cards = new QWidget(form);
     m_cards->setObjectName(QStringLiteral("cards"));
     m_cards->setAttribute(Qt::WA_StyledBackground);
     m_cards->setStyleSheet(QStringLiteral("QWidget#cards { background: white; border: 1px solid rgb(233, 233, 233); }"));
@@ -294,6 +300,9 @@ bool KVTAddOrderController::eventFilter(QObject *watched, QEvent *event)
 
 void KVTAddOrderController::chooseCard()
 {
+    // Under its row, wherever the form stands.
+    if (m_cardsRow)
+        m_cards->move(m_cards->x(), m_cardsRow->geometry().bottom() + 1);
     m_cards->show();
     m_cards->raise();
 }

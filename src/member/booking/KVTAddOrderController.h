@@ -145,4 +145,6 @@ private:
     QPushButton *m_t3Btn = nullptr;
     QPushButton *m_confirmBtn = nullptr;
     QWidget *m_cards = nullptr;
+    // The document-type row the menu opens under.
+    QPointer<QWidget> m_cardsRow;
 };

@@ -1,5 +1,6 @@
 #include "member/card/KVTMineVipController.h"
 
+#include "member/card/KVTCardPicture.h"
 #include "member/card/KVTVipRightsCell.h"
 #include "member/card/KVTVipTicketsController.h"
 #include "member/card/KVTVipTicketsTable.h"
@@ -16,10 +17,10 @@
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
-#include "ui/AppTabs.h"
 #include "ui/KVTContractController.h"
 #include "ui/KVTContractModel.h"
 #include "ui/ListViews.h"
+#include "ui/ShellHooks.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -37,7 +38,6 @@ const Storyboard::Registration registration(QStringLiteral("Mine"), QStringLiter
 
 const QColor kChosen(28, 181, 242);
 const QColor kPlain(53, 53, 53);
-const QString kNetwork = KVTExtension::networkFailure();
 
 QString colorText(const QColor &c)
 {
@@ -57,7 +57,11 @@ bool readText(const QJsonObject &data, const QString &key, QString *out)
 
 KVTMineVipController::KVTMineVipController(QObject *parent)
     : KVTBaseViewController(parent)
+    , m_memberInfo(this)
+    , m_giftList(this)
 {
+    m_memberInfo.setOverlay(true);
+    m_giftList.setOverlay(true);
     setTitle(QStringLiteral("会员卡"));
 }
 
@@ -93,12 +97,9 @@ void KVTMineVipController::viewDidLoad()
     card->setStyleSheet(QStringLiteral("QWidget#cardView { background: white; }"));
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(15, 12, 15, 10);
-    m_cardImage = new QLabel;
+    m_cardImage = new KVTCardPicture;
     m_cardImage->setObjectName(QStringLiteral("cardImage"));
     m_cardImage->setFixedHeight(160);
-    m_cardImage->setScaledContents(true);
-    // Rounded corners that clip the picture.
-    m_cardImage->setStyleSheet(QStringLiteral("border-radius: 8px; background: rgb(60, 120, 200);"));
     cardLayout->addWidget(m_cardImage);
     auto *nameRow = new QHBoxLayout;
     m_nameLabel = new QLabel;
@@ -231,90 +232,60 @@ void KVTMineVipController::requestMemberInfo()
 {
     m_noGiftView->hide();
     m_tableView->setVisible(!m_state);
-    showProgressOverlay();
-    const int ticket = ++m_memberRequest;
-    QPointer<KVTMineVipController> self(this);
     FormParameters form;
     form.add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid());
-    KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(QStringLiteral("memberInfo")), form,
-        [self, ticket](const QJsonObject &answer) {
-            if (!self || ticket != self->m_memberRequest)
-                return;
-            self->hideProgressOverlay();
-            if (KVTExtension::errorCode(answer) != 0) {
-                self->makeToastTip(KVTExtension::errorMessage(answer));
-                return;
-            }
-            const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    m_memberInfo.run(
+        [form](const PageReload::Answered &answered, const PageReload::Failed &failed, QObject *context) {
+            KVTsessionMangger::sharedManger()->POST(AppConfig::shared().urlForPath(QStringLiteral("memberInfo")), form,
+                                                   answered, failed, context);
+        },
+        [this](const QJsonObject &data) {
             QString img;
             if (readText(data, QStringLiteral("img"), &img))
-                RemoteImageLoader::setImage(self->m_cardImage, img, QStringLiteral("vip@2_05"));
+                RemoteImageLoader::setImage(m_cardImage, img, QStringLiteral("vip@2_05"));
             QString text;
             if (readText(data, QStringLiteral("userName"), &text))
-                self->m_nameLabel->setText(text);
+                m_nameLabel->setText(text);
             if (readText(data, QStringLiteral("cardId"), &text))
-                self->m_cardNumLabel->setText(text);
-            readText(data, QStringLiteral("content"), &self->m_content);
-            readText(data, QStringLiteral("memberNum"), &self->m_memberNum);
+                m_cardNumLabel->setText(text);
+            readText(data, QStringLiteral("content"), &m_content);
+            readText(data, QStringLiteral("memberNum"), &m_memberNum);
             QString sex;
             readText(data, QStringLiteral("sex"), &sex);
             if (sex == QLatin1String("1") || sex == QLatin1String("0")) {
-                self->m_sexIconName = sex == QLatin1String("1") ? QStringLiteral("me@2_35") : QStringLiteral("me@2_33");
-                self->m_sexIcon->setPixmap(NamedImage::pixmap(self->m_sexIconName));
+                m_sexIconName = sex == QLatin1String("1") ? QStringLiteral("me@2_35") : QStringLiteral("me@2_33");
+                m_sexIcon->setPixmap(NamedImage::pixmap(m_sexIconName));
             }
-            self->reloadTable();
-        },
-        [self, ticket](const RequestError &) {
-            if (!self || ticket != self->m_memberRequest)
-                return;
-            self->hideProgressOverlay();
-            self->makeToastTip(kNetwork);
-        },
-        this);
+            reloadTable();
+        });
 }
 
 void KVTMineVipController::requestGiftList()
 {
-    showProgressOverlay();
-    const int ticket = ++m_giftRequest;
-    QPointer<KVTMineVipController> self(this);
     FormParameters form;
     form.add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid());
-    KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(QStringLiteral("giftList")), form,
-        [self, ticket](const QJsonObject &answer) {
-            if (!self || ticket != self->m_giftRequest)
-                return;
-            self->hideProgressOverlay();
-            if (KVTExtension::errorCode(answer) != 0) {
-                self->makeToastTip(KVTExtension::errorMessage(answer));
-                return;
-            }
-            const QList<KVTVipTicketsModel> records = KVTVipTicketsModel::listFromData(answer.value(QStringLiteral("data")));
+    m_giftList.run(
+        [form](const PageReload::Answered &answered, const PageReload::Failed &failed, QObject *context) {
+            KVTsessionMangger::sharedManger()->POST(AppConfig::shared().urlForPath(QStringLiteral("giftList")), form,
+                                                   answered, failed, context);
+        },
+        [this](const QJsonObject &data) {
+            const QList<KVTVipTicketsModel> records = KVTVipTicketsModel::listFromData(data);
             Sorted sorted = sort(records);
-            self->m_totalUsefulType1Gifts = sorted.tickets;
-            self->m_tototalType2Gifts = sorted.vouchers;
-            self->m_unusefulGifts = sorted.unuseful;
+            m_totalUsefulType1Gifts = sorted.tickets;
+            m_tototalType2Gifts = sorted.vouchers;
+            m_unusefulGifts = sorted.unuseful;
             // New records come folded; the group folds with them.
-            self->m_isVisible = false;
-            self->m_usefulBtn->setText(
-                QStringLiteral("可用(%1)").arg(sorted.tickets.size() + sorted.vouchers.size()));
-            self->m_unusefulBtn->setText(QStringLiteral("失效(%1)").arg(sorted.unuseful.size()));
+            m_isVisible = false;
+            m_usefulBtn->setText(QStringLiteral("可用(%1)").arg(sorted.tickets.size() + sorted.vouchers.size()));
+            m_unusefulBtn->setText(QStringLiteral("失效(%1)").arg(sorted.unuseful.size()));
             // What is on screen follows a gift answer in the gifts mode only.
-            if (!self->m_state) {
+            if (!m_state) {
                 // The no-gift view lies over the (then empty) list.
-                self->m_noGiftView->setVisible(records.isEmpty());
+                m_noGiftView->setVisible(records.isEmpty());
             }
-            self->reloadTable();
-        },
-        [self, ticket](const RequestError &) {
-            if (!self || ticket != self->m_giftRequest)
-                return;
-            self->hideProgressOverlay();
-            self->makeToastTip(kNetwork);
-        },
-        this);
+            reloadTable();
+        });
 }
 
 void KVTMineVipController::setModeLook()
@@ -406,31 +377,18 @@ void KVTMineVipController::reloadTable()
         m_rows->clear();
         return;
     }
-    using Row = KVTVipTicketsTable::Row;
     QVariantList rows;
     const bool gaps = !m_tototalType2Gifts.isEmpty();
     int section = 0;
     auto addSection = [&](const KVTVipTicketsModel &model, bool useState, const QString &giftType,
                           const StyledText &label, bool unfolded) {
-        Row head;
-        head.kind = Row::Header;
-        head.header.model = model;
-        head.header.useState = useState;
-        head.header.giftType = giftType;
-        head.header.ticketsLabel = label;
-        head.header.tag = section++;
-        rows << QVariant::fromValue(head);
-        if (unfolded) {
-            Row detail;
-            detail.kind = Row::Detail;
-            detail.model = model;
-            rows << QVariant::fromValue(detail);
-        }
-        if (gaps) {
-            Row gap;
-            gap.kind = Row::Gap;
-            rows << QVariant::fromValue(gap);
-        }
+        KVTVipHeaderFooterView header;
+        header.model = model;
+        header.useState = useState;
+        header.giftType = giftType;
+        header.ticketsLabel = label;
+        header.tag = section++;
+        KVTVipTicketsTable::appendSection(rows, header, unfolded, gaps);
     };
     if (m_usefulState) {
         if (!m_totalUsefulType1Gifts.isEmpty())
@@ -477,7 +435,7 @@ void KVTMineVipController::btnClickLoadDetail(const KVTVipHeaderFooterView &head
 void KVTMineVipController::btnClickLoadAllTickets(const KVTVipHeaderFooterView &header)
 {
     if (header.model.giftType == QLatin1String("2")) {
-        AppTabs::backToMall(window());
+        ShellHooks::backToMall(window());
         return;
     }
     auto *all = qobject_cast<KVTVipTicketsController *>(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "member/home/PageReload.h"
 #include "member/card/KVTVipHeaderFooterView.h"
 #include "member/card/KVTVipTicketsModel.h"
 #include "ui/KVTBaseViewController.h"
@@ -91,8 +92,8 @@ private:
     bool m_isVisible = false;
     // "持卡须知" is asked again only once answered.
     RequestGuard m_noticeGuard{this};
-    int m_memberRequest = 0;
-    int m_giftRequest = 0;
+    PageReload m_memberInfo;
+    PageReload m_giftList;
     QString m_content;
     QString m_memberNum;
     QString m_sexIconName;

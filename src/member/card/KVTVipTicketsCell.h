@@ -3,6 +3,8 @@
 #include "member/card/KVTVipTicketsModel.h"
 #include "platform/StyledText.h"
 
+#include <QList>
+
 class QPainter;
 class QRect;
 
@@ -13,6 +15,7 @@ class KVTVipTicketsCell
 {
 public:
     static constexpr int kPadding = 12;
+    static constexpr int kGap = 6;
 
     KVTVipTicketsCell() = default;
     explicit KVTVipTicketsCell(const KVTVipTicketsModel &model) { setModel(model); }
@@ -24,7 +27,19 @@ public:
     int height(int width) const;
     void paint(QPainter *painter, const QRect &rect) const;
 
+    // The text cut to its first count lines at width, the last ending in
+    // "…" when more would follow.
+    static StyledText firstLines(const StyledText &text, int width, int count);
+
 private:
+    struct Line
+    {
+        int end = 0; // position after the line's last character
+        int height = 0;
+    };
+    static QList<Line> linesOf(const StyledText &text, int width);
+    static int heightOf(const QList<Line> &lines, int count);
+
     StyledText m_rowLabel;
     StyledText m_contentLabel;
 };

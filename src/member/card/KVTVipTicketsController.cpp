@@ -7,7 +7,6 @@
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
 #include "service/FormParameters.h"
-#include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
 #include "ui/ListViews.h"
@@ -22,7 +21,9 @@ const Storyboard::Registration registration(QStringLiteral("Mine"), QStringLiter
 
 KVTVipTicketsController::KVTVipTicketsController(QObject *parent)
     : KVTBaseViewController(parent)
+    , m_giftList(this)
 {
+    m_giftList.setOverlay(true);
     setTitle(QStringLiteral("全部服务券"));
 }
 
@@ -46,71 +47,43 @@ void KVTVipTicketsController::viewWillAppear(bool animated)
 
 void KVTVipTicketsController::requestGiftList()
 {
-    showProgressOverlay();
-    const int ticket = ++m_request;
-    QPointer<KVTVipTicketsController> self(this);
     FormParameters form;
     form.add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid());
-    KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(QStringLiteral("giftList")), form,
-        [self, ticket](const QJsonObject &answer) {
-            if (!self || ticket != self->m_request)
-                return;
-            self->hideProgressOverlay();
-            if (KVTExtension::errorCode(answer) != 0) {
-                self->makeToastTip(KVTExtension::errorMessage(answer));
-                return;
-            }
-            self->m_allType1Gifts.clear();
-            for (const KVTVipTicketsModel &record :
-                 KVTVipTicketsModel::listFromData(answer.value(QStringLiteral("data")))) {
+    m_giftList.run(
+        [form](const PageReload::Answered &answered, const PageReload::Failed &failed, QObject *context) {
+            KVTsessionMangger::sharedManger()->POST(AppConfig::shared().urlForPath(QStringLiteral("giftList")), form,
+                                                   answered, failed, context);
+        },
+        [this](const QJsonObject &data) {
+            m_allType1Gifts.clear();
+            for (const KVTVipTicketsModel &record : KVTVipTicketsModel::listFromData(data)) {
                 if (record.giftType == QLatin1String("1"))
-                    self->m_allType1Gifts.append(record);
+                    m_allType1Gifts.append(record);
             }
-            self->reloadTable();
-        },
-        [self, ticket](const RequestError &) {
-            if (!self || ticket != self->m_request)
-                return;
-            self->hideProgressOverlay();
-            self->makeToastTip(KVTExtension::networkFailure());
-        },
-        this);
+            reloadTable();
+        });
 }
 
 void KVTVipTicketsController::reloadTable()
 {
-    using Row = KVTVipTicketsTable::Row;
     QVariantList rows;
     for (int section = 0; section < m_allType1Gifts.size(); ++section) {
         const KVTVipTicketsModel &record = m_allType1Gifts.at(section);
-        Row head;
-        head.kind = Row::Header;
-        head.header.model = record;
+        KVTVipHeaderFooterView header;
+        header.model = record;
         // A status other than the three known ones is not usable, unlabelled.
         if (record.status == QLatin1String("1")) {
-            head.header.useState = true;
-            head.header.ticketsLabel = StyledText(QStringLiteral("点击使用"));
+            header.useState = true;
+            header.ticketsLabel = StyledText(QStringLiteral("点击使用"));
         } else if (record.status == QLatin1String("2")) {
-            head.header.ticketsLabel = StyledText(QStringLiteral("已使用"));
+            header.ticketsLabel = StyledText(QStringLiteral("已使用"));
         } else if (record.status == QLatin1String("3")) {
-            head.header.ticketsLabel = StyledText(QStringLiteral("已过期"));
+            header.ticketsLabel = StyledText(QStringLiteral("已过期"));
         }
-        head.header.giftType = QStringLiteral("1");
-        head.header.tag = section;
-        rows << QVariant::fromValue(head);
-        if (record.isVisible) {
-            Row detail;
-            detail.kind = Row::Detail;
-            detail.model = record;
-            detail.fixedHeight = kDetailHeight;
-            rows << QVariant::fromValue(detail);
-        }
-        if (section + 1 < m_allType1Gifts.size()) {
-            Row gap;
-            gap.kind = Row::Gap;
-            rows << QVariant::fromValue(gap);
-        }
+        header.giftType = QStringLiteral("1");
+        header.tag = section;
+        KVTVipTicketsTable::appendSection(rows, header, record.isVisible, section + 1 < m_allType1Gifts.size(),
+                                          kDetailHeight);
     }
     m_rows->setRows(rows);
 }

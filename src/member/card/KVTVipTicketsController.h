@@ -2,6 +2,7 @@
 
 #include "member/card/KVTVipHeaderFooterView.h"
 #include "member/card/KVTVipTicketsModel.h"
+#include "member/home/PageReload.h"
 #include "ui/KVTBaseViewController.h"
 
 class QListView;
@@ -38,7 +39,7 @@ private:
 
     QString m_memberNum;
     QList<KVTVipTicketsModel> m_allType1Gifts;
-    int m_request = 0;
+    PageReload m_giftList;
     QListView *m_tableView = nullptr;
     RowListModel *m_rows = nullptr;
 };

@@ -26,6 +26,27 @@ KVTVipTicketsTable::KVTVipTicketsTable(QAbstractItemView *view, QObject *delegat
     });
 }
 
+void KVTVipTicketsTable::appendSection(QVariantList &rows, const KVTVipHeaderFooterView &header, bool unfolded,
+                                       bool gap, int detailHeight)
+{
+    Row head;
+    head.kind = Row::Header;
+    head.header = header;
+    rows << QVariant::fromValue(head);
+    if (unfolded) {
+        Row detail;
+        detail.kind = Row::Detail;
+        detail.model = header.model;
+        detail.fixedHeight = detailHeight;
+        rows << QVariant::fromValue(detail);
+    }
+    if (gap) {
+        Row spacer;
+        spacer.kind = Row::Gap;
+        rows << QVariant::fromValue(spacer);
+    }
+}
+
 int KVTVipTicketsTable::rowHeight(const QModelIndex &index, int width) const
 {
     const Row row = index.data(RowListModel::RowRole).value<Row>();

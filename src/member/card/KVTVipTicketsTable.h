@@ -29,6 +29,11 @@ public:
         }
     };
 
+    // Appends a section's rows: its header, its detail row while unfolded
+    // (detailHeight high; 0 sizes it to its texts) and, with gap, a gap.
+    static void appendSection(QVariantList &rows, const KVTVipHeaderFooterView &header, bool unfolded, bool gap,
+                              int detailHeight = 0);
+
     // The delegate is not owned; delegateObject tells whether it is alive.
     KVTVipTicketsTable(QAbstractItemView *view, QObject *delegateObject, KVTVipHeaderFooterView::Delegate *delegate);
 

@@ -45,15 +45,38 @@ KVTBtnMenuCell::KVTBtnMenuCell(QWidget *parent)
     }
 }
 
+void KVTBtnMenuCell::setCoveredBand(int top, int bottom)
+{
+    if (top == m_coveredTop && bottom == m_coveredBottom)
+        return;
+    m_coveredTop = top;
+    m_coveredBottom = bottom;
+    layoutButtons();
+}
+
 void KVTBtnMenuCell::resizeEvent(QResizeEvent *)
 {
+    layoutButtons();
+}
+
+void KVTBtnMenuCell::layoutButtons()
+{
+    int top = 2;
+    int bottom = height() - 3;
+    // Only a band that reaches into the cell moves the rows.
+    if (m_coveredBottom >= m_coveredTop && m_coveredBottom >= top && m_coveredTop <= bottom) {
+        if (m_coveredTop - top >= bottom - m_coveredBottom)
+            bottom = m_coveredTop - 1;
+        else
+            top = m_coveredBottom + 1;
+    }
     const int columns = 3;
     const int cellWidth = width() / columns;
-    const int cellHeight = (height() - 5) / 2;
+    const int cellHeight = qMax(0, (bottom - top + 1) / 2);
     for (int i = 0; i < m_buttons.size(); ++i) {
         ImageButton *button = m_buttons.at(i);
-        button->setGeometry((i % columns) * cellWidth, 2 + (i / columns) * cellHeight, cellWidth, cellHeight);
+        button->setGeometry((i % columns) * cellWidth, top + (i / columns) * cellHeight, cellWidth, cellHeight);
         if (auto *title = button->findChild<QLabel *>(QStringLiteral("menuTitle")))
-            title->setGeometry(0, cellHeight / 2 + 16, cellWidth, 20);
+            title->setGeometry(0, qMin(cellHeight / 2 + 16, cellHeight - 20), cellWidth, 20);
     }
 }

@@ -26,9 +26,18 @@ public:
     ImageButton *button(int index) const { return m_buttons.value(index); }
     const QList<ImageButton *> &buttons() const { return m_buttons; }
 
+    // A band of the cell (its y range) that something floating covers: the
+    // rows are laid out above or below it, whichever leaves more room.
+    // An empty band gives the cell back to the rows.
+    void setCoveredBand(int top, int bottom);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void layoutButtons();
+
     QList<ImageButton *> m_buttons;
+    int m_coveredTop = 0;
+    int m_coveredBottom = -1;
 };

@@ -2,7 +2,6 @@
 
 #include "account/login/LoginGate.h"
 #include "mall/facade/KVTModelView.h"
-#include "member/banner/KVTBannerCell.h"
 #include "member/home/KVTBtnMenuCell.h"
 #include "member/home/KVTMemberServiceCell.h"
 #include "member/home/KVTNewsCell.h"
@@ -23,10 +22,11 @@
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/KVTBannerCell.h"
 
-#include "ui/AppTabs.h"
 #include "ui/LinkOpener.h"
 #include "ui/ScrollPage.h"
+#include "ui/ShellHooks.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -43,7 +43,6 @@ namespace {
 const Storyboard::Registration registration(QStringLiteral("Home"), QString(),
                                             [] { return new KVTHomeController; });
 
-const QString kNetworkFailure = KVTExtension::networkFailure();
 const QString kSignFailure = QStringLiteral("签到失败");
 const QColor kBackground(241, 242, 246);
 constexpr int kCarouselHeight = 145;
@@ -65,6 +64,7 @@ KVTHomeController::SignButtonOffsets KVTHomeController::signButtonOffsets(const 
 
 KVTHomeController::KVTHomeController(QObject *parent)
     : KVTBaseViewController(parent)
+    , m_reload(this)
 {
 }
 
@@ -139,6 +139,7 @@ void KVTHomeController::viewDidLoad()
 
     m_refreshHeader = new PullToRefreshHeader(m_mainTableView);
     connect(m_refreshHeader, &PullToRefreshHeader::refreshRequested, this, &KVTHomeController::reGetData);
+    m_reload.setHeader(m_refreshHeader);
 
     const QList<ImageButton *> &menu = m_btnMenuCell->buttons();
     const QList<void (KVTHomeController::*)()> actions{
@@ -169,12 +170,15 @@ void KVTHomeController::viewDidAppear(bool animated)
     KVTBaseViewController::viewDidAppear(animated);
     KVTBaseMethod::fetchTokenWhenNoneStored();
     m_signBtn->hide();
+    layoutSignBtn();
     reGetData();
 }
 
 bool KVTHomeController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (isViewLoaded() && watched == view() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    // Placed from the screen's edges: the view's place on it counts too.
+    if (isViewLoaded() && watched == view()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show))
         layoutSignBtn();
     return KVTBaseViewController::eventFilter(watched, event);
 }
@@ -184,10 +188,22 @@ void KVTHomeController::layoutSignBtn()
     if (!m_signBtn)
         return;
     const SignButtonOffsets offsets = signButtonOffsets(MainScreen::size());
-    const QWidget *root = view();
-    m_signBtn->move(root->width() - offsets.right - m_signBtn->width(),
-                    root->height() - offsets.bottom - m_signBtn->height());
+    QWidget *root = view();
+    // From the screen's edges: on the phone the tab root runs under the
+    // tab bar, so the bottom offset counts from the bottom of the screen.
+    const QWidget *screen = root->window();
+    const QPoint onScreen(screen->width() - offsets.right - m_signBtn->width(),
+                          screen->height() - offsets.bottom - m_signBtn->height());
+    m_signBtn->move(root->mapFrom(screen, onScreen));
     m_signBtn->raise();
+    // The menu keeps its labels and buttons clear of it (the page at its top).
+    if (m_btnMenuCell && m_mainTableView) {
+        if (m_content && m_content->layout())
+            m_content->layout()->activate();
+        const QPoint inPage = m_mainTableView->viewport()->mapFrom(root, m_signBtn->pos());
+        const int top = inPage.y() - m_btnMenuCell->y();
+        m_btnMenuCell->setCoveredBand(top, top + m_signBtn->height() - 1);
+    }
     root->window()->update();
 }
 
@@ -196,34 +212,16 @@ void KVTHomeController::reGetData()
     FormParameters form;
     form.add(QStringLiteral("phoneModel"), KVTModelView::phoneModel())
         .add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid());
-    const quint64 serial = ++m_lastRequest;
-    QPointer<KVTHomeController> self(this);
-    KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(QStringLiteral("homePages")), form,
-        [self, serial](const QJsonObject &answer) {
-            if (!self || serial != self->m_lastRequest)
-                return;
-            self->answered(answer);
+    m_reload.run(
+        [form](const PageReload::Answered &answered, const PageReload::Failed &failed, QObject *context) {
+            KVTsessionMangger::sharedManger()->POST(AppConfig::shared().urlForPath(QStringLiteral("homePages")), form,
+                                                   answered, failed, context);
         },
-        [self, serial](const RequestError &) {
-            if (!self || serial != self->m_lastRequest)
-                return;
-            if (self->m_refreshHeader)
-                self->m_refreshHeader->endRefreshing();
-            self->makeToastTip(kNetworkFailure);
-        },
-        this);
+        [this](const QJsonObject &data) { answered(data); });
 }
 
-void KVTHomeController::answered(const QJsonObject &answer)
+void KVTHomeController::answered(const QJsonObject &data)
 {
-    if (m_refreshHeader)
-        m_refreshHeader->endRefreshing();
-    if (KVTExtension::errorCode(answer) != 0) {
-        makeToastTip(KVTExtension::errorMessage(answer));
-        return;
-    }
-    const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
     applySign(data);
 
     m_banner = KVTBanner::listFromJson(data.value(QStringLiteral("rollImageList")));
@@ -408,17 +406,17 @@ void KVTHomeController::accountBtnClick()
 
 void KVTHomeController::investBtnClick()
 {
-    selectTab(AppTabs::Invest);
+    selectTab(ShellHooks::Invest);
 }
 
 void KVTHomeController::borrowBtnClick()
 {
-    selectTab(AppTabs::Borrow);
+    selectTab(ShellHooks::Borrow);
 }
 
 void KVTHomeController::pointMarketBtnClick()
 {
-    selectTab(AppTabs::PointMarket);
+    selectTab(ShellHooks::PointMarket);
 }
 
 void KVTHomeController::specialSaleBtnClick()
@@ -458,7 +456,5 @@ void KVTHomeController::MemberServiceCellDidSelectItemAtIndex(KVTMemberServiceCe
 
 void KVTHomeController::KVTNewsCenterTitleViewDidClickMoreBtn(KVTNewsCenterTitleView *, QAbstractButton *)
 {
-    Screen *screen = Storyboard::instantiate(QStringLiteral("NewsCenter"), QStringLiteral("NewSCenter"));
-    screen->setProperty("typeArray", QVariant::fromValue(m_newsTypeArray));
-    push(screen);
+    TabNavigation::openNewsCentre(this, m_newsTypeArray);
 }

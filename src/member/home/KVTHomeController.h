@@ -1,20 +1,21 @@
 #pragma once
 
-#include "ui/KVTNewsModel.h"
-#include "ui/KVTNewsTypeModel.h"
-#include "member/banner/KVTBanner.h"
-#include "member/banner/KVTBannerCell.h"
-#include "member/banner/KVTBannerCellDelegate.h"
 #include "member/home/KVTBtnMenuCell.h"
 #include "member/home/KVTMemberServiceCell.h"
+#include "member/home/KVTMemberServiceCellDelegate.h"
 #include "member/home/KVTNewsCenterTitleView.h"
+#include "member/home/KVTNewsCenterTitleViewDelegate.h"
+#include "member/home/PageReload.h"
 #include "platform/ImageButton.h"
 #include "platform/PictureCarousel.h"
 #include "platform/ProgressOverlay.h"
 #include "platform/PullToRefreshHeader.h"
-#include "member/home/KVTMemberServiceCellDelegate.h"
-#include "member/home/KVTNewsCenterTitleViewDelegate.h"
+#include "ui/KVTBanner.h"
+#include "ui/KVTBannerCell.h"
+#include "ui/KVTBannerCellDelegate.h"
 #include "ui/KVTBaseViewController.h"
+#include "ui/KVTNewsModel.h"
+#include "ui/KVTNewsTypeModel.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -109,7 +110,8 @@ protected:
 
 private:
     void setNavTitle();
-    void answered(const QJsonObject &answer);
+    // A good answer's data.
+    void answered(const QJsonObject &data);
     void applySign(const QJsonObject &data);
     void setSignBtnAlpha(double alpha);
     void setSigning(bool signing);
@@ -145,6 +147,5 @@ private:
     bool m_signing = false;
     QPointer<ProgressOverlay> m_animatedOverlay;
     QPointer<ProgressOverlay> m_signingOverlay;
-    // Only the answer to the latest "homePages" request is applied.
-    quint64 m_lastRequest = 0;
+    PageReload m_reload;
 };

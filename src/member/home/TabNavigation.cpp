@@ -52,4 +52,11 @@ void pushPair(Screen *from, const QString &storyboard, const QString &identifier
     push(from, Storyboard::instantiate(storyboard, identifier));
 }
 
+void openNewsCentre(Screen *from, const QList<KVTNewsTypeModel> &types)
+{
+    Screen *screen = Storyboard::instantiate(QStringLiteral("NewsCenter"), QStringLiteral("NewSCenter"));
+    screen->setProperty("typeArray", QVariant::fromValue(types));
+    push(from, screen);
+}
+
 } // namespace TabNavigation

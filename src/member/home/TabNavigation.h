@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/KVTNewsTypeModel.h"
+
+#include <QList>
 #include <QString>
 
 class Screen;
@@ -17,4 +20,7 @@ void openMore(Screen *from);
 // a stack the screen is dropped.
 void push(Screen *from, Screen *screen);
 void pushPair(Screen *from, const QString &storyboard, const QString &identifier);
+// The news centre with the news types of from's page (its news header's
+// more button).
+void openNewsCentre(Screen *from, const QList<KVTNewsTypeModel> &types);
 } // namespace TabNavigation

@@ -4,6 +4,7 @@
 #include "mall/facade/KVTModelView.h"
 #include "member/mine/KVTMineCell.h"
 #include "platform/ImageButton.h"
+#include "platform/MainScreen.h"
 #include "platform/NamedImage.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationContainer.h"
@@ -166,7 +167,11 @@ QWidget *KVTMIneViewController::buildMemberBlock(QWidget *parent)
     m_nameAndPhoneNumView->setObjectName(QStringLiteral("NameAndPhoneNumView"));
     auto *nameRow = new QHBoxLayout(m_nameAndPhoneNumView);
     nameRow->setContentsMargins(0, 0, 0, 0);
-    m_nameAndMobileLabel = textLabel(QStringLiteral("nameAndMobileLabel"), QStringLiteral("color: white; font-size: 16px;"),
+    // A name and the masked number fit beside the account button on the
+    // narrowest phone only a size smaller.
+    m_nameAndMobileLabel = textLabel(QStringLiteral("nameAndMobileLabel"),
+                                     MainScreen::width() <= 320 ? QStringLiteral("color: white; font-size: 14px;")
+                                                                : QStringLiteral("color: white; font-size: 16px;"),
                                      m_nameAndPhoneNumView);
     nameRow->addWidget(m_nameAndMobileLabel, 1);
     auto *account = new QPushButton(QStringLiteral("账户管理 ›"), m_nameAndPhoneNumView);

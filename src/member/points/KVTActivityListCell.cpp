@@ -1,6 +1,6 @@
 #include "member/points/KVTActivityListCell.h"
 
-#include "member/banner/KVTBanner.h"
+#include "ui/KVTBanner.h"
 #include "platform/RowListModel.h"
 
 #include <QPainter>

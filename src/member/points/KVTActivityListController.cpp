@@ -1,22 +1,21 @@
 #include "member/points/KVTActivityListController.h"
 
 #include "mall/facade/KVTModelView.h"
-#include "member/banner/KVTBanner.h"
 #include "member/points/KVTActivityListCell.h"
 #include "platform/EmptyView.h"
-#include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PagedListController.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
-#include "ui/AppTabs.h"
-#include "ui/LinkOpener.h"
-#include "ui/ListViews.h"
 #include "service/FormParameters.h"
 #include "service/JsonMapper.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/KVTBanner.h"
+#include "ui/LinkOpener.h"
+#include "ui/ListViews.h"
+#include "ui/ShellHooks.h"
 
 #include <QListView>
 #include <QPointer>
@@ -60,7 +59,7 @@ void KVTActivityListController::viewDidLoad()
     toMall->setStyleSheet(QStringLiteral("QPushButton { background: #ff782f; color: white; border: none;"
                                          " border-radius: 16px; font-size: 15px; padding: 6px 24px; }"));
     toMall->adjustSize();
-    toMall->move((MainScreen::width() - toMall->width()) / 2, 300);
+    m_noActivityView->setAccessory(toMall);
     connect(toMall, &QPushButton::clicked, this, &KVTActivityListController::noActivityBtnClick);
 
     // One page, the whole list: refreshed only.
@@ -102,7 +101,7 @@ void KVTActivityListController::getActiivityListData()
 
 void KVTActivityListController::noActivityBtnClick()
 {
-    AppTabs::backToMall(window());
+    ShellHooks::backToMall(window());
 }
 
 void KVTActivityListController::didSelectActivity(int row)

@@ -2,7 +2,6 @@
 
 #include "member/points/KVTGradesDetailCell.h"
 #include "member/points/KVTGradesDetailModel.h"
-#include "platform/EmptyView.h"
 #include "platform/LoadMoreFooter.h"
 #include "platform/PagedListController.h"
 #include "platform/PullToRefreshHeader.h"
@@ -87,8 +86,12 @@ void KVTGradesDetailController::viewDidLoad()
     layout->setSpacing(0);
 
     auto *bar = new QWidget(view());
+    bar->setObjectName(QStringLiteral("filterBar"));
     bar->setFixedHeight(kBarHeight);
-    bar->setStyleSheet(QStringLiteral("background: white;"));
+    // Opaque, and above the list: rows dragged up pass under it.
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setAutoFillBackground(true);
+    bar->setStyleSheet(QStringLiteral("#filterBar { background: white; }"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -117,6 +120,7 @@ void KVTGradesDetailController::viewDidLoad()
 
     m_tableView = ListViews::plainList(view(), Qt::white);
     layout->addWidget(m_tableView);
+    bar->raise();
     new KVTGradesDetailCell(m_tableView);
 
     m_list = new PagedListController(nullptr, this);

@@ -10,8 +10,8 @@
 #include "service/KVTExtension.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
-#include "ui/AppTabs.h"
 #include "ui/KVTContractController.h"
+#include "ui/ShellHooks.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -211,7 +211,7 @@ void KVTMineGradesViewController::convertsRecord()
 
 void KVTMineGradesViewController::convertGoods()
 {
-    AppTabs::backToMall(window());
+    ShellHooks::backToMall(window());
 }
 
 void KVTMineGradesViewController::didSelectRow(int section)

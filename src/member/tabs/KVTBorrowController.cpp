@@ -1,11 +1,11 @@
 #include "member/tabs/KVTBorrowController.h"
 
 #include "mall/facade/KVTModelView.h"
-#include "member/banner/KVTBanner.h"
 #include "member/home/TabNavigation.h"
 #include "platform/Storyboard.h"
 #include "platform/WebViewScreen.h"
 #include "service/KVTExtension.h"
+#include "ui/KVTBanner.h"
 
 #include <QJsonArray>
 #include <QVBoxLayout>

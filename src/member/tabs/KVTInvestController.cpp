@@ -1,7 +1,6 @@
 #include "member/tabs/KVTInvestController.h"
 
 #include "mall/facade/KVTModelView.h"
-#include "member/banner/KVTBannerCell.h"
 #include "member/home/KVTNewsCell.h"
 #include "member/home/KVTNewsCenterTitleView.h"
 #include "member/home/TabNavigation.h"
@@ -13,10 +12,10 @@
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
 #include "service/JsonMapper.h"
-#include "service/KVTExtension.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/KVTBannerCell.h"
 
 #include "ui/LinkOpener.h"
 #include "ui/ScrollPage.h"
@@ -32,13 +31,13 @@ namespace {
 const Storyboard::Registration registration(QStringLiteral("Invest"), QString(),
                                             [] { return new KVTInvestController; });
 
-const QString kNetworkFailure = KVTExtension::networkFailure();
 const QColor kBackground(241, 242, 246);
 constexpr int kCarouselHeight = 145;
 } // namespace
 
 KVTInvestController::KVTInvestController(QObject *parent)
     : KVTBaseViewController(parent)
+    , m_reload(this)
 {
 }
 
@@ -89,6 +88,7 @@ void KVTInvestController::viewDidLoad()
 
     m_refreshHeader = new PullToRefreshHeader(m_mainTableView);
     connect(m_refreshHeader, &PullToRefreshHeader::refreshRequested, this, &KVTInvestController::reGetData);
+    m_reload.setHeader(m_refreshHeader);
 
     connect(m_btnMenuCell->firstBtn(), &QAbstractButton::clicked, this, &KVTInvestController::brisalJinRong);
     connect(m_btnMenuCell->secondBtn(), &QAbstractButton::clicked, this, &KVTInvestController::tavonWang);
@@ -108,34 +108,16 @@ void KVTInvestController::reGetData()
 {
     FormParameters form;
     form.add(QStringLiteral("phoneModel"), KVTModelView::phoneModel());
-    const quint64 serial = ++m_lastRequest;
-    QPointer<KVTInvestController> self(this);
-    KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(QStringLiteral("investPages")), form,
-        [self, serial](const QJsonObject &answer) {
-            if (!self || serial != self->m_lastRequest)
-                return;
-            self->answered(answer);
+    m_reload.run(
+        [form](const PageReload::Answered &answered, const PageReload::Failed &failed, QObject *context) {
+            KVTsessionMangger::sharedManger()->POST(AppConfig::shared().urlForPath(QStringLiteral("investPages")),
+                                                   form, answered, failed, context);
         },
-        [self, serial](const RequestError &) {
-            if (!self || serial != self->m_lastRequest)
-                return;
-            self->makeToastTip(kNetworkFailure);
-            if (self->m_refreshHeader)
-                self->m_refreshHeader->endRefreshing();
-        },
-        this);
+        [this](const QJsonObject &data) { answered(data); });
 }
 
-void KVTInvestController::answered(const QJsonObject &answer)
+void KVTInvestController::answered(const QJsonObject &data)
 {
-    if (m_refreshHeader)
-        m_refreshHeader->endRefreshing();
-    if (KVTExtension::errorCode(answer) != 0) {
-        makeToastTip(KVTExtension::errorMessage(answer));
-        return;
-    }
-    const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
     m_banner = KVTBanner::listFromJson(data.value(QStringLiteral("rollImageList")));
     m_bannerImg = KVTBanner::imageUrlsOf(m_banner);
     m_newsArray = JsonMapper::listFromJson<KVTNewsModel>(data.value(QStringLiteral("newsList")).toArray());
@@ -220,7 +202,5 @@ void KVTInvestController::KVTBannerCellDidClicked(KVTBannerCell *, qint64 index)
 
 void KVTInvestController::KVTNewsCenterTitleViewDidClickMoreBtn(KVTNewsCenterTitleView *, QAbstractButton *)
 {
-    Screen *screen = Storyboard::instantiate(QStringLiteral("NewsCenter"), QStringLiteral("NewSCenter"));
-    screen->setProperty("typeArray", QVariant::fromValue(m_newsTypeArray));
-    TabNavigation::push(this, screen);
+    TabNavigation::openNewsCentre(this, m_newsTypeArray);
 }

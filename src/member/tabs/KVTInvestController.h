@@ -1,11 +1,12 @@
 #pragma once
 
+#include "member/home/KVTNewsCenterTitleViewDelegate.h"
+#include "member/home/PageReload.h"
+#include "ui/KVTBanner.h"
+#include "ui/KVTBannerCellDelegate.h"
+#include "ui/KVTBaseViewController.h"
 #include "ui/KVTNewsModel.h"
 #include "ui/KVTNewsTypeModel.h"
-#include "member/banner/KVTBanner.h"
-#include "member/banner/KVTBannerCellDelegate.h"
-#include "member/home/KVTNewsCenterTitleViewDelegate.h"
-#include "ui/KVTBaseViewController.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -64,7 +65,8 @@ protected:
 
 private:
     void setNavTitle();
-    void answered(const QJsonObject &answer);
+    // A good answer's data.
+    void answered(const QJsonObject &data);
     void reloadData();
     void openPartner(int position);
 
@@ -82,6 +84,5 @@ private:
     QPointer<QListView> m_newsTableView;
     RowListModel *m_newsRows = nullptr;
     KVTNewsCell *m_newsCell = nullptr;
-    // Only the answer to the latest "investPages" request is applied.
-    quint64 m_lastRequest = 0;
+    PageReload m_reload;
 };

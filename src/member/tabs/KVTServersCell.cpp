@@ -1,6 +1,6 @@
 #include "member/tabs/KVTServersCell.h"
 
-#include "member/banner/KVTBanner.h"
+#include "ui/KVTBanner.h"
 #include "platform/RowListModel.h"
 
 #include <QFontMetrics>

@@ -1,18 +1,17 @@
 #include "member/tabs/KVTServiceController.h"
 
 #include "mall/facade/KVTModelView.h"
-#include "member/banner/KVTBannerCell.h"
 #include "member/home/TabNavigation.h"
 #include "member/tabs/KVTServersCell.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
 #include "platform/TabShell.h"
-#include "service/KVTExtension.h"
+#include "ui/KVTBannerCell.h"
 
-#include "ui/AppTabs.h"
 #include "ui/LinkOpener.h"
 #include "ui/ScrollPage.h"
+#include "ui/ShellHooks.h"
 
 #include <QFrame>
 #include <QListView>
@@ -23,7 +22,6 @@ namespace {
 const Storyboard::Registration registration(QStringLiteral("Service"), QString(),
                                             [] { return new KVTServiceController; });
 
-const QString kNetworkFailure = KVTExtension::networkFailure();
 // The service tab's kind of picture links.
 const QString kServiceType = QStringLiteral("1");
 const QColor kBackground(241, 242, 246);
@@ -32,6 +30,7 @@ constexpr int kCarouselHeight = 145;
 
 KVTServiceController::KVTServiceController(QObject *parent)
     : KVTBaseViewController(parent)
+    , m_reload(this)
 {
 }
 
@@ -84,6 +83,7 @@ void KVTServiceController::viewDidLoad()
 
     m_refreshHeader = new PullToRefreshHeader(m_tableView);
     connect(m_refreshHeader, &PullToRefreshHeader::refreshRequested, this, &KVTServiceController::reGetData);
+    m_reload.setHeader(m_refreshHeader);
     setNavTitle();
     reloadData();
 }
@@ -101,34 +101,15 @@ void KVTServiceController::setNavTitle()
 
 void KVTServiceController::reGetData()
 {
-    const quint64 serial = ++m_lastRequest;
-    QPointer<KVTServiceController> self(this);
-    KVTModelView::getBackgroundWithType(
-        kServiceType,
-        [self, serial](const QJsonObject &answer) {
-            if (!self || serial != self->m_lastRequest)
-                return;
-            self->answered(answer);
+    m_reload.run(
+        [](const PageReload::Answered &answered, const PageReload::Failed &failed, QObject *context) {
+            KVTModelView::getBackgroundWithType(kServiceType, answered, failed, context);
         },
-        [self, serial](const RequestError &) {
-            if (!self || serial != self->m_lastRequest)
-                return;
-            self->makeToastTip(kNetworkFailure);
-            if (self->m_refreshHeader)
-                self->m_refreshHeader->endRefreshing();
-        },
-        this);
+        [this](const QJsonObject &data) { answered(data); });
 }
 
-void KVTServiceController::answered(const QJsonObject &answer)
+void KVTServiceController::answered(const QJsonObject &data)
 {
-    if (m_refreshHeader)
-        m_refreshHeader->endRefreshing();
-    if (KVTExtension::errorCode(answer) != 0) {
-        makeToastTip(KVTExtension::errorMessage(answer));
-        return;
-    }
-    const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
     m_banner = KVTBanner::listFromJson(data.value(QStringLiteral("rollImage")));
     m_bannerImg = KVTBanner::imageUrlsOf(m_banner);
     m_singleImgArray = KVTBanner::listFromJson(data.value(QStringLiteral("singleImage")));
@@ -159,7 +140,7 @@ void KVTServiceController::didSelectSection(int section)
         return;
     if (section == 1) {
         if (TabShell *shell = tabBarController())
-            shell->setSelectedIndex(AppTabs::PointMarket);
+            shell->setSelectedIndex(ShellHooks::PointMarket);
         return;
     }
     const KVTBanner &link = m_singleImgArray.at(section - 1);

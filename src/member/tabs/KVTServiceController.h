@@ -1,7 +1,8 @@
 #pragma once
 
-#include "member/banner/KVTBanner.h"
-#include "member/banner/KVTBannerCellDelegate.h"
+#include "member/home/PageReload.h"
+#include "ui/KVTBanner.h"
+#include "ui/KVTBannerCellDelegate.h"
 #include "ui/KVTBaseViewController.h"
 
 #include <QJsonObject>
@@ -51,7 +52,8 @@ protected:
 
 private:
     void setNavTitle();
-    void answered(const QJsonObject &answer);
+    // A good answer's data.
+    void answered(const QJsonObject &data);
     void reloadData();
 
     QStringList m_bannerImg;
@@ -64,6 +66,5 @@ private:
     QPointer<QListView> m_pictureList;
     RowListModel *m_pictureRows = nullptr;
     KVTServersCell *m_serversCell = nullptr;
-    // Only the answer to the latest "picLink" request is applied.
-    quint64 m_lastRequest = 0;
+    PageReload m_reload;
 };

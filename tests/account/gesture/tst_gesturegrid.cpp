@@ -384,9 +384,21 @@ private Q_SLOTS:
         grid.touchesMoved(centre(grid, 5));
         grid.touchesMoved(QPointF(centre(grid, 6).x() - 10, centre(grid, 9).y() - 40));
         QVERIFY(back.grab().save(dir + "/gesture_grid_drawing.png"));
+        // The drawing shows: three circles taken, the blue line between them.
+        QCOMPARE(grid.gesture(), QString("145"));
+        const QPoint between45 = ((centre(grid, 4) + centre(grid, 5)) / 2).toPoint();
+        QVERIFY(lineNear(grid.grab().toImage(), between45));
         grid.touchesEnded();
         QCOMPARE(grid.circleSet().first()->state(), int(PCCircle::Error));
         QVERIFY(back.grab().save(dir + "/gesture_grid_error.png"));
+        // A wrong drawing turns the line red.
+        const QImage errorShot = grid.grab().toImage();
+        bool red = false;
+        for (int dy = -2; dy <= 2; ++dy) {
+            const QColor c = errorShot.pixelColor(between45 + QPoint(0, dy));
+            red = red || (c.alpha() > 60 && c.red() > 200 && c.green() < 140);
+        }
+        QVERIFY(red);
         runDelayedSteps();
     }
 };

@@ -1,4 +1,6 @@
 #include "account/gesture/GesturePatternDigest.h"
+#include "FakeService.h"
+#include "GuiFixture.h"
 #include "account/gesture/GestureViewController.h"
 #include "account/gesture/PCCircle.h"
 #include "account/gesture/PCCircleInfoView.h"
@@ -10,10 +12,9 @@
 #include "app/AppDelegate.h"
 #include "app/KVTNavigationController.h"
 #include "app/KVTTabBarController.h"
-#include "FakeService.h"
-#include "GuiFixture.h"
 #include "platform/AppWindow.h"
 #include "platform/DelayedStep.h"
+#include "platform/FilteredLineEdit.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Toast.h"
 #include "service/AppConfig.h"
@@ -21,6 +22,7 @@
 #include "service/KVTUserModel.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QJsonObject>
 #include <QLabel>
@@ -152,6 +154,51 @@ private Q_SLOTS:
         QVERIFY(!KVTSetting::userSettingWithUid(kUid)->gesturePassword().isEmpty());
         QCOMPARE(m_service.requestCount("logout"), 0);
         QCOMPARE(m_service.requestCount("accesstoken"), 0);
+    }
+
+    void triesComeBack_data()
+    {
+        QTest::addColumn<bool>("byLogin");
+        QTest::newRow("login with the password after a lockout") << true;
+        QTest::newRow("a new gesture") << false;
+    }
+
+    // A lockout is not forever: proving the password or setting a new
+    // gesture gives all the tries back.
+    void triesComeBack()
+    {
+        QFETCH(bool, byLogin);
+        GuiFixture f;
+        GestureViewController *screen = present(f, GestureViewController::Unlock, "fromBackGround");
+        for (int i = 0; i < (byLogin ? 5 : 3); ++i)
+            drawOn(screen, "1235");
+        GuiFixture::settle();
+        if (byLogin) {
+            auto *login = qobject_cast<KVTLoginController *>(presentedTop(f.window()));
+            QVERIFY(login);
+            m_service.enqueueEnvelope("login", QJsonObject{{"uid", kUid}, {"mobile", "13800138000"}});
+            login->phoneTextF->setText("13800138000");
+            login->passWordTextF->setText("abc12345");
+            GuiFixture::tap(login->loginBtn);
+            QVERIFY(GuiFixture::waitFor([] { return KVTUserModel::sharedUserModel()->uid() == kUid; }));
+            GuiFixture::settle();
+        } else {
+            QCOMPARE(screen->index(), 1);
+            screen->dismissViewControllerAnimated(false);
+            GuiFixture::settle();
+            GestureViewController *set = present(f, GestureViewController::Set, "setting");
+            drawOn(set, "2589");
+            drawOn(set, "2589");
+            GuiFixture::settle();
+        }
+        screen = new GestureViewController;
+        screen->setType(GestureViewController::Unlock);
+        screen->setFromWhere("fromBackGround");
+        f.window()->topPresentedViewController()->presentViewController(screen, false);
+        GuiFixture::settle();
+        QCOMPARE(screen->index(), 4);
+        drawOn(screen, "1235");
+        QCOMPARE(screen->msgLabel->text(), QString("密码错误,还可绘制4次"));
     }
 
     void unlockLeadsOn_data()
@@ -341,13 +388,18 @@ private Q_SLOTS:
         GuiFixture::settle();
         QVERIFY(PCCircleViewConst::getGestureWithKey(PCCircleViewConst::gestureOneSaveKey).isNull());
         QCOMPARE(Toast::currentText(screen->view()), QString("注册成功"));
+        // Asked for before the view had its size, it sits in the laid-out view's middle.
+        auto *toast = screen->view()->findChild<QLabel *>("toast");
+        QVERIFY(toast);
+        QVERIFY((toast->geometry().center() - screen->view()->rect().center()).manhattanLength() <= 2);
 
-        // Too few after a first drawing: the reset item shows; it starts over.
+        // Too few after a first drawing: the reset item shows; a click where
+        // it shows starts over.
         drawOn(screen, "1235");
         drawOn(screen, "12");
         QCOMPARE(screen->msgLabel->text(), QString("与上次绘制不一致，请重新绘制"));
         QVERIFY(!screen->resetBtn->isHidden());
-        screen->didClickBtn(1);
+        GuiFixture::clickInWindow(screen->resetBtn);
         QVERIFY(screen->resetBtn->isHidden());
         QCOMPARE(screen->msgLabel->text(), QString("绘制解锁图案"));
         QVERIFY(!screen->msgLabel->isWarning());
@@ -408,6 +460,11 @@ private Q_SLOTS:
         unlock->lockView->touchesBegan(QRectF(unlock->lockView->circles().at(0)->geometry()).center());
         unlock->lockView->touchesMoved(QRectF(unlock->lockView->circles().at(4)->geometry()).center());
         QVERIFY(f.window()->grab().save(dir + "/gesture_unlock.png"));
+        QCOMPARE(unlock->nameLabel->text(), QString("138xxxx8000"));
+        QCOMPARE(unlock->msgLabel->text(), QString("密码错误,还可绘制4次"));
+        QVERIFY(unlock->avatarView->isVisible() && unlock->forgetBtn->isVisible() && unlock->switchBtn->isVisible());
+        QVERIFY(f.window()->rect().contains(unlock->switchBtn->geometry()));
+        QCOMPARE(GuiFixture::visibleScrollBars(f.window()), QStringList());
         unlock->lockView->touchesEnded();
         unlock->dismissViewControllerAnimated(false);
         GuiFixture::settle();
@@ -415,6 +472,34 @@ private Q_SLOTS:
         GestureViewController *set = present(f, GestureViewController::Set, "FROMREGISTER");
         drawOn(set, "14789");
         QVERIFY(f.window()->grab().save(dir + "/gesture_set_second.png"));
+        QCOMPARE(set->msgLabel->text(), QString("再次绘制解锁图案"));
+        for (PCCircle *circle : set->infoView->circles())
+            QCOMPARE(circle->state() == PCCircle::Selected, QString("14789").contains(QString::number(circle->tag())));
+        QVERIFY(set->rightBtn->isVisible() && !set->backBtn->isVisible());
+        QCOMPARE(GuiFixture::visibleScrollBars(f.window()), QStringList());
+        set->dismissViewControllerAnimated(false);
+        GuiFixture::settle();
+
+        // From the settings, after a mismatch: the reset item lies on top
+        // where it shows, and the back chevron is light on the dark picture.
+        set = present(f, GestureViewController::Set, "setting");
+        drawOn(set, "14789");
+        drawOn(set, "1478");
+        QVERIFY(f.window()->grab().save(dir + "/gesture_set_mismatch.png"));
+        QVERIFY(set->resetBtn->isVisible());
+        const QPoint resetAt = set->resetBtn->mapTo(f.window(), set->resetBtn->rect().center());
+        QCOMPARE(f.window()->childAt(resetAt), set->resetBtn.data());
+        QVERIFY(set->backBtn->isVisible());
+        const QImage shot = f.window()->grab().toImage();
+        const QRect back(set->backBtn->mapTo(f.window(), QPoint()), set->backBtn->size());
+        int light = 0;
+        for (int y = back.top(); y <= back.bottom(); ++y) {
+            for (int x = back.left(); x <= back.right(); ++x) {
+                const QColor c = shot.pixelColor(QPoint(x, y) * shot.devicePixelRatio());
+                light += c.lightness() > 200 ? 1 : 0;
+            }
+        }
+        QVERIFY2(light >= 10, qPrintable(QString::number(light)));
     }
 
     void forgottenGestureAsksForThePassword()

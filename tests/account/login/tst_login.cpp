@@ -315,6 +315,28 @@ private Q_SLOTS:
         QCOMPARE(m_service.requestCount("login"), 1);
     }
 
+    void doubleClickLogsInOnceAndTapsNothingBehind()
+    {
+        m_service.enqueueEnvelope("login", kMember);
+        GuiFixture f;
+        KVTLoginController *login = loginIn(f, f.topScreen(), false, false, false);
+        QPointer<KVTLoginController> alive(login);
+        login->phoneTextF->setText("13800138000");
+        login->passWordTextF->setText("demo1234");
+        const QPoint at = login->loginBtn->mapTo(f.window(), login->loginBtn->rect().center());
+        GuiFixture::doubleClickAt(f.window(), at);
+        QVERIFY(GuiFixture::waitFor([&] {
+            GuiFixture::settle();
+            return !alive;
+        }));
+        // Whatever the new home page has there was not opened.
+        GuiFixture::waitForInEventLoop([] { return false; }, 400);
+        QCOMPARE(m_service.requestCount("login"), 1);
+        QVERIFY(f.topScreen()->navigationController());
+        QCOMPARE(f.topScreen()->navigationController()->viewControllers().size(), 1);
+        QCOMPARE(f.window()->topPresentedViewController(), f.window()->rootViewController());
+    }
+
     void showPassword()
     {
         GuiFixture f;

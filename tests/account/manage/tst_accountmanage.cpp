@@ -1,6 +1,7 @@
 #include "account/gesture/KVTGesturePassWordController.h"
 #include "account/manage/KVTAccountMangerController.h"
 #include "account/manage/KVTAvatarUploadClient.h"
+#include "ResidentMemory.h"
 #include "account/realname/KVTRealNameAuthController.h"
 #include "account/realname/KVTidentifyViewController.h"
 #include "app/AppDelegate.h"
@@ -8,6 +9,7 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "MultipartForm.h"
+#include "platform/ActionSheet.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationContainer.h"
@@ -253,11 +255,12 @@ private Q_SLOTS:
         GuiFixture f;
         KVTAccountMangerController *page = open(f);
         GuiFixture::tap(page->headRow);
-        AlertPanel *sheet = page->photoSheet();
+        ActionSheet *sheet = page->photoSheet();
         QVERIFY(sheet);
-        QCOMPARE(sheet->buttonTitles(), (QStringList{"拍照", "从相册选择", "取消"}));
+        QCOMPARE(sheet->rowTitles(), (QStringList{"拍照", "从相册选择"}));
+        QCOMPARE(sheet->cancelButton()->text(), QString("取消"));
         m_service.enqueueEnvelope("uploadimg", "http://127.0.0.1/avatars/1.jpg");
-        sheet->clickButton(1);
+        sheet->clickRow(1);
         QVERIFY(page->isUploadImage());
         QVERIFY(QGuiApplication::overrideCursor());
         QVERIFY(page->leftBarItem() && !page->leftBarItem()->isEnabled()); // stays until the outcome shows
@@ -295,6 +298,8 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << FakeService::Answer::raw("{\"errorCode\":0,\"data\":\"x\"}", "text/html")
                                   << "呀！网络开小差了~";
         QTest::newRow("server error") << FakeService::Answer::raw("oops", "text/plain", 500) << "呀！网络开小差了~";
+        QTest::newRow("answer past the body limit")
+            << FakeService::Answer::streamed(qint64(256) * 1024 * 1024, "application/json") << "呀！网络开小差了~";
     }
 
     void uploadFailures()
@@ -305,9 +310,13 @@ private Q_SLOTS:
         GuiFixture f;
         KVTAccountMangerController *page = open(f);
         m_service.enqueue("uploadimg", answer);
+        const qint64 before = residentBytes();
         page->didFinishPickingMediaWithPath(path);
         QVERIFY(GuiFixture::waitFor([page] { return !page->isUploadImage(); }));
         QCOMPARE(Toast::currentText(page->view()), toast);
+        // An answer of any size is cut off as it comes in.
+        if (before > 0)
+            QVERIFY2(residentBytes() - before < 48 * 1024 * 1024, "the upload's answer was held whole");
         QVERIFY(!page->progressOverlay());
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(KVTSetting::userSettingWithUid(kUid)->user().userPic.isEmpty());
@@ -351,7 +360,7 @@ private Q_SLOTS:
         KVTAccountMangerController *page = open(f);
         page->actionButton();
         QCOMPARE(delegate.alert(), page->photoSheet());
-        page->photoSheet()->clickButton(0);
+        page->photoSheet()->clickRow(0);
         GuiFixture::settle();
         const auto panels = AlertPanel::visiblePanels(f.window());
         QVERIFY(!panels.isEmpty());
@@ -362,7 +371,7 @@ private Q_SLOTS:
 
         // The sheet goes when the app goes to the background.
         page->actionButton();
-        QPointer<AlertPanel> sheet = page->photoSheet();
+        QPointer<ActionSheet> sheet = page->photoSheet();
         QVERIFY(sheet && sheet->isVisible());
         delegate.applicationDidEnterBackground();
         GuiFixture::settle();

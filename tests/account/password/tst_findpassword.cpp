@@ -1,11 +1,11 @@
 #include "account/password/KVTFindPasswordController.h"
-#include "account/password/KVTFindPasswordStep2Controller.h"
-#include "app/KVTTabBarController.h"
 #include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "LocalRefusal.h"
 #include "ManualTicker.h"
+#include "account/password/KVTFindPasswordStep2Controller.h"
+#include "app/KVTTabBarController.h"
 #include "platform/AppWindow.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/ImageButton.h"
@@ -210,6 +210,24 @@ private Q_SLOTS:
             f.topScreen()->navigationController()->pushViewController(screen, false);
             GuiFixture::settle();
             QVERIFY(f.window()->grab().save(dir + "/" + name + ".png"));
+            // A form to fill: a titled page, fields and buttons whole inside
+            // the window, no desktop scroll bar.
+            QVERIFY2(!screen->title().isEmpty(), qPrintable(name));
+            int fields = 0;
+            for (QLineEdit *field : screen->view()->findChildren<QLineEdit *>())
+                fields += field->isVisible() ? 1 : 0;
+            QVERIFY2(fields >= 1, qPrintable(name));
+            QList<QWidget *> controls;
+            for (QLineEdit *field : screen->view()->findChildren<QLineEdit *>())
+                controls << field;
+            for (QPushButton *button : screen->view()->findChildren<QPushButton *>())
+                controls << button;
+            for (QWidget *control : std::as_const(controls)) {
+                if (control->isVisible())
+                    QVERIFY2(f.window()->rect().contains(QRect(control->mapTo(f.window(), QPoint()), control->size())),
+                             qPrintable(name + " " + control->objectName()));
+            }
+            QCOMPARE(GuiFixture::visibleScrollBars(f.window()), QStringList());
         }
     }
 };

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -178,6 +179,25 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitFor([&] { return KVTUserModel::sharedUserModel()->uid() == "20001"; }));
         GuiFixture::settle();
         QCOMPARE(m_service.requestCount("secondRegister"), 1);
+    }
+
+    void doubleClickOnDoneLeavesTheGestureGridAlone()
+    {
+        m_service.enqueueEnvelope("secondRegister", kNewMember);
+        GuiFixture f;
+        auto *set = open(f, {"FROMREGISTER", "13900001111", "", "110101199003070011", "1"});
+        set->passWordTextF->setText("abc12345");
+        set->confirmPasswordTextF->setText("abc12345");
+        GuiFixture::doubleClickAt(f.window(), set->nextBtn->mapTo(f.window(), set->nextBtn->rect().center()));
+        QVERIFY(GuiFixture::waitFor([&] { return f.window()->topPresentedViewController() != f.window()->rootViewController(); }));
+        GuiFixture::waitForInEventLoop([] { return false; }, 400);
+        QCOMPARE(m_service.requestCount("secondRegister"), 1);
+        // No dot was drawn on the grid, so it has nothing to complain about.
+        Screen *gesture = f.window()->topPresentedViewController();
+        QVERIFY(!qobject_cast<PlaceholderScreen *>(gesture));
+        QVERIFY(gesture->isViewLoaded());
+        for (const QLabel *label : gesture->view()->findChildren<QLabel *>())
+            QVERIFY2(!label->isVisible() || !label->text().contains("最少连接"), qPrintable(label->text()));
     }
 
     void successLogsInAndPresentsTheGestureScreen_data()

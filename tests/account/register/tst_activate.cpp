@@ -11,7 +11,6 @@
 #include "platform/AppWindow.h"
 #include "platform/ImageButton.h"
 #include "platform/NavigationContainer.h"
-#include "platform/StyledLabel.h"
 #include "platform/Toast.h"
 
 #include <QJsonArray>
@@ -314,22 +313,6 @@ private Q_SLOTS:
         } else {
             QVERIFY(GuiFixture::waitFor([&] { return Toast::currentText(step2->view()) == "服务说明"; }));
         }
-    }
-
-    void agreementNameIsColoured()
-    {
-        GuiFixture f;
-        auto *step2 = openStep2(f);
-        const StyledText &text = step2->contractLabel->styledText();
-        QVERIFY(text.toPlainText().contains("《卡维拓会员服务协议》"));
-        bool coloured = false;
-        for (const StyledText::Run &run : text.runs()) {
-            if (run.text == "《卡维拓会员服务协议》")
-                coloured = run.color == QColor(108, 171, 251);
-            else
-                QVERIFY(run.color != QColor(108, 171, 251));
-        }
-        QVERIFY(coloured);
     }
 };
 

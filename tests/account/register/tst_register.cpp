@@ -1,23 +1,29 @@
 #include "account/register/KVTActivateController.h"
-#include "account/register/KVTRegisterAndActivateController.h"
-#include "account/register/KVTRegisterController.h"
-#include "account/password/KVTSetPasswordController.h"
 #include "AccountSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "LocalRefusal.h"
 #include "ManualTicker.h"
+#include "account/password/KVTSetPasswordController.h"
+#include "account/register/KVTActivateStep2Controller.h"
+#include "account/register/KVTRegisterAndActivateController.h"
+#include "account/register/KVTRegisterController.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
 #include "platform/ImageButton.h"
+#include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "platform/Toast.h"
+#include "service/AppConfig.h"
 #include "service/KVTUserModel.h"
+#include "ui/AgreementRow.h"
 #include "ui/KVTContractController.h"
 
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -325,6 +331,82 @@ private Q_SLOTS:
         QCOMPARE(m_service.requestCount("accesstoken"), homeFetches + (fetches ? 1 : 0));
     }
 
+    void agreementRowWholeAndTappable_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("step2");
+        QTest::newRow("registration 320") << QSize(320, 568) << false;
+        QTest::newRow("registration 375") << QSize(375, 667) << false;
+        QTest::newRow("activation step 2 320") << QSize(320, 568) << true;
+        QTest::newRow("activation step 2 375") << QSize(375, 667) << true;
+    }
+
+    // Tick, text and link lie whole inside the form's margins, the link in
+    // its colour, and each answers a click where it shows.
+    void agreementRowWholeAndTappable()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(bool, step2);
+        struct Restore
+        {
+            QSize size = MainScreen::size();
+            ~Restore() { MainScreen::setSize(size); }
+        } restore;
+        MainScreen::setSize(screen);
+        GuiFixture f;
+        KVTRegisterController *r = nullptr;
+        KVTActivateStep2Controller *s2 = nullptr;
+        AgreementRow *row = nullptr;
+        if (step2) {
+            s2 = f.push<KVTActivateStep2Controller>("Login", "ActivateStep2", {{"index", "1"}, {"IDNum", "1"}});
+            row = s2->agreementRow;
+        } else {
+            r = open(f)->registerCon();
+            row = r->agreementRow;
+        }
+        GuiFixture::settle();
+        QWidget *window = f.window();
+        QCOMPARE(window->width(), screen.width());
+        QList<QRect> parts;
+        for (QWidget *part : {static_cast<QWidget *>(row->tick()), static_cast<QWidget *>(row->text()),
+                              static_cast<QWidget *>(row->link())}) {
+            QVERIFY(part->isVisible());
+            const QRect at(part->mapTo(window, QPoint()), part->size());
+            QVERIFY2(at.left() >= 30 && at.right() < screen.width() - 30 + 1,
+                     qPrintable(QString("%1 at %2..%3").arg(part->objectName()).arg(at.left()).arg(at.right())));
+            for (const QRect &other : std::as_const(parts))
+                QVERIFY(!other.intersects(at));
+            parts << at;
+        }
+        QCOMPARE(row->link()->text(), AgreementRow::agreementName());
+        QVERIFY(row->link()->width() >= row->link()->fontMetrics().horizontalAdvance(AgreementRow::agreementName()));
+        // Only the name is in the link colour.
+        const auto inks = [](QWidget *w) {
+            const QImage image = w->grab().toImage();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y) == AgreementRow::linkColor())
+                        return true;
+            return false;
+        };
+        QVERIFY(inks(row->link()));
+        QVERIFY(!inks(row->text()));
+
+        GuiFixture::clickInWindow(row->tick());
+        QVERIFY(step2 ? s2->isAgree() : r->isAgree());
+        if (step2) {
+            Screen *shown = f.topScreen();
+            GuiFixture::clickInWindow(row->link());
+            QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != shown; }));
+            QCOMPARE(f.topScreen()->property("urlString").toString(),
+                     AppConfig::shared().value("web/activationAgreementUrl"));
+        } else {
+            m_service.enqueueEnvelope("agreement", QJsonObject{{"pact_title", "协议"}, {"pact_cont", "<p>条款</p>"}});
+            GuiFixture::clickInWindow(row->link());
+            QVERIFY(m_service.waitForRequest("agreement"));
+        }
+    }
+
     // Pictures for people to look at (KVT_SCREENSHOT_DIR): both segments,
     // the drop-down open, the countdown running and activation step 2.
     void screenshots()
@@ -341,17 +423,33 @@ private Q_SLOTS:
         for (int i = 0; i < 29; ++i)
             ManualTicker::tickAll();
         QVERIFY(f.window()->grab().save(dir + "/register.png"));
+        QVERIFY(r->phoneTextF->isVisible() && r->inviteTextF->isVisible() && r->nextBtn->isVisible());
+        QVERIFY(!r->getAuthCodeBtn->isEnabled());
+        QVERIFY(r->agreementRow->isVisible() && r->agreementBtn->isVisible());
+        QCOMPARE(GuiFixture::visibleScrollBars(f.window()), QStringList());
 
         GuiFixture::tap(c->segmentControl, c->segmentControl->tabRect(1).center());
         c->activateCon()->numerTextF->setText("110101199003070011");
         GuiFixture::tap(c->activateCon()->listBtn);
         GuiFixture::settle();
         QVERIFY(f.window()->grab().save(dir + "/activate-step1.png"));
+        // The form keeps the other forms' margins; the open drop-down its own frame.
+        KVTActivateController *a = c->activateCon();
+        const auto inWindow = [&](QWidget *w) { return QRect(w->mapTo(f.window(), QPoint()), w->size()); };
+        QCOMPARE(inWindow(a->listBtn).left(), 30);
+        QCOMPARE(inWindow(a->nextBtn).left(), 30);
+        QCOMPARE(inWindow(a->nextBtn).right(), 344);
+        QVERIFY(a->typeTableView->isVisible());
+        QCOMPARE(a->typeTableView->geometry(), QRect(15, 17, 92, 180));
+        QCOMPARE(GuiFixture::visibleScrollBars(f.window()), QStringList());
 
         Screen *step2 = Storyboard::instantiate("Login", "ActivateStep2");
         f.topScreen()->navigationController()->pushViewController(step2, false);
         GuiFixture::settle();
         QVERIFY(f.window()->grab().save(dir + "/activate-step2.png"));
+        auto *s2 = qobject_cast<KVTActivateStep2Controller *>(step2);
+        QVERIFY(s2->phoneTextF->isVisible() && s2->agreementRow->isVisible() && s2->nextBtn->isVisible());
+        QCOMPARE(GuiFixture::visibleScrollBars(f.window()), QStringList());
     }
 };
 

@@ -153,6 +153,34 @@ private Q_SLOTS:
         QCOMPARE(help->rows()->rowCount(), 4);
     }
 
+    // Back from a question, the search text is as it was: not selected.
+    void searchComesBackUnselected()
+    {
+        m_service.enqueueEnvelope("helpPages", questions({"积分规则", "如何使用apple pay"}));
+        GuiFixture f;
+        auto *help = push<KVThelpCenterController>(f, "help");
+        QVERIFY(GuiFixture::waitFor([&] { return help->rows()->rowCount() == 2; }));
+        GuiFixture::keyboardFocus(f.window());
+        GuiFixture::tap(help->searchBar());
+        GuiFixture::typeAtFocus(f.window(), "apple");
+        QListView *list = help->mainTableView();
+        GuiFixture::tap(list->viewport(), list->visualRect(help->rows()->index(0)).center());
+        auto *detail = qobject_cast<KVTDetialQAController *>(help->navigationController()->topViewController());
+        QVERIFY(detail);
+        GuiFixture::tap(detail->detialLabel());
+        GuiFixture::tap(detail->leftBarItem());
+        QVERIFY(GuiFixture::waitFor([&] { return help->navigationController()->topViewController() == help; }));
+        GuiFixture::settle();
+        QCOMPARE(help->searchBar()->text(), QString("apple"));
+        QVERIFY(!help->searchBar()->hasSelectedText());
+        // Tapped again, the caret goes where the finger is and typing adds.
+        GuiFixture::tap(help->searchBar());
+        QVERIFY(!help->searchBar()->hasSelectedText());
+        help->searchBar()->end(false);
+        GuiFixture::typeAtFocus(f.window(), " pay");
+        QCOMPARE(help->searchBar()->text(), QString("apple pay"));
+    }
+
     void feedbackLength_data()
     {
         QTest::addColumn<QString>("text");

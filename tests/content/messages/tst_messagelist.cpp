@@ -3,6 +3,7 @@
 #include "content/messages/KVTMessageTableViewController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MemberRecords.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
 #include "platform/EmptyView.h"
@@ -19,23 +20,12 @@
 #include <QTest>
 
 namespace {
-QJsonObject message(int id, const QString &status = "1", const QString &sendtime = "2016-05-10  09:05:00")
-{
-    return {{"message_id", QString::number(id)}, {"title", QString("消息%1").arg(id)}, {"content", "内容"},
-            {"status", status},                 {"sub_msg_type", "2"},                  {"sendtime", sendtime},
-            {"remark", "积分商城"}};
-}
-
-QJsonObject page(const QJsonArray &messages)
-{
-    return {{"msgList", messages}};
-}
-
+const auto page = &MemberRecords::messagePage;
 QJsonArray messages(int from, int count, const QString &status = "1")
 {
     QJsonArray list;
     for (int i = 0; i < count; ++i)
-        list.append(message(from + i, status));
+        list.append(MemberRecords::message(from + i, status));
     return list;
 }
 
@@ -227,7 +217,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(bool, marks);
         GuiFixture f;
-        KVTMessageTableViewController *list = open(f, QJsonArray{message(5, "1"), message(7, status)});
+        KVTMessageTableViewController *list = open(f, QJsonArray{MemberRecords::message(5, "1"), MemberRecords::message(7, status)});
         QVERIFY(list);
         m_service.enqueueEnvelope("markMoreRead", QJsonValue());
         tapRow(list, 1);
@@ -268,7 +258,7 @@ private Q_SLOTS:
             KVTMyMessageModel m;
             m.message_id = id;
             selected << m;
-            QJsonObject object = message(0);
+            QJsonObject object = MemberRecords::message(0);
             object["message_id"] = id;
             rows.append(object);
         }
@@ -320,7 +310,7 @@ private Q_SLOTS:
     void barStateFollowsTheSelection()
     {
         GuiFixture f;
-        KVTMessageTableViewController *list = open(f, QJsonArray{message(1, "0"), message(2, "1"), message(3, "1")});
+        KVTMessageTableViewController *list = open(f, QJsonArray{MemberRecords::message(1, "0"), MemberRecords::message(2, "1"), MemberRecords::message(3, "1")});
         QVERIFY(list);
         list->editing(true);
         tapRow(list, 1);
@@ -357,9 +347,9 @@ private Q_SLOTS:
         panel(f)->clickButton(1);
         QVERIFY(m_service.waitForRequest("deleteMes"));
         // Rows move meanwhile (a reload arrives first): found by id, not position.
-        list->listArray()->setRows({QVariant::fromValue(KVTMyMessageModel::fromJson(message(3))),
-                                    QVariant::fromValue(KVTMyMessageModel::fromJson(message(9))),
-                                    QVariant::fromValue(KVTMyMessageModel::fromJson(message(1)))});
+        list->listArray()->setRows({QVariant::fromValue(KVTMyMessageModel::fromJson(MemberRecords::message(3))),
+                                    QVariant::fromValue(KVTMyMessageModel::fromJson(MemberRecords::message(9))),
+                                    QVariant::fromValue(KVTMyMessageModel::fromJson(MemberRecords::message(1)))});
         QVERIFY(GuiFixture::waitFor([&] { return m_handled == 1; }));
         QCOMPARE(list->listArray()->rowCount(), 1);
         QCOMPARE(list->listArray()->rowAs<KVTMyMessageModel>(0).message_id, QString("9"));

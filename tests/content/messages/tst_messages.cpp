@@ -3,6 +3,7 @@
 #include "content/news/KVTNewsButton.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MemberRecords.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationContainer.h"
@@ -19,16 +20,7 @@
 #include <QTest>
 
 namespace {
-QJsonObject message(int id, const QString &status)
-{
-    return {{"message_id", QString::number(id)}, {"title", QString("消息%1").arg(id)}, {"content", "内容"},
-            {"status", status}, {"sendtime", "2016-05-10  09:05:00"}, {"remark", "系统"}};
-}
-
-QJsonObject page(const QJsonArray &messages)
-{
-    return {{"msgList", messages}};
-}
+const auto page = &MemberRecords::messagePage;
 } // namespace
 
 class TestMessages : public QObject
@@ -67,7 +59,7 @@ private Q_SLOTS:
     void tabsLoadWhenFirstShownOnly()
     {
         GuiFixture f;
-        KVTMineNewsController *screen = open(f, QJsonArray{message(1, "0")});
+        KVTMineNewsController *screen = open(f, QJsonArray{MemberRecords::message(1, "0")});
         QVERIFY(screen);
         QCOMPARE(screen->title(), QString("我的消息"));
         GuiFixture::waitForInEventLoop([] { return false; }, 100);
@@ -84,7 +76,7 @@ private Q_SLOTS:
             types << list->mesType();
         QCOMPARE(types, QStringList({"0", "2", "3", "1"}));
 
-        m_service.enqueueEnvelope("readALLMes", page(QJsonArray{message(2, "1")}));
+        m_service.enqueueEnvelope("readALLMes", page(QJsonArray{MemberRecords::message(2, "1")}));
         screen->labelClick(1);
         const auto second = m_service.waitForRequest("readALLMes", 5000);
         QVERIFY(second);
@@ -102,9 +94,9 @@ private Q_SLOTS:
     void manageModeSelectsTheCurrentListOnly()
     {
         GuiFixture f;
-        KVTMineNewsController *screen = open(f, QJsonArray{message(1, "0"), message(2, "1")});
+        KVTMineNewsController *screen = open(f, QJsonArray{MemberRecords::message(1, "0"), MemberRecords::message(2, "1")});
         QVERIFY(screen);
-        m_service.enqueueEnvelope("readALLMes", page(QJsonArray{message(3, "1"), message(4, "1")}));
+        m_service.enqueueEnvelope("readALLMes", page(QJsonArray{MemberRecords::message(3, "1"), MemberRecords::message(4, "1")}));
         screen->labelClick(1);
         QVERIFY(GuiFixture::waitFor([&] { return screen->lists().at(1)->listArray()->rowCount() == 2; }));
 
@@ -140,7 +132,7 @@ private Q_SLOTS:
     void barFollowsTheSelectionAndTheCurrentList()
     {
         GuiFixture f;
-        KVTMineNewsController *screen = open(f, QJsonArray{message(1, "0"), message(2, "1")});
+        KVTMineNewsController *screen = open(f, QJsonArray{MemberRecords::message(1, "0"), MemberRecords::message(2, "1")});
         QVERIFY(screen);
         GuiFixture::tap(screen->manageItem());
         KVTMessageTableViewController *all = screen->lists().at(0);
@@ -156,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(screen->deleteButton()->isEnabled());
 
         // Another list is current: the bar shows its (empty) selection.
-        m_service.enqueueEnvelope("readALLMes", page(QJsonArray{message(3, "0")}));
+        m_service.enqueueEnvelope("readALLMes", page(QJsonArray{MemberRecords::message(3, "0")}));
         screen->labelClick(2);
         QVERIFY(!screen->deleteButton()->isEnabled());
         // Its answer lands within this test, not on the next one's stub.
@@ -169,7 +161,7 @@ private Q_SLOTS:
     void deleteRemovesRowsAndEndsManageMode()
     {
         GuiFixture f;
-        KVTMineNewsController *screen = open(f, QJsonArray{message(1, "0"), message(2, "1"), message(3, "1")});
+        KVTMineNewsController *screen = open(f, QJsonArray{MemberRecords::message(1, "0"), MemberRecords::message(2, "1"), MemberRecords::message(3, "1")});
         QVERIFY(screen);
         KVTMessageTableViewController *all = screen->lists().at(0);
         GuiFixture::tap(screen->manageItem());
@@ -196,7 +188,7 @@ private Q_SLOTS:
     void markReadFromTheBar()
     {
         GuiFixture f;
-        KVTMineNewsController *screen = open(f, QJsonArray{message(1, "0"), message(2, "0")});
+        KVTMineNewsController *screen = open(f, QJsonArray{MemberRecords::message(1, "0"), MemberRecords::message(2, "0")});
         QVERIFY(screen);
         KVTMessageTableViewController *all = screen->lists().at(0);
         GuiFixture::tap(screen->manageItem());
@@ -218,7 +210,7 @@ private Q_SLOTS:
     void leavingClosesAConfirmationUnanswered()
     {
         GuiFixture f;
-        KVTMineNewsController *screen = open(f, QJsonArray{message(1, "0")});
+        KVTMineNewsController *screen = open(f, QJsonArray{MemberRecords::message(1, "0")});
         QVERIFY(screen);
         GuiFixture::tap(screen->manageItem());
         tapRow(screen->lists().at(0), 0);

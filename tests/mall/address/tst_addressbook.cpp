@@ -60,7 +60,7 @@ QPoint rowPoint(QListView *list, int row, const std::function<QPoint(const QRect
 
 void tapRow(QListView *list, int row, const std::function<QPoint(const QRect &)> &at = {})
 {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(list, row, at));
+    GuiFixture::tap(list->viewport(), rowPoint(list, row, at));
 }
 
 QString toastOn(Screen *screen)
@@ -263,6 +263,26 @@ private Q_SLOTS:
         QPointer<KVTAddAddressController> guard(form);
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != guard.data(); }));
         QCOMPARE(m_service.requestCount(path), 1);
+    }
+
+    // Region names from the service show as they are written, markup included.
+    void markupRegionNameShowsAsText()
+    {
+        GuiFixture f;
+        KVTAddAddressController *form = openForm(f, 1, std::nullopt);
+        KVTProvinceModel province;
+        province.provinceId = "31";
+        province.name = "<img src='/tmp/kvt-region.png' width=1 height=1>";
+        KVTCityModel city;
+        city.cityId = "3101";
+        city.name = "<b>市</b>";
+        form->KVTSelectProvinceControllerDidChooseProvince(province);
+        form->KVTSelectCityControllerDidChooseCity(city);
+        const QString shown = province.name + "/" + city.name;
+        QCOMPARE(form->provinceLabel->text(), shown);
+        // Laid out character by character, not as a picture and bold text.
+        QVERIFY(form->provinceLabel->sizeHint().width()
+                >= form->provinceLabel->fontMetrics().horizontalAdvance(shown) - 2);
     }
 
     void refusedSaveKeepsTheForm()

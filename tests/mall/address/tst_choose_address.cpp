@@ -63,7 +63,7 @@ void tapRow(QListView *list, int row)
 {
     list->doItemsLayout();
     const QRect rect = list->visualRect(list->model()->index(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    GuiFixture::tap(list->viewport(), rect.center());
 }
 } // namespace
 
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("emptyView");
         QTest::newRow("empty book") << QJsonObject{{"errorCode", 0}, {"data", QJsonArray{}}} << true << true;
         QTest::newRow("data missing counts as empty") << QJsonObject{{"errorCode", 0}} << true << true;
-        QTest::newRow("refused") << QJsonObject{{"errorCode", 9}, {"errorMessage", "查询失败"}} << false << true;
+        QTest::newRow("refused") << QJsonObject{{"errorCode", 9}, {"errorMessage", "查询失败"}} << true << true;
         QTest::newRow("addresses") << QJsonObject{{"errorCode", 0}, {"data", QJsonArray{address("a1", "0")}}} << false
                                    << false;
     }
@@ -139,7 +139,7 @@ private Q_SLOTS:
         }
         QCOMPARE(form->type(), qint64(1));
 
-        // Back on the chooser, the book is still empty: no second opening.
+        // Back on the chooser, the book is still empty (or refused): no second opening.
         m_service.enqueue("myaddress", FakeService::Answer::json(answer));
         f.topScreen()->navigationController()->popViewControllerAnimated(false);
         QVERIFY(answered(chooser));
@@ -219,7 +219,7 @@ private Q_SLOTS:
         QTest::newRow("none handed: the default") << "" << withDefault << "a2";
         QTest::newRow("none handed: the last default wins") << "" << twoDefaults << "a3";
         QTest::newRow("none handed, no default: nothing") << "" << noDefault << "none";
-        QTest::newRow("handed and still in the book") << "a3" << withDefault << "a3";
+        QTest::newRow("handed and still in the book: the default") << "a3" << withDefault << "a2";
         QTest::newRow("handed but gone: the default") << "a9" << withDefault << "a2";
         QTest::newRow("handed but gone, no default: nothing") << "a9" << noDefault << "none";
         QTest::newRow("empty book: nothing") << "a1" << QJsonArray{} << "none";
@@ -252,9 +252,9 @@ private Q_SLOTS:
         QCOMPARE(recorder.calls.last().index, qint64(0));
     }
 
-    // A reload keeps the member's pick while the book still holds it, and
-    // nothing is lost while the answer is on its way.
-    void pickSurvivesAReload()
+    // Back from the address book the chooser is rebuilt and takes the
+    // book's default; the member's pick stays only while the answer is out.
+    void comingBackTakesTheBooksDefault()
     {
         GuiFixture f;
         Recorder recorder;
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(chooser->refreshHeader()->isRefreshing());
         QCOMPARE(chooser->address()->addrId, QString("a2")); // kept while waiting
         QVERIFY(GuiFixture::waitFor([&] { return !chooser->refreshHeader()->isRefreshing(); }));
-        QCOMPARE(chooser->address()->addrId, QString("a2"));
+        QCOMPARE(chooser->address()->addrId, QString("a1"));
         QCOMPARE(chooser->addressArray().size(), 2);
     }
 
@@ -301,14 +301,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<FakeService::Answer>("answer");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("refused") << FakeService::Answer::envelope(QJsonValue(), 9, "查询失败") << "查询失败";
-        QTest::newRow("transport failure") << FakeService::Answer::raw("oops", "text/plain", 500) << "呀！网络开小差了~";
+        QTest::addColumn<bool>("opensForm");
+        QTest::newRow("refused") << FakeService::Answer::envelope(QJsonValue(), 9, "查询失败") << "查询失败" << true;
+        QTest::newRow("transport failure") << FakeService::Answer::raw("oops", "text/plain", 500) << "呀！网络开小差了~"
+                                           << false;
     }
 
     void refusalsAndFailuresKeepTheChoice()
     {
         QFETCH(FakeService::Answer, answer);
         QFETCH(QString, toast);
+        QFETCH(bool, opensForm);
         GuiFixture f;
         Recorder recorder;
         m_service.enqueue("myaddress", answer);
@@ -316,7 +319,9 @@ private Q_SLOTS:
         QVERIFY(answered(chooser));
         QCOMPARE(Toast::currentText(chooser->view()), toast);
         QCOMPARE(chooser->address()->addrId, QString("a5"));
-        QCOMPARE(f.topScreen(), chooser);
+        // A refusal says nothing of the book: the first one opens the add form.
+        GuiFixture::settle();
+        QCOMPARE(qobject_cast<KVTAddAddressController *>(f.topScreen()) != nullptr, opensForm);
     }
 
     void goneDelegateIsNotCalled()

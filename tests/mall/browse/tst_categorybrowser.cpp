@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MallScreens.h"
 #include "SamplePictures.h"
 #include "mall/browse/KVTCarouselCollectionViewCell.h"
 #include "mall/browse/KVTGoodsCategaoryViewController.h"
@@ -129,7 +130,7 @@ private Q_SLOTS:
         m_service.useAsServiceBase();
         m_service.setFallback(
             SamplePictures::drawn(QSize(240, 240), 47, SamplePictures::Shape::RoundedRect, QRect(60, 50, 120, 140)));
-        GuiFixture::standInLinkedPages();
+        MallScreens::registerProductAndWebPages();
     }
     void init() { m_service.reset(); }
 
@@ -353,7 +354,12 @@ private Q_SLOTS:
                  second("102", "影音娱乐", {product("3", "蓝牙音箱", pic(3))})},
                 QJsonObject{{"imgurl", pic(9)}}),
             top("20", "服饰箱包", {}), top("30", "家居生活", {}), top("40", "文创收藏", {})};
-        openBrowser(f, categories);
+        auto *browser = openBrowser(f, categories);
+        QVERIFY(GuiFixture::waitFor([&] { return browser->pictureHeader(); }));
+        QCOMPARE(browser->categoryTableView()->model()->rowCount(), 4);
+        QCOMPARE(browser->goodsTableView()->model()->rowCount(), 5);
+        QVERIFY(MallScreens::headsList(browser->goodsTableView(), browser->pictureHeader()));
+        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
         saveShot(f, "mall-category-browser.png");
 
         m_service.enqueueEnvelope(kPictures,
@@ -363,6 +369,7 @@ private Q_SLOTS:
                                                                          QJsonObject{{"imageUrl", pic(13)}}}}});
         auto *list = open<KVTGoodsListViewController>(f, "goodsList", {{"name", "手机数码"}, {"categaryId", "101"}});
         QVERIFY(GuiFixture::waitFor([&] { return list->goodsArray().size() == 4; }));
+        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
         saveShot(f, "mall-goods-list.png");
     }
 };

@@ -1,10 +1,12 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MallScreens.h"
 #include "mall/browse/KVTSearchGoodsViewController.h"
 #include "mall/facade/KVTProductModel.h"
 #include "platform/AppWindow.h"
 #include "platform/EmptyView.h"
 #include "platform/LoadMoreFooter.h"
+#include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PagedListController.h"
 #include "platform/PlaceholderScreen.h"
@@ -14,10 +16,14 @@
 #include "platform/Toast.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using Frames = QList<QRect>;
@@ -103,6 +109,35 @@ private Q_SLOTS:
         QFETCH(QList<int>, wordWidths);
         QFETCH(Frames, frames);
         QCOMPARE(KVTSearchGoodsViewController::hotWordFrames(width, wordWidths), frames);
+    }
+
+    // A word shows whole inside its button's padding, to its last pixel
+    // ("VR" must not read "VF"); a word over the limit ends in "…". The
+    // tap still searches the whole word.
+    void hotWordFitsItsButton()
+    {
+        const QString longWord = QString("超大容量真空保温杯").repeated(4);
+        GuiFixture f;
+        auto *screen = openSearch(f, {"VR", "耳机", longWord});
+        const QList<QAbstractButton *> buttons = screen->hotWordButtons();
+        QCOMPARE(buttons.size(), 3);
+        for (QAbstractButton *button : buttons) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const qreal text = QFontMetricsF(button->font()).horizontalAdvance(button->text());
+            QVERIFY2(inside.width() >= text, qPrintable(button->text()));
+            QVERIFY(button->geometry().right() < MainScreen::width());
+        }
+        QCOMPARE(buttons.at(0)->text(), QString("VR"));
+        QCOMPARE(buttons.at(1)->text(), QString("耳机"));
+        QVERIFY(buttons.at(2)->text().endsWith(QChar(0x2026)));
+        QVERIFY(longWord.startsWith(buttons.at(2)->text().chopped(1)));
+        QCOMPARE(buttons.at(2)->width(), MainScreen::width() - 30);
+
+        GuiFixture::tap(buttons.at(2));
+        QCOMPARE(screen->searchBar()->text(), longWord);
     }
 
     void hotWordsAndTheirTap()
@@ -293,7 +328,10 @@ private Q_SLOTS:
     void screenshot()
     {
         GuiFixture f;
-        openSearch(f, {"耳机", "保温杯", "T恤", "双肩包", "咖啡", "纪念币", "手环", "抱枕"});
+        auto *screen = openSearch(f, {"耳机", "保温杯", "T恤", "双肩包", "咖啡", "纪念币", "手环", "抱枕"});
+        QCOMPARE(screen->hotWordButtons().size(), 8);
+        QVERIFY(screen->hotWordView()->isVisible());
+        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
         GuiFixture::waitFor([] { return false; }, 300);
         const QString dir = GuiFixture::screenshotDir();
         QVERIFY(!dir.isEmpty());

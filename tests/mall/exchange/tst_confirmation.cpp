@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QListView>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 Q_DECLARE_METATYPE(FakeService::Answer)
@@ -574,6 +575,27 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitFor([&] { return (success = onlyAlert(f)) && success->title() != "确认提交订单?"; }));
         QCOMPARE(success->title(), title);
         QCOMPARE(success->buttonTitles(), QStringList({"查看我的订单", "返回我的商城"}));
+    }
+
+    void doubleClickOnConfirmKeepsTheSuccessAlert()
+    {
+        m_service.enqueueEnvelope("submitOrder", QJsonObject{{"orderno", "NO7"}});
+        GuiFixture f;
+        KVTViewConMarkMantroller *page = open(f, answerWith(kAddress, {}));
+        GuiFixture::tap(page->submitButton());
+        AlertPanel *confirm = onlyAlert(f);
+        QVERIFY(confirm);
+        auto *ok = confirm->findChild<QPushButton *>(QStringLiteral("alertButton1"));
+        QVERIFY(ok);
+        QCOMPARE(ok->text(), QString("确定"));
+        GuiFixture::doubleClickAt(f.window(), ok->mapTo(f.window(), ok->rect().center()));
+        AlertPanel *success = nullptr;
+        QVERIFY(GuiFixture::waitFor([&] { return (success = onlyAlert(f)) && success->title() != "确认提交订单?"; }));
+        GuiFixture::waitForInEventLoop([] { return false; }, 400);
+        // The second click pressed nothing on it: the order number stays to be read.
+        QCOMPARE(onlyAlert(f), success);
+        QCOMPARE(success->title(), QString("兑换成功，我们会尽快发货，订单号：NO7"));
+        QCOMPARE(m_service.requestCount("submitOrder"), 1);
     }
 
     void successChoices_data()

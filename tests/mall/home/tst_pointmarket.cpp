@@ -1,13 +1,15 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MallScreens.h"
 #include "SamplePictures.h"
 #include "app/KVTTabBarController.h"
-#include "mall/product/KVTGoodsDetailsViewController.h"
 #include "mall/facade/KVTModuleProductModel.h"
 #include "mall/home/KVTPointMarketController.h"
+#include "mall/product/KVTGoodsDetailsViewController.h"
 #include "platform/AppWindow.h"
 #include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
+#include "platform/PictureCarousel.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Storyboard.h"
 #include "platform/Toast.h"
@@ -119,7 +121,7 @@ private Q_SLOTS:
     {
         // The web page's engine stays out of these tests: a stand-in takes
         // the pair and keeps what it was given.
-        GuiFixture::standInLinkedPages();
+        MallScreens::registerProductAndWebPages();
     }
 
     void init()
@@ -434,8 +436,10 @@ private Q_SLOTS:
                                               hot, blocks));
         mall.page->refreshHeader()->beginRefreshing();
         QVERIFY(GuiFixture::waitFor([&] { return mall.page->productsListArray().size() == 2; }));
+        QCOMPARE(mall.page->carousel()->count(), 2);
         GuiFixture::waitFor([] { return false; }, 1500);
         GuiFixture::settle();
+        QVERIFY(MallScreens::showsNoScrollBar(mall.fixture->window()));
 
         const QString dir = GuiFixture::screenshotDir();
         QVERIFY(!dir.isEmpty());

@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MallScreens.h"
 #include "SamplePictures.h"
 #include "mall/facade/KVTProductModel.h"
 #include "mall/offers/KVTHighQualityViewController.h"
@@ -11,7 +12,6 @@
 #include "platform/PlaceholderScreen.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
-#include "platform/Storyboard.h"
 #include "platform/Toast.h"
 
 #include <QJsonArray>
@@ -57,10 +57,7 @@ class TestHighQuality : public QObject
 
     KVTHighQualityViewController *openList(GuiFixture &f)
     {
-        auto *screen = qobject_cast<KVTHighQualityViewController *>(Storyboard::instantiate("PointMarket", "highQuality"));
-        screen->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(screen, false);
-        return screen;
+        return MallScreens::push<KVTHighQualityViewController>(f, "PointMarket", "highQuality");
     }
 
     static void waitIdle(KVTHighQualityViewController *screen)
@@ -83,7 +80,7 @@ private Q_SLOTS:
         m_service.useAsServiceBase();
         m_service.setFallback(
             SamplePictures::drawn(QSize(240, 240), 53, SamplePictures::Shape::Ellipse, QRect(60, 60, 120, 120)));
-        GuiFixture::standInLinkedPages();
+        MallScreens::registerProductAndWebPages();
     }
     void init() { m_service.reset(); }
 
@@ -200,6 +197,10 @@ private Q_SLOTS:
         GuiFixture f;
         auto *screen = openList(f);
         waitIdle(screen);
+        QCOMPARE(screen->products()->rowCount(), 6);
+        QCOMPARE(screen->carousel()->count(), 2);
+        QVERIFY(MallScreens::headsList(screen->baseTabelView(), screen->headView()));
+        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
         GuiFixture::waitFor([] { return false; }, 800);
         const QString dir = GuiFixture::screenshotDir();
         QVERIFY(!dir.isEmpty());

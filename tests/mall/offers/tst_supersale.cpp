@@ -1,17 +1,18 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MallScreens.h"
 #include "SamplePictures.h"
 #include "mall/offers/KVTSuperSaleCell.h"
 #include "mall/offers/KVTSuperSaleController.h"
-#include "member/banner/KVTBannerCell.h"
 #include "platform/AppWindow.h"
+#include "platform/ListHeaderView.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PictureCarousel.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
-#include "platform/Storyboard.h"
 #include "platform/Toast.h"
+#include "ui/KVTBannerCell.h"
 
 #include <QJsonArray>
 #include <QListView>
@@ -56,9 +57,7 @@ class TestSuperSale : public QObject
     KVTSuperSaleController *openSale(GuiFixture &f, const FakeService::Answer &answer)
     {
         m_service.enqueue(kPath, answer);
-        auto *screen = qobject_cast<KVTSuperSaleController *>(Storyboard::instantiate("Home", "SuperSale"));
-        screen->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(screen, false);
+        auto *screen = MallScreens::push<KVTSuperSaleController>(f, "Home", "SuperSale");
         GuiFixture::waitFor([&] { return m_service.requestCount(kPath) == 1; });
         // The answer is in and applied.
         m_service.waitForAnswers();
@@ -78,9 +77,7 @@ private Q_SLOTS:
         m_service.useAsServiceBase();
         m_service.setFallback(
             SamplePictures::drawn(QSize(375, 145), 67, SamplePictures::Shape::Ellipse, QRect(250, 20, 100, 100)));
-        GuiFixture::standInLinkedPages();
-        Storyboard::registerScreen("PointMarket", "timeLimitRush",
-                                   [] { return new PlaceholderScreen("PointMarket", "timeLimitRush"); });
+        MallScreens::registerProductAndWebPages({"PointMarket/timeLimitRush"});
     }
     void init() { m_service.reset(); }
 
@@ -116,7 +113,7 @@ private Q_SLOTS:
 
         // The two buttons of the row.
         QListView *table = screen->mainTableView();
-        const QRect row = table->visualRect(table->model()->index(0, 0));
+        const QRect row = ListHeaderView::rowRect(table, table->model()->index(0, 0));
         GuiFixture::tap(table->viewport(), KVTSuperSaleCell::detailButtonRect(row).center());
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
         QCOMPARE(GuiFixture::productIdOf(f.topScreen()), QString("1001"));
@@ -234,6 +231,10 @@ private Q_SLOTS:
                                               {link(pic(4), "", "积分兑好礼", "http://example.com/"),
                                                link(pic(5), "", "居家好物", "http://example.com/")}));
         QVERIFY(screen->showsOffer());
+        QCOMPARE(screen->bannerCell()->bannerView()->count(), 2);
+        QCOMPARE(screen->rows()->rowCount(), 4);
+        QVERIFY(MallScreens::headsList(screen->mainTableView(), screen->bannerCell()));
+        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
         // A resumed countdown ticks at once.
         screen->product().pauseTime();
         screen->product().startTimes();

@@ -1,10 +1,12 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MallScreens.h"
 #include "SamplePictures.h"
 #include "mall/facade/KVTProductModel.h"
 #include "mall/offers/KVTTimeLimitRushTableViewCell.h"
 #include "mall/offers/KVTTimeLimitRushViewController.h"
 #include "platform/AppWindow.h"
+#include "platform/ListHeaderView.h"
 #include "platform/LoadMoreFooter.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PagedListController.h"
@@ -12,7 +14,6 @@
 #include "platform/PlaceholderScreen.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
-#include "platform/Storyboard.h"
 #include "platform/Toast.h"
 
 #include <QAbstractButton>
@@ -68,9 +69,7 @@ class TestTimeLimitRush : public QObject
     {
         m_service.enqueueEnvelope(kPictures, rollImages(2));
         enqueueGoods(now, coming);
-        auto *screen = qobject_cast<KVTTimeLimitRushViewController *>(Storyboard::instantiate("PointMarket", "timeLimitRush"));
-        screen->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(screen, false);
+        auto *screen = MallScreens::push<KVTTimeLimitRushViewController>(f, "PointMarket", "timeLimitRush");
         waitIdle(screen);
         return screen;
     }
@@ -113,7 +112,7 @@ private Q_SLOTS:
             }
             return servePicture(request);
         });
-        GuiFixture::standInLinkedPages();
+        MallScreens::registerProductAndWebPages();
     }
     void init()
     {
@@ -148,7 +147,10 @@ private Q_SLOTS:
         QCOMPARE(pictures.size(), 1);
         QCOMPARE(pictures.first().keys(), QStringList({"access_token", "type", "phoneModel"}));
         QCOMPARE(pictures.first().value("type"), QString("3"));
-        QCOMPARE(goodsAsked(), QStringList({"1/1", "2/1"}));
+        // Both first pages go out at once and may arrive in either order.
+        QStringList first = goodsAsked();
+        first.sort();
+        QCOMPARE(first, QStringList({"1/1", "2/1"}));
         QCOMPARE(m_service.requestsFor(kGoods).first().value("pageSize"), QString("20"));
         QCOMPARE(screen->currentProductsArray()->rowCount(), 2);
         QCOMPARE(screen->furtureProductsArray()->rowCount(), 1);
@@ -163,12 +165,12 @@ private Q_SLOTS:
         QCOMPARE(screen->baseTabelView()->model(), screen->furtureProductsArray());
         screen->loadMoreFooter()->beginLoading();
         waitIdle(screen);
-        QCOMPARE(goodsAsked(), QStringList({"1/1", "2/1", "1/2", "2/2"}));
+        QCOMPARE(goodsAsked().mid(2), QStringList({"1/2", "2/2"}));
         QVERIFY(!screen->loadMoreFooter()->isLoading());
 
         // A coming row opens its product.
         QListView *table = screen->baseTabelView();
-        GuiFixture::tap(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
+        GuiFixture::tap(table->viewport(), ListHeaderView::rowRect(table, table->model()->index(0, 0)).center());
         QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
         QCOMPARE(GuiFixture::productIdOf(f.topScreen()), QString("c0"));
     }
@@ -178,8 +180,7 @@ private Q_SLOTS:
         m_service.enqueue(kPictures, FakeService::Answer::raw("x", "text/plain", 500));
         enqueueGoods(offers("n", 1), offers("c", 2));
         GuiFixture f;
-        auto *screen = qobject_cast<KVTTimeLimitRushViewController *>(Storyboard::instantiate("PointMarket", "timeLimitRush"));
-        f.topScreen()->navigationController()->pushViewController(screen, false);
+        auto *screen = MallScreens::push<KVTTimeLimitRushViewController>(f, "PointMarket", "timeLimitRush");
         waitIdle(screen);
         QVERIFY(!screen->carousel());
         QVERIFY(screen->headView()->isVisible());
@@ -289,9 +290,12 @@ private Q_SLOTS:
                                                                                    QJsonObject{{"imageUrl", m_service.urlForPath("pic/8.png")}}}}});
         enqueueGoods(offers("n", 4, 5400, m_service.urlForPath("pic/%1.png")), offers("c", 2));
         GuiFixture f;
-        auto *screen = qobject_cast<KVTTimeLimitRushViewController *>(Storyboard::instantiate("PointMarket", "timeLimitRush"));
-        f.topScreen()->navigationController()->pushViewController(screen, false);
+        auto *screen = MallScreens::push<KVTTimeLimitRushViewController>(f, "PointMarket", "timeLimitRush");
         waitIdle(screen);
+        QCOMPARE(screen->currentProductsArray()->rowCount(), 4);
+        QCOMPARE(screen->carousel()->count(), 2);
+        QVERIFY(MallScreens::headsList(screen->baseTabelView(), screen->headView()));
+        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
         // Switching back resumes the countdowns with a tick at once.
         screen->sitchList(KVTTimeLimitRushViewController::kComingTag);
         screen->sitchList(KVTTimeLimitRushViewController::kNowTag);

@@ -2,6 +2,7 @@
 #include "mall/product/KVTGoodsDetailsTableViewCell.h"
 #include "mall/product/KVTGoodsDetailsViewController.h"
 #include "FakeService.h"
+#include "ResidentMemory.h"
 #include "GuiFixture.h"
 #include "ui/KVTContractTextView.h"
 #include "platform/AppWindow.h"
@@ -551,25 +552,36 @@ private Q_SLOTS:
         QCOMPARE(page->favoriteLabel()->text(), shownAfter);
     }
 
+    // The login gate comes first; then nothing goes out without a variant id.
     void nothingWithoutAVariant_data()
     {
         QTest::addColumn<bool>("exchange");
-        QTest::newRow("favourite") << false;
-        QTest::newRow("exchange") << true;
+        QTest::addColumn<QString>("uid");
+        QTest::newRow("guest's favourite") << false << "";
+        QTest::newRow("guest's exchange") << true << "";
+        QTest::newRow("member's favourite") << false << "u1";
+        QTest::newRow("member's exchange") << true << "u1";
     }
 
     void nothingWithoutAVariant()
     {
         QFETCH(bool, exchange);
-        session("", "");
+        QFETCH(QString, uid);
+        session(uid, "1");
         GuiFixture f;
         auto *page = open(f, product(kTwoColours),
                           QJsonObject{{"points", "100"}, {"leftNum", "5"}, {"favorited", "false"}});
         QVERIFY(page);
         exchange ? page->buyProducts() : page->followWithinterest();
         GuiFixture::settle();
-        // Not even the login screen: there is nothing to act on.
-        QCOMPARE(f.window()->topPresentedViewController(), f.window()->rootViewController());
+        auto *loginNav = qobject_cast<NavigationContainer *>(f.window()->topPresentedViewController());
+        if (uid.isEmpty()) {
+            QVERIFY(loginNav && loginNav != f.window()->rootViewController());
+            QCOMPARE(loginNav->topViewController()->property("fromMall").toBool(), true);
+        } else {
+            QCOMPARE(f.window()->topPresentedViewController(), f.window()->rootViewController());
+            QCOMPARE(toastOn(page), QStringLiteral("商品信息不完整"));
+        }
         QCOMPARE(m_service.requestCount("promptlyExchange") + m_service.requestCount("productFavorite"), 0);
     }
 
@@ -665,6 +677,25 @@ private Q_SLOTS:
         QVERIFY(text);
         QVERIFY(GuiFixture::waitFor([&] { return text->toPlainText().contains("好物推荐"); }));
         QVERIFY(!text->toPlainText().contains("document.write"));
+    }
+
+    // The page's address comes from the service, its size from anyone.
+    void oversizedDescriptionPageIsNotShown()
+    {
+        m_service.enqueue("depict", FakeService::Answer::streamed(qint64(256) * 1024 * 1024, "text/html"));
+        GuiFixture f;
+        QJsonObject data = product(kTwoColours);
+        data.insert("productDepictURL", m_service.urlForPath("depict"));
+        const qint64 before = residentBytes();
+        auto *page = open(f, data, variant("d1", "100", "5", {}));
+        QVERIFY(page);
+        QVERIFY(m_service.waitForRequest("depict"));
+        QVERIFY(m_service.waitForAnswers());
+        if (before > 0)
+            QVERIFY2(residentBytes() - before < 48 * 1024 * 1024, "the page was held whole");
+        auto *text = page->standView()->findChild<KVTContractTextView *>("standWebView");
+        QVERIFY(text);
+        QVERIFY(text->toPlainText().isEmpty());
     }
 
     // A description made of pictures shows them, fitted to the page width;

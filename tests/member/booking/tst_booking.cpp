@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -125,6 +127,25 @@ private Q_SLOTS:
         QCOMPARE(TestBooking::toast(), toast);
         QCOMPARE(Toast::pendingCount(AppWindow::keyWindow()), 0);
         QCOMPARE(m_service.requestCount("reservationConfirmed"), 0);
+    }
+
+    // Wherever the form is scrolled, the menu opens right under the
+    // document-type row, on the form.
+    void documentMenuUnderItsRow()
+    {
+        GuiFixture f;
+        KVTAddOrderController *form = openForm(f);
+        auto *scroll = form->view()->findChild<QScrollArea *>();
+        auto *label = form->view()->findChild<QLabel *>("cardsLabel");
+        for (int offset : {0, 120}) {
+            scroll->verticalScrollBar()->setValue(offset);
+            form->chooseCard();
+            QVERIFY(form->cards()->isVisible());
+            QWidget *row = label->parentWidget()->parentWidget();
+            const QPoint rowBottom = row->mapTo(form->view(), QPoint(0, row->height()));
+            QCOMPARE(form->cards()->mapTo(form->view(), QPoint()).y(), rowBottom.y());
+            GuiFixture::tap(form->cards()->findChild<QPushButton *>("card3000"));
+        }
     }
 
     void theExactForm_data()

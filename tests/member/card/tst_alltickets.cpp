@@ -1,7 +1,9 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MemberRecords.h"
 #include "app/KVTTabBarController.h"
 #include "member/booking/KVTAddOrderController.h"
+#include "member/card/KVTVipTicketsCell.h"
 #include "member/card/KVTVipTicketsController.h"
 #include "member/card/KVTVipTicketsTable.h"
 #include "platform/NavigationContainer.h"
@@ -18,22 +20,8 @@
 using Row = KVTVipTicketsTable::Row;
 
 namespace {
-QJsonObject gift(const QString &number, const QString &type, const QString &status)
-{
-    return {{"name", "券" + number}, {"validStartTime", "2026-01-01"}, {"validEndTime", "2026-12-31"},
-            {"serviceContent", "内容"}, {"useRule", "规则"}, {"giftNumber", number}, {"giftType", type},
-            {"status", status}};
-}
-
-QString shape(const RowListModel *model)
-{
-    QString out;
-    for (int i = 0; i < model->rowCount(); ++i) {
-        const Row row = model->rowAs<Row>(i);
-        out += row.kind == Row::Header ? QString("H%1").arg(row.header.tag) : row.kind == Row::Detail ? "D" : "_";
-    }
-    return out;
-}
+const auto gift = &MemberRecords::gift;
+const auto shape = &MemberRecords::ticketsShape;
 } // namespace
 
 class TestAllTickets : public QObject
@@ -96,6 +84,28 @@ private Q_SLOTS:
         QCOMPARE(shape(page->rows()), QString("H0_H1D_H2_H3_H4"));
         QCOMPARE(page->tableView()->visualRect(page->rows()->index(3)).height(), KVTVipTicketsController::kDetailHeight);
         QCOMPARE(page->tableView()->visualRect(page->rows()->index(1)).height(), KVTVipTicketsTable::kGapHeight);
+    }
+
+    // A rule too long for the row ends in "…" on its last whole line, in
+    // the rule's colour; a short one stays as it is.
+    void longTextsShowWholeLines()
+    {
+        QJsonObject record = gift("T1", "1", "1");
+        record["useRule"] = QString("请至少提前24小时预约，").repeated(12);
+        const KVTVipTicketsCell cell(KVTVipTicketsModel::listFromData(
+                                         QJsonObject{{"giftList", QJsonArray{record}}}).constFirst());
+        const int width = 300;
+        const StyledText cut = KVTVipTicketsCell::firstLines(cell.rowLabel(), width, 2);
+        const QString whole = cell.rowLabel().toPlainText();
+        const QString shown = cut.toPlainText();
+        QVERIFY(shown.endsWith("…"));
+        QVERIFY(whole.startsWith(shown.chopped(1)));
+        QCOMPARE(cut.runs().last().color, cell.rowLabel().runs().last().color);
+        QFont font;
+        font.setPixelSize(13);
+        const int lineHeight = StyledText("使用规则").sizeFor(font, width, true).height();
+        QCOMPARE(cut.sizeFor(font, width, true).height(), 2 * lineHeight);
+        QCOMPARE(KVTVipTicketsCell::firstLines(cell.contentLabel(), width, 2), cell.contentLabel());
     }
 
     void usingATicketOpensTheFormAndComingBackReadsAgain()

@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MemberRecords.h"
 #include "app/KVTTabBarController.h"
 #include "member/card/KVTMineVipController.h"
 #include "member/card/KVTVipRightsCell.h"
@@ -28,12 +29,8 @@
 using Row = KVTVipTicketsTable::Row;
 
 namespace {
-QJsonObject gift(const QString &number, const QString &type, const QString &status)
-{
-    return {{"name", "券" + number}, {"validStartTime", "2026-01-01"}, {"validEndTime", "2026-12-31"},
-            {"serviceContent", "内容" + number}, {"useRule", "规则" + number}, {"giftNumber", number},
-            {"giftType", type}, {"status", status}};
-}
+const auto gift = &MemberRecords::gift;
+const auto shape = &MemberRecords::ticketsShape;
 
 QJsonObject member(const QString &memberNum = "M7")
 {
@@ -57,13 +54,6 @@ QList<Row> rowsOf(const RowListModel *model)
     return rows;
 }
 
-QString shape(const RowListModel *model)
-{
-    QString out;
-    for (const Row &row : rowsOf(model))
-        out += row.kind == Row::Header ? QString("H%1").arg(row.header.tag) : row.kind == Row::Detail ? "D" : "_";
-    return out;
-}
 } // namespace
 
 class TestMemberCard : public QObject

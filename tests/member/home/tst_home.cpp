@@ -1,9 +1,9 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MemberRecords.h"
 #include "app/KVTTabBarController.h"
 #include "content/news/KVTNewSCenterController.h"
 #include "mall/product/KVTGoodsDetailsViewController.h"
-#include "member/banner/KVTBannerCell.h"
 #include "member/home/KVTHomeController.h"
 #include "member/home/KVTMemberServiceCell.h"
 #include "member/home/KVTNewsCell.h"
@@ -21,6 +21,7 @@
 #include "platform/TabBar.h"
 #include "platform/Toast.h"
 #include "service/KVTUserModel.h"
+#include "ui/KVTBannerCell.h"
 #include "ui/LinkOpener.h"
 
 #include <QJsonArray>
@@ -32,15 +33,12 @@
 #include <QTimer>
 
 namespace {
-const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
-
 QJsonObject link(const QString &image, const QString &title, const QString &url, const QJsonValue &productId)
 {
-    QJsonObject o{{"imageUrl", image}, {"title", title}, {"linkUrl", url}, {"isLink", "1"}};
-    if (!productId.isUndefined())
-        o.insert("tProductId", productId);
-    return o;
+    return MemberRecords::pictureLink(image, title, url, productId);
 }
+
+const QString kNetworkFailure = QStringLiteral("呀！网络开小差了~");
 
 QJsonObject news(int n)
 {
@@ -646,17 +644,41 @@ private Q_SLOTS:
         QCOMPARE(offsets.bottom, bottom);
     }
 
-    void signButtonPlacedByScreen()
+    void signButtonClearOfTheMenu_data()
     {
-        MainScreen::setSize(QSize(320, 568));
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("320x480") << QSize(320, 480);
+        QTest::newRow("320x568") << QSize(320, 568);
+        QTest::newRow("375x667") << QSize(375, 667);
+        QTest::newRow("414x736") << QSize(414, 736);
+    }
+
+    // Placed from the screen's edges, and over no menu button or label
+    // while the page is at its top.
+    void signButtonClearOfTheMenu()
+    {
+        QFETCH(QSize, screen);
+        MainScreen::setSize(screen);
         m_service.enqueueEnvelope("homePages", homeData(3, 1, "0"));
         GuiFixture f;
-        KVTHomeController *screen = openHome(f);
-        waitForAnswer(screen, 1);
-        const QWidget *root = screen->view();
-        const QRect button = screen->signBtn()->geometry();
-        QCOMPARE(root->width() - button.right() - 1, 20);
-        QCOMPARE(root->height() - button.bottom() - 1, 96);
+        KVTHomeController *home = openHome(f);
+        waitForAnswer(home, 1);
+        QVERIFY(home->signBtn()->isVisible());
+        GuiFixture::settle();
+        QWidget *window = f.window();
+        QCOMPARE(window->size(), screen);
+        const QRect sign(home->signBtn()->mapTo(window, QPoint()), home->signBtn()->size());
+        const auto offsets = KVTHomeController::signButtonOffsets(screen);
+        QCOMPARE(window->width() - sign.right() - 1, offsets.right);
+        QCOMPARE(window->height() - sign.bottom() - 1, offsets.bottom);
+        for (ImageButton *button : home->btnMenuCell()->buttons()) {
+            auto *title = button->findChild<QLabel *>("menuTitle");
+            const QRect buttonRect(button->mapTo(window, QPoint()), button->size());
+            const QRect titleRect(title->mapTo(window, QPoint()), title->size());
+            QVERIFY2(!sign.intersects(buttonRect), qPrintable(title->text()));
+            // The title stands whole inside its button.
+            QVERIFY2(buttonRect.contains(titleRect), qPrintable(title->text()));
+        }
     }
 
     void newsRowLook_data()

@@ -1,10 +1,13 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "ScreenChecks.h"
 #include "app/KVTTabBarController.h"
 #include "content/news/KVTNewSCenterController.h"
 #include "content/news/KVTNewsTableViewController.h"
+#include "member/home/KVTBtnMenuCell.h"
 #include "member/home/KVTHomeController.h"
 #include "platform/AppWindow.h"
+#include "platform/ImageButton.h"
 #include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PagedListController.h"
@@ -14,6 +17,7 @@
 
 #include <QImage>
 #include <QJsonArray>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -32,6 +36,14 @@ class TestHomeScreenshots : public QObject
         const QString path = m_dir + "/" + name + ".png";
         QVERIFY(window->grab().save(path));
         QCOMPARE(QImage(path).size() / QImage(path).devicePixelRatio(), MainScreen::size());
+    }
+
+    // Something drawn, and no desktop scroll bar.
+    void check(QWidget *window)
+    {
+        const QStringList bars = ScreenChecks::scrollBarsShown(window);
+        QVERIFY2(bars.isEmpty(), qPrintable(bars.join(", ")));
+        QVERIFY(ScreenChecks::contentShare(window->grab().toImage()) > ScreenChecks::kContentShare);
     }
 
     QJsonObject picture(const QString &name, const QString &title, const QJsonValue &productId)
@@ -98,6 +110,13 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitFor([&] { return screen->newsArray().size() == 6; }));
         GuiFixture::waitForInEventLoop([] { return false; }, 300); // the pictures
         shoot(f.window(), "home");
+        check(f.window());
+        QCOMPARE(screen->newsTableView()->model()->rowCount(), 6);
+        // The sign-in button floats clear of the menu.
+        QVERIFY(screen->signBtn()->isVisible());
+        const QRect sign(screen->signBtn()->mapTo(f.window(), QPoint()), screen->signBtn()->size());
+        for (ImageButton *button : screen->btnMenuCell()->buttons())
+            QVERIFY(!sign.intersects(QRect(button->mapTo(f.window(), QPoint()), button->size())));
 
         screen->signBtnClick();
         QVERIFY(GuiFixture::waitFor([&] { return screen->animatedOverlay() != nullptr; }));
@@ -112,6 +131,8 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitFor([&] { return centre->newsLists().at(0)->dataSource()->rowCount() == 8; }));
         GuiFixture::waitForInEventLoop([] { return false; }, 300);
         shoot(f.window(), "news-centre");
+        check(f.window());
+        QVERIFY(centre->newsLists().at(0)->tableView()->isVisible());
     }
 };
 

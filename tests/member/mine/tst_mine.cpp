@@ -202,6 +202,15 @@ private Q_SLOTS:
             QCOMPARE(mine->gradesLabel()->text(), QString("58000"));
             QCOMPARE(mine->levelBtn()->text(), QString("2"));
             QCOMPARE(mine->creditLevelLabel()->text(), QString("A"));
+            // The level's picture and its title side by side, picture first,
+            // both whole inside the button.
+            const ImageButton *level = mine->levelBtn();
+            QVERIFY(!level->image().isNull());
+            QVERIFY(level->isTitleShown());
+            QVERIFY(level->imageRect().right() < level->titleRect().left());
+            GuiFixture::settle();
+            QVERIFY(level->rect().contains(level->imageRect()));
+            QVERIFY(level->rect().contains(level->titleRect()));
         }
     }
 

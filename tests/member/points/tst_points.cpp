@@ -275,7 +275,12 @@ private Q_SLOTS:
         GuiFixture::settle();
         QCOMPARE(Toast::pendingCount(list->view()), 0);
 
-        auto *toMall = list->noActivityView()->findChild<QPushButton *>("noActivityBtn");
+        // Picture, text and button one below the other, the button whole.
+        EmptyView *empty = list->noActivityView();
+        auto *toMall = empty->findChild<QPushButton *>("noActivityBtn");
+        QVERIFY(empty->pictureRect().bottom() < empty->textRect().top());
+        QVERIFY(empty->textRect().bottom() < toMall->geometry().top());
+        QVERIFY(empty->rect().contains(toMall->geometry()));
         GuiFixture::tap(toMall);
         auto *shell = qobject_cast<KVTTabBarController *>(f.window()->rootViewController());
         QVERIFY(shell);

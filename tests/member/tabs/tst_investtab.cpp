@@ -1,9 +1,10 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MallScreens.h"
+#include "MemberRecords.h"
 #include "SamplePictures.h"
 #include "app/KVTTabBarController.h"
 #include "content/news/KVTNewSCenterController.h"
-#include "member/banner/KVTBannerCell.h"
 #include "member/home/KVTNewsCenterTitleView.h"
 #include "member/tabs/KVTBtnMenuInvestCell.h"
 #include "member/tabs/KVTInvestController.h"
@@ -15,6 +16,7 @@
 #include "platform/Toast.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
+#include "ui/KVTBannerCell.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -23,16 +25,12 @@
 #include <QTest>
 
 namespace {
-
-const QString kInvestPages = QStringLiteral("investPages");
-
 QJsonObject link(const QString &image, const QString &title, const QString &url, const QJsonValue &productId = {})
 {
-    QJsonObject p{{"imageUrl", image}, {"title", title}, {"linkUrl", url}, {"isLink", "1"}};
-    if (!productId.isUndefined())
-        p.insert("tProductId", productId);
-    return p;
+    return MemberRecords::pictureLink(image, title, url, productId);
 }
+
+const QString kInvestPages = QStringLiteral("investPages");
 
 // The member of the session and, when isVerify is not null, that member's
 // stored record saying so (an empty isVerify: a record without one).
@@ -112,7 +110,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         // The web page's engine stays out of these tests.
-        GuiFixture::standInLinkedPages();
+        MallScreens::registerProductAndWebPages();
     }
 
     void init()

@@ -1,7 +1,8 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MallScreens.h"
+#include "MemberRecords.h"
 #include "app/KVTTabBarController.h"
-#include "member/banner/KVTBannerCell.h"
 #include "member/tabs/KVTServiceController.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PlaceholderScreen.h"
@@ -9,6 +10,7 @@
 #include "platform/Storyboard.h"
 #include "platform/Toast.h"
 #include "service/KVTUserModel.h"
+#include "ui/KVTBannerCell.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -16,16 +18,12 @@
 #include <QTest>
 
 namespace {
-
-const QString kPicLink = QStringLiteral("picLink");
-
 QJsonObject link(const QString &title, const QString &url, const QJsonValue &productId = {})
 {
-    QJsonObject p{{"imageUrl", ""}, {"title", title}, {"linkUrl", url}, {"isLink", "1"}};
-    if (!productId.isUndefined())
-        p.insert("tProductId", productId);
-    return p;
+    return MemberRecords::pictureLink("", title, url, productId);
 }
+
+const QString kPicLink = QStringLiteral("picLink");
 
 QJsonObject threePictures()
 {
@@ -86,7 +84,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         // The web page's engine stays out of these tests.
-        GuiFixture::standInLinkedPages();
+        MallScreens::registerProductAndWebPages();
     }
 
     void init()

@@ -2,9 +2,9 @@
 #include "SampleOpeners.h"
 
 #include "content/news/KVTNewSCenterController.h"
-#include "ui/KVTNewsTypeModel.h"
 #include "service/FormParameters.h"
 #include "service/JsonMapper.h"
+#include "ui/KVTNewsTypeModel.h"
 
 #include <QJsonArray>
 

@@ -1,4 +1,4 @@
-#include "member/banner/KVTBanner.h"
+#include "ui/KVTBanner.h"
 
 #include "service/JsonMapper.h"
 

@@ -1,6 +1,6 @@
 #include "GuiFixture.h"
-#include "member/banner/KVTBannerCell.h"
 #include "platform/PictureCarousel.h"
+#include "ui/KVTBannerCell.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "member/banner/KVTBannerCellDelegate.h"
 #include "platform/PictureCarousel.h"
 #include "platform/WeakDelegate.h"
+#include "ui/KVTBannerCellDelegate.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -24,8 +24,6 @@ class KVTBannerCell : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kAutoScrollIntervalMs = 3000;
-
     explicit KVTBannerCell(QWidget *parent = nullptr);
 
     // Not owned; a delegate that is not a QObject is never called.

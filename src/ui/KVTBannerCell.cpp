@@ -1,6 +1,7 @@
-#include "member/banner/KVTBannerCell.h"
+#include "ui/KVTBannerCell.h"
 
 #include "platform/PictureCarousel.h"
+#include "ui/CarouselSetup.h"
 
 #include <QResizeEvent>
 
@@ -23,11 +24,7 @@ void KVTBannerCell::setBannerImageWithImgArray(const QStringList &imageUrls)
 {
     // Decided again at each configuration: a single picture stays still,
     // a longer list turns.
-    m_bannerView->setAutoScroll(imageUrls.size() > 1);
-    m_bannerView->setImageUrls(imageUrls);
-    m_bannerView->setAutoScrollInterval(kAutoScrollIntervalMs);
-    m_bannerView->setCurrentDotColor(Qt::white);
-    m_bannerView->setPlaceholder(QStringLiteral("banner@2"));
+    CarouselSetup::apply(m_bannerView, imageUrls);
 }
 
 void KVTBannerCell::resizeEvent(QResizeEvent *event)

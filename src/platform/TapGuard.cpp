@@ -1,0 +1,210 @@
+#include "platform/TapGuard.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace {
+// The filter sees every object of the application, also those of libraries
+// built without type information; the sanitizer's type check cannot read
+// those, so this one test of the object's kind is left out of it.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((no_sanitize("vptr")))
+#endif
+QWidget *asWidget(QObject *object)
+{
+    return object && object->isWidgetType() ? static_cast<QWidget *>(object) : nullptr;
+}
+
+// Far outside any widget: a release there is no tap on anything.
+constexpr qreal kAway = -100000;
+
+const char *const kOwnsDrag = "kvtOwnsDrag";
+
+QElapsedTimer &sinceStart()
+{
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return timer;
+}
+
+qint64 &absorbUntil()
+{
+    static qint64 until = 0;
+    return until;
+}
+
+QPointer<TapGuard> &instance()
+{
+    static QPointer<TapGuard> guard;
+    return guard;
+}
+
+bool cancelling = false;
+} // namespace
+
+void TapGuard::install()
+{
+    if (instance() || !qApp)
+        return;
+    instance() = new TapGuard(qApp);
+    qApp->installEventFilter(instance());
+}
+
+void TapGuard::absorbTransition()
+{
+    absorbUntil() = qMax(absorbUntil(), sinceStart().elapsed() + kTransitionMs);
+}
+
+int TapGuard::msUntilInputAccepted()
+{
+    return int(qMax<qint64>(0, absorbUntil() - sinceStart().elapsed()));
+}
+
+void TapGuard::cancelPress()
+{
+    TapGuard *guard = instance();
+    if (!guard || !guard->m_pressing || guard->m_cancelled || !guard->m_target)
+        return;
+    guard->m_cancelled = true;
+    // Handed to the widgets directly: through the application it would also
+    // reach the scroll that has just begun, and end it.
+    cancelling = true;
+    for (QPointer<QWidget> w = guard->m_target.data(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        QMouseEvent away(QEvent::MouseButtonRelease, QPointF(kAway, kAway), QPointF(kAway, kAway),
+                         guard->m_pressGlobal, Qt::LeftButton, Qt::NoButton, QGuiApplication::keyboardModifiers());
+        away.setAccepted(true);
+        static_cast<QObject *>(w.data())->event(&away);
+        if (!w || away.isAccepted() || w->testAttribute(Qt::WA_NoMousePropagation))
+            break;
+    }
+    cancelling = false;
+}
+
+bool TapGuard::isCancelling()
+{
+    return cancelling;
+}
+
+void TapGuard::setOwnsDrag(QWidget *widget, Qt::Orientations orientations)
+{
+    if (widget)
+        widget->setProperty(kOwnsDrag, int(orientations.toInt()));
+}
+
+Qt::Orientations TapGuard::ownedDrag(const QWidget *widget)
+{
+    Qt::Orientations owned;
+    for (const QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        owned |= Qt::Orientations::fromInt(w->property(kOwnsDrag).toInt());
+    return owned;
+}
+
+void TapGuard::sendAway(QWidget *widget, const QMouseEvent *like)
+{
+    QMouseEvent away(QEvent::MouseButtonRelease, QPointF(kAway, kAway), QPointF(kAway, kAway), like->globalPosition(),
+                     like->button(), like->buttons(), like->modifiers(), like->pointingDevice());
+    m_forwarding = true;
+    QCoreApplication::sendEvent(widget, &away);
+    m_forwarding = false;
+}
+
+bool TapGuard::pressed(QWidget *widget, QMouseEvent *event)
+{
+    // A press goes on to the parents of a widget that ignored it: same event.
+    const bool same = m_pressing && event->timestamp() == m_pressTime && event->globalPosition() == m_pressGlobal;
+    if (msUntilInputAccepted() > 0) {
+        m_absorbing = true;
+        m_pressing = false;
+        event->accept();
+        return true;
+    }
+    if (same || event->type() == QEvent::MouseButtonDblClick)
+        return false;
+    m_absorbing = false;
+    m_target = widget;
+    m_pressGlobal = event->globalPosition();
+    m_pressTime = event->timestamp();
+    m_pressing = true;
+    m_moved = false;
+    m_cancelled = false;
+    return false;
+}
+
+bool TapGuard::released(QWidget *widget, QMouseEvent *event)
+{
+    if (m_absorbing) {
+        if (event->buttons() == Qt::NoButton)
+            m_absorbing = false;
+        event->accept();
+        return true;
+    }
+    if (!m_pressing)
+        return false;
+    m_pressing = false;
+    if (m_cancelled) {
+        event->accept();
+        return true;
+    }
+    const bool transition = msUntilInputAccepted() > 0;
+    if (!transition && (!m_moved || ownedDrag(widget)))
+        return false;
+    sendAway(widget, event);
+    event->accept();
+    return true;
+}
+
+bool TapGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        break;
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        if (type == QEvent::TouchBegin && msUntilInputAccepted() > 0 && asWidget(watched)) {
+            m_absorbing = true;
+            event->accept();
+            return true;
+        }
+        if (m_absorbing && asWidget(watched)) {
+            if (type == QEvent::TouchEnd)
+                m_absorbing = false;
+            event->accept();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+    if (m_forwarding)
+        return false;
+    QWidget *widget = asWidget(watched);
+    if (!widget)
+        return false;
+    auto *e = static_cast<QMouseEvent *>(event);
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return pressed(widget, e);
+    case QEvent::MouseMove:
+        if (m_absorbing && e->buttons() != Qt::NoButton) {
+            event->accept();
+            return true;
+        }
+        if (m_pressing && !m_moved && (e->globalPosition() - m_pressGlobal).manhattanLength() > kTapSlop)
+            m_moved = true;
+        return false;
+    case QEvent::MouseButtonRelease:
+        return released(widget, e);
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+
+class QMouseEvent;
+class QWidget;
+
+// Taps as a phone takes them. A press whose pointer travelled more than a
+// few points is a drag, and its release taps nothing; a press a scroll took
+// over is ended without a tap; and while a screen or a blocking layer comes
+// or goes, presses reaching the window are swallowed, so the second click of
+// a double click never lands on what has just appeared. Keys pass untouched.
+class TapGuard : public QObject
+{
+    Q_OBJECT
+public:
+    // How long input is swallowed after a transition.
+    static constexpr int kTransitionMs = 300;
+    // Travel in points beyond which a press is a drag.
+    static constexpr int kTapSlop = 8;
+
+    // Once per application; later calls do nothing.
+    static void install();
+
+    // A screen or blocking layer comes or goes now.
+    static void absorbTransition();
+    // Milliseconds until presses reach the window again; 0 when they do.
+    static int msUntilInputAccepted();
+
+    // The press in progress was taken by a scroll: its widget gets a release
+    // away from it at once, so it neither taps nor stays pressed.
+    static void cancelPress();
+    // True while that release is being delivered (for widgets that follow
+    // drags themselves and must not read it as a swipe).
+    static bool isCancelling();
+
+    // The widget follows drags in these directions itself: its releases are
+    // left as they are, and no page scroll starts on it vertically when
+    // Qt::Vertical is among them.
+    static void setOwnsDrag(QWidget *widget, Qt::Orientations orientations);
+    static Qt::Orientations ownedDrag(const QWidget *widget);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+    bool pressed(QWidget *widget, QMouseEvent *event);
+    bool released(QWidget *widget, QMouseEvent *event);
+    void sendAway(QWidget *widget, const QMouseEvent *like);
+
+    QPointer<QWidget> m_target;
+    QPointF m_pressGlobal;
+    quint64 m_pressTime = 0;
+    bool m_pressing = false;
+    bool m_moved = false;
+    bool m_cancelled = false;
+    bool m_absorbing = false;
+    bool m_forwarding = false;
+};

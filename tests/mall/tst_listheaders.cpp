@@ -1,0 +1,203 @@
+// The carousels and pictures above the mall's lists are the lists' header
+// views: they scroll away with the rows, and the rows under them keep
+// their taps.
+#include "FakeService.h"
+#include "GuiFixture.h"
+#include "MallScreens.h"
+#include "mall/browse/KVTGoodsCategaoryViewController.h"
+#include "mall/offers/KVTHighQualityViewController.h"
+#include "mall/offers/KVTSuperSaleController.h"
+#include "mall/offers/KVTTimeLimitRushViewController.h"
+#include "platform/ListHeaderView.h"
+#include "platform/PagedListController.h"
+#include "platform/PlaceholderScreen.h"
+#include "platform/PullToRefreshHeader.h"
+#include "platform/RowListModel.h"
+#include "ui/KVTBannerCell.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QListView>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+const qint64 kNow = 1715493600000;
+
+QJsonArray goods(int count)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(QJsonObject{{"productid", QString("g%1").arg(i)},
+                                {"name", "好物" + QString::number(i + 1)},
+                                {"score", "990"},
+                                {"endtime", kNow + 3600000},
+                                {"starttime", "2016-05-03 09:30:00"}});
+    return list;
+}
+
+QJsonArray pictures(int count)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(QJsonObject{{"imageUrl", QString("http://127.0.0.1:1/%1.png").arg(i)},
+                                {"tProductId", QString("p%1").arg(i)},
+                                {"linkUrl", "http://example.com/"},
+                                {"title", "活动"}});
+    return list;
+}
+
+enum class Which { HighQuality, Rush, SuperSale, Browser };
+
+struct Opened
+{
+    QListView *list = nullptr;
+    QWidget *header = nullptr;
+    int height = 0;
+    // A row that opens a page, and the page it opens.
+    int tapRow = 0;
+    QString opens;
+};
+} // namespace
+Q_DECLARE_METATYPE(Which)
+
+class TestListHeaders : public QObject
+{
+    Q_OBJECT
+
+    FakeService m_service;
+
+    // The screen with rows enough to scroll, once they are in.
+    Opened open(GuiFixture &f, Which which)
+    {
+        Opened out;
+        switch (which) {
+        case Which::HighQuality: {
+            m_service.enqueueEnvelope("boutiquePage", QJsonObject{{"rollImageList", pictures(2)}, {"hotList", goods(10)}});
+            auto *screen = MallScreens::push<KVTHighQualityViewController>(f, "PointMarket", "highQuality");
+            if (!GuiFixture::waitFor([&] { return screen->products()->rowCount() == 10 && screen->carousel(); }))
+                return out;
+            out = {screen->baseTabelView(), screen->headView(), KVTHighQualityViewController::kHeaderHeight, 0,
+                   "goodsDetails"};
+            break;
+        }
+        case Which::Rush: {
+            m_service.enqueueEnvelope("picLink", QJsonObject{{"rollImage", pictures(2)}});
+            auto *screen = MallScreens::push<KVTTimeLimitRushViewController>(f, "PointMarket", "timeLimitRush");
+            if (!GuiFixture::waitFor([&] {
+                    return screen->currentProductsArray()->rowCount() == 10 && screen->carousel()
+                        && !screen->refreshHeader()->isRefreshing();
+                }))
+                return out;
+            out = {screen->baseTabelView(), screen->headView(), KVTTimeLimitRushViewController::kHeaderHeight, 0,
+                   "goodsDetails"};
+            break;
+        }
+        case Which::SuperSale: {
+            QJsonArray preferences = pictures(6);
+            m_service.enqueue("preferentialPages",
+                              FakeService::Answer::json(QJsonObject{
+                                  {"errorCode", 0},
+                                  {"currentTime", kNow},
+                                  {"data", QJsonObject{{"rollImageList", pictures(2)},
+                                                       {"hotList", goods(1)},
+                                                       {"preferenceList", preferences}}}}));
+            auto *screen = MallScreens::push<KVTSuperSaleController>(f, "Home", "SuperSale");
+            if (!GuiFixture::waitFor([&] { return screen->singleBanner().size() == 6; }))
+                return out;
+            // The offer, the title row, then the pictures that open web pages.
+            out = {screen->mainTableView(), screen->bannerCell(), KVTSuperSaleController::kBannerHeight, 2, "Web"};
+            break;
+        }
+        case Which::Browser: {
+            const QJsonObject second{{"productcategoryid", "101"}, {"name", "手机数码"}, {"products", goods(10)}};
+            m_service.enqueueEnvelope("productCategoryDetail",
+                                      QJsonArray{QJsonObject{{"productcategoryid", "10"},
+                                                             {"name", "数码家电"},
+                                                             {"categorypic", QJsonObject{{"imgurl", "http://127.0.0.1:1/c.png"}}},
+                                                             {"secondlevelcategory", QJsonArray{second}}}});
+            auto *screen = MallScreens::push<KVTGoodsCategaoryViewController>(f, "PointMarket", "goodsCategorys");
+            if (!GuiFixture::waitFor([&] { return screen->pictureHeader() && screen->goodsTableView()->model()->rowCount() == 11; }))
+                return out;
+            // Row 0 is the second-level category's title.
+            out = {screen->goodsTableView(), screen->pictureHeader(), KVTGoodsCategaoryViewController::kPictureHeight, 1,
+                   "goodsDetails"};
+            break;
+        }
+        }
+        GuiFixture::settle();
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_service.useAsServiceBase();
+        m_service.setFallback([](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
+            if (request.path != "specialProduct")
+                return std::nullopt;
+            // Ten offers running now, none to come.
+            return FakeService::Answer::json(QJsonObject{{"errorCode", 0},
+                                                         {"currentTime", kNow},
+                                                         {"data", request.value("type") == "1" ? goods(10) : QJsonArray{}}});
+        });
+        MallScreens::registerProductAndWebPages({"PointMarket/searchGoods"});
+    }
+    void init() { m_service.reset(); }
+
+    void headerScrollsWithTheRows_data()
+    {
+        QTest::addColumn<Which>("which");
+        QTest::newRow("high-quality carousel") << Which::HighQuality;
+        QTest::newRow("rush carousel and switch bar") << Which::Rush;
+        QTest::newRow("special-sale carousel") << Which::SuperSale;
+        QTest::newRow("browser's category picture") << Which::Browser;
+    }
+
+    void headerScrollsWithTheRows()
+    {
+        QFETCH(Which, which);
+        GuiFixture f;
+        const Opened opened = open(f, which);
+        QVERIFY(opened.list);
+        QListView *list = opened.list;
+        const QModelIndex first = list->model()->index(0, 0);
+
+        // At the top: the header, then the first row right under it.
+        QVERIFY(MallScreens::headsList(list, opened.header));
+        QCOMPARE(opened.header->height(), opened.height);
+        QCOMPARE(ListHeaderView::rowRect(list, first).top(), opened.height);
+
+        // Scrolled, header and rows move up together.
+        QScrollBar *bar = list->verticalScrollBar();
+        QVERIFY(bar->maximum() > opened.height);
+        bar->setValue(50);
+        QCOMPARE(opened.header->y(), -50);
+        QCOMPARE(ListHeaderView::rowRect(list, first).top(), opened.height - 50);
+        bar->setValue(bar->maximum());
+        QVERIFY(opened.header->geometry().bottom() < 0);
+        // The last row ends at the list's end.
+        const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+        QCOMPARE(list->visualRect(last).bottom(), list->viewport()->height() - 1);
+        bar->setValue(0);
+        QCOMPARE(opened.header->y(), 0);
+
+        // A press that reaches the list over its header is no row's.
+        Screen *screen = f.topScreen();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, opened.height - 4));
+        GuiFixture::settle();
+        QCOMPARE(f.topScreen(), screen);
+
+        // The rows keep their own taps.
+        const QRect row = ListHeaderView::rowRect(list, list->model()->index(opened.tapRow, 0));
+        QVERIFY(row.top() >= opened.height);
+        GuiFixture::tap(list->viewport(), row.center());
+        QVERIFY(GuiFixture::waitFor([&] { return f.topScreen() != screen; }));
+        auto *target = qobject_cast<PlaceholderScreen *>(f.topScreen());
+        QVERIFY(target);
+        QCOMPARE(target->identifier(), opened.opens);
+    }
+};
+
+QTEST_MAIN(TestListHeaders)
+#include "tst_listheaders.moc"

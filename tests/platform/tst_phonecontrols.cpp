@@ -1,0 +1,302 @@
+#include "GuiFixture.h"
+#include "platform/ActionSheet.h"
+#include "platform/AppWindow.h"
+#include "platform/ImageButton.h"
+#include "platform/Screen.h"
+#include "platform/SwitchButton.h"
+#include "platform/WheelPicker.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTabBar>
+#include <QTest>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+enum class Control { Button, FlatLink, Switch, ImageButton, Segment, Cell, PickerColumn, TextLink };
+
+// Two fields and one control under them.
+class FormScreen : public Screen
+{
+public:
+    explicit FormScreen(Control kind)
+        : m_kind(kind)
+    {
+    }
+    QLineEdit *first = nullptr;
+    QLineEdit *second = nullptr;
+    QWidget *control = nullptr;
+    QPoint tapAt{-1, -1};
+
+protected:
+    void viewDidLoad() override
+    {
+        auto *layout = new QVBoxLayout(view());
+        first = new QLineEdit(QStringLiteral("13800138000"), view());
+        second = new QLineEdit(QStringLiteral("abc"), view());
+        layout->addWidget(first);
+        layout->addWidget(second);
+        switch (m_kind) {
+        case Control::Button:
+            control = new QPushButton(QStringLiteral("登录"));
+            break;
+        case Control::FlatLink: {
+            auto *link = new QPushButton(QStringLiteral("会员权益"));
+            link->setFlat(true);
+            control = link;
+            break;
+        }
+        case Control::Switch:
+            control = new SwitchButton;
+            break;
+        case Control::ImageButton:
+            control = new ::ImageButton;
+            control->setFixedSize(100, 34);
+            break;
+        case Control::Segment: {
+            auto *tabs = new QTabBar;
+            tabs->addTab(QStringLiteral("注册"));
+            tabs->addTab(QStringLiteral("激活"));
+            control = tabs;
+            break;
+        }
+        case Control::Cell: {
+            auto *list = new QListView;
+            list->setModel(new QStringListModel({QStringLiteral("一"), QStringLiteral("二")}, list));
+            control = list;
+            break;
+        }
+        case Control::PickerColumn: {
+            auto *picker = new WheelPicker;
+            picker->setSource(2, [](int) { return 10; }, [](int, int row) { return QString::number(row); });
+            picker->setFixedHeight(180);
+            control = picker;
+            break;
+        }
+        case Control::TextLink: {
+            auto *text = new QTextBrowser;
+            text->setOpenLinks(false);
+            text->setHtml(QStringLiteral("<p>详情请见 <a href=\"http://127.0.0.1/r.html\">权益说明</a></p>"));
+            control = text;
+            break;
+        }
+        }
+        layout->addWidget(control);
+        layout->addStretch();
+    }
+
+private:
+    Control m_kind;
+};
+
+struct Scene
+{
+    AppWindow window;
+    FormScreen *screen;
+    explicit Scene(Control kind)
+        : screen(new FormScreen(kind))
+    {
+        window.setRootViewController(screen);
+        window.makeKeyAndVisible();
+        GuiFixture::keyboardFocus(&window);
+        GuiFixture::settle();
+    }
+};
+
+QPoint linkPoint(QTextBrowser *text)
+{
+    const QTextCursor found = text->document()->find(QStringLiteral("权益说明"));
+    return text->cursorRect(found).center();
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Control)
+
+class TestPhoneControls : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tapLeavesFocusOnTheField_data()
+    {
+        QTest::addColumn<Control>("kind");
+        QTest::newRow("button") << Control::Button;
+        QTest::newRow("flat link button") << Control::FlatLink;
+        QTest::newRow("switch") << Control::Switch;
+        QTest::newRow("image button") << Control::ImageButton;
+        QTest::newRow("segment item") << Control::Segment;
+        QTest::newRow("cell") << Control::Cell;
+        QTest::newRow("picker column") << Control::PickerColumn;
+        QTest::newRow("link in a text") << Control::TextLink;
+    }
+
+    void tapLeavesFocusOnTheField()
+    {
+        QFETCH(Control, kind);
+        Scene scene(kind);
+        FormScreen *s = scene.screen;
+        // A tap on a field gives it focus, with the caret and no selection.
+        GuiFixture::tap(s->second);
+        QCOMPARE(QApplication::focusWidget(), s->second);
+        QVERIFY(!s->second->hasSelectedText());
+
+        QWidget *target = s->control;
+        QPoint at(-1, -1);
+        if (auto *list = qobject_cast<QListView *>(s->control)) {
+            target = list->viewport();
+            at = list->visualRect(list->model()->index(1, 0)).center();
+        } else if (auto *text = qobject_cast<QTextBrowser *>(s->control)) {
+            target = text->viewport();
+            at = linkPoint(text);
+        }
+        GuiFixture::tap(target, at);
+        GuiFixture::tap(target, at);
+        QCOMPARE(QApplication::focusWidget(), s->second);
+        QVERIFY(!s->control->hasFocus());
+
+        // Typing still goes to the field, and Tab still moves between fields.
+        GuiFixture::typeAtFocus(&scene.window, QStringLiteral("d"));
+        QCOMPARE(s->second->text(), QString("abcd"));
+        s->first->setFocus(Qt::MouseFocusReason);
+        GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s->second);
+    }
+
+    // Focus passed on by Qt (the focused control went away) or by Tab
+    // reaches a field with its text as it was, not selected.
+    void fieldsComeBackUnselected()
+    {
+        Scene scene(Control::Button);
+        FormScreen *s = scene.screen;
+        auto *panel = new QWidget(s->view());
+        auto *inPanel = new QPushButton(QStringLiteral("返回"), panel);
+        panel->show();
+        inPanel->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), inPanel);
+        panel->hide();
+        QVERIFY(s->first->hasFocus() || s->second->hasFocus());
+        QVERIFY(!s->first->hasSelectedText());
+        QVERIFY(!s->second->hasSelectedText());
+
+        s->first->setFocus(Qt::MouseFocusReason);
+        GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s->second);
+        QVERIFY(!s->second->hasSelectedText());
+        GuiFixture::pressKey(&scene.window, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), s->first);
+        QVERIFY(!s->first->hasSelectedText());
+    }
+
+    void actionSheetLayout()
+    {
+        Scene scene(Control::Button);
+        auto *sheet = new ActionSheet({QStringLiteral("拍照"), QStringLiteral("从相册选择")});
+        QCOMPARE(sheet->parentWidget(), &scene.window);
+        QCOMPARE(sheet->geometry(), scene.window.rect());
+        QVERIFY(GuiFixture::waitFor([&] { return sheet->panel()->geometry().bottom() == scene.window.rect().bottom(); }));
+        QCOMPARE(sheet->rowTitles(), (QStringList{"拍照", "从相册选择"}));
+        const int width = scene.window.width();
+        QPushButton *first = sheet->rowButton(0);
+        QPushButton *second = sheet->rowButton(1);
+        QPushButton *cancel = sheet->cancelButton();
+        QCOMPARE(cancel->text(), QString("取消"));
+        // Rows over the whole width, top to bottom in order, the cancel
+        // row apart at the very bottom.
+        for (QPushButton *row : {first, second, cancel}) {
+            QCOMPARE(row->width(), width);
+            QCOMPARE(row->mapTo(&scene.window, QPoint(0, 0)).x(), 0);
+        }
+        QCOMPARE(first->geometry().bottom() + 1, second->geometry().top());
+        QVERIFY(cancel->geometry().top() > second->geometry().bottom() + 1);
+        QCOMPARE(cancel->mapTo(&scene.window, QPoint(0, cancel->height())).y(), scene.window.height());
+        // Nothing beneath answers while it shows.
+        QVERIFY(!GuiFixture::keyboardFocus(&scene.window) || sheet->isAncestorOf(QApplication::focusWidget()));
+        sheet->close();
+    }
+
+    void actionSheetAnswers_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("row"); // -1: cancelled
+        QTest::newRow("first row") << "row0" << 0;
+        QTest::newRow("second row") << "row1" << 1;
+        QTest::newRow("取消") << "cancel" << -1;
+        QTest::newRow("tap on the dimmed part") << "outside" << -1;
+        QTest::newRow("Escape") << "escape" << -1;
+    }
+
+    void actionSheetAnswers()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, row);
+        Scene scene(Control::Button);
+        FormScreen *s = scene.screen;
+        s->second->setFocus(Qt::MouseFocusReason);
+        QPointer<ActionSheet> sheet = new ActionSheet({QStringLiteral("拍照"), QStringLiteral("从相册选择")});
+        QList<int> answers;
+        bool visibleAtAnswer = true;
+        connect(sheet, &ActionSheet::rowClicked, this, [&](int index) {
+            answers << index;
+            visibleAtAnswer = sheet->isVisible();
+        });
+        connect(sheet, &ActionSheet::cancelled, this, [&] {
+            answers << -1;
+            visibleAtAnswer = sheet->isVisible();
+        });
+        GuiFixture::settle();
+        if (how == "row0" || how == "row1")
+            GuiFixture::tap(sheet->rowButton(how.back().digitValue()));
+        else if (how == "cancel")
+            GuiFixture::tap(sheet->cancelButton());
+        else if (how == "outside")
+            GuiFixture::tap(sheet, QPoint(sheet->width() / 2, 20));
+        else
+            GuiFixture::pressKey(&scene.window, Qt::Key_Escape);
+        QCOMPARE(answers, QList<int>{row});
+        QVERIFY(!visibleAtAnswer); // gone before the caller acts
+        QVERIFY(GuiFixture::waitFor([&] { return !sheet; }));
+        // The field edited before has the keyboard again.
+        QCOMPARE(QApplication::focusWidget(), s->second);
+    }
+
+    void actionSheetIgnoresWhatIsNoTap()
+    {
+        Scene scene(Control::Button);
+        QPointer<ActionSheet> sheet = new ActionSheet({QStringLiteral("拍照")});
+        QSignalSpy rows(sheet, &ActionSheet::rowClicked);
+        QSignalSpy cancels(sheet, &ActionSheet::cancelled);
+        QVERIFY(GuiFixture::waitFor([&] { return sheet->panel()->geometry().bottom() == scene.window.rect().bottom(); }));
+        // Pressed on the panel's own background (the gap above 取消), let go on the dimmed part.
+        const QPoint gap = sheet->cancelButton()->geometry().topLeft() + QPoint(10, -3);
+        const QPoint inSheet = sheet->panel()->mapTo(sheet, gap);
+        QTest::mousePress(sheet, Qt::LeftButton, Qt::NoModifier, inSheet);
+        QTest::mouseRelease(sheet, Qt::LeftButton, Qt::NoModifier, QPoint(inSheet.x(), 20));
+        GuiFixture::settle();
+        QVERIFY(sheet && sheet->isVisible());
+        QCOMPARE(rows.count() + cancels.count(), 0);
+        // The second click of the double click that opened it lands on the
+        // dimmed part: not a tap outside.
+        const QPoint dimmed(sheet->width() / 2, 20);
+        QMouseEvent second(QEvent::MouseButtonDblClick, dimmed, sheet->mapToGlobal(dimmed), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(sheet, &second);
+        QTest::mouseRelease(sheet, Qt::LeftButton, Qt::NoModifier, dimmed);
+        GuiFixture::settle();
+        QVERIFY(sheet && sheet->isVisible());
+        QCOMPARE(rows.count() + cancels.count(), 0);
+        // Closed as a plain widget (the app going to the background): no answer.
+        static_cast<QWidget *>(sheet.data())->close();
+        QVERIFY(GuiFixture::waitFor([&] { return !sheet; }));
+        QCOMPARE(rows.count() + cancels.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestPhoneControls)
+#include "tst_phonecontrols.moc"

@@ -1,0 +1,203 @@
+#include "GuiFixture.h"
+#include "platform/PhoneScrolling.h"
+#include "platform/PullToRefreshHeader.h"
+#include "platform/RowListModel.h"
+#include "platform/TapGuard.h"
+
+#include <QListView>
+#include <QPointingDevice>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+// 50 rows 40 points high in a 300 x 400 view.
+struct List
+{
+    List()
+    {
+        PhoneScrolling::install();
+        view.resize(300, 400);
+        view.setModel(&model);
+        view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view.setUniformItemSizes(true);
+        QVariantList values;
+        for (int i = 0; i < 50; ++i)
+            values << QStringLiteral("row %1").arg(i);
+        model.setRows(values);
+        view.show();
+        GuiFixture::settle();
+    }
+    QWidget *port() { return view.viewport(); }
+    int offset() { return view.verticalScrollBar()->value(); }
+
+    RowListModel model;
+    QListView view;
+};
+
+// A scrolling page of tall buttons, as the screens build theirs.
+struct Page
+{
+    Page()
+    {
+        PhoneScrolling::install();
+        area.resize(300, 400);
+        area.setWidgetResizable(true);
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        for (int i = 0; i < 12; ++i) {
+            auto *button = new QPushButton(QStringLiteral("button %1").arg(i));
+            button->setMinimumHeight(80);
+            layout->addWidget(button);
+            buttons << button;
+        }
+        area.setWidget(content);
+        header = new PullToRefreshHeader(&area);
+        area.show();
+        GuiFixture::settle();
+    }
+    QScrollArea area;
+    QList<QPushButton *> buttons;
+    PullToRefreshHeader *header;
+};
+
+bool scrollerAtRest(QWidget *port)
+{
+    return QScroller::scroller(port)->state() == QScroller::Inactive;
+}
+} // namespace
+
+class TestTouchScroll : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void listFollowsTheDrag_data()
+    {
+        QTest::addColumn<int>("distance");
+        QTest::addColumn<bool>("touch");
+        QTest::newRow("long mouse drag") << 200 << false;
+        QTest::newRow("short mouse drag") << 60 << false;
+        QTest::newRow("touch drag") << 200 << true;
+    }
+
+    void listFollowsTheDrag()
+    {
+        QFETCH(int, distance);
+        QFETCH(bool, touch);
+        List list;
+        QVERIFY(PhoneScrolling::isEnabled(&list.view));
+        QVERIFY(QTest::qWaitForWindowExposed(&list.view));
+        static QPointingDevice *screen = QTest::createTouchDevice();
+        const QPoint from(150, 350);
+        const QPoint to = from - QPoint(0, distance);
+        if (touch)
+            QTest::touchEvent(&list.view, screen).press(0, from, list.port());
+        else
+            QTest::mousePress(list.port(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 8; ++i) {
+            const QPoint at = from + (to - from) * i / 8;
+            if (touch)
+                QTest::touchEvent(&list.view, screen).move(0, at, list.port());
+            else
+                QTest::mouseMove(list.port(), at);
+            QTest::qWait(GuiFixture::kDragStepMs);
+        }
+        // The content moved with the pointer.
+        QTRY_VERIFY2(qAbs(list.offset() - distance) <= 3, qPrintable(QString::number(list.offset())));
+        QTest::qWait(GuiFixture::kDragHoldMs);
+        if (touch)
+            QTest::touchEvent(&list.view, screen).release(0, to, list.port());
+        else
+            QTest::mouseRelease(list.port(), Qt::LeftButton, Qt::NoModifier, to);
+        QTRY_VERIFY(scrollerAtRest(list.port()));
+        QVERIFY2(qAbs(list.offset() - distance) <= 3, qPrintable(QString::number(list.offset())));
+
+        // The wheel still turns it.
+        const int before = list.offset();
+        GuiFixture::wheel(list.port(), -1);
+        QVERIFY(list.offset() > before);
+    }
+
+    void aDragTapsNothing_data()
+    {
+        QTest::addColumn<QPoint>("move");
+        QTest::newRow("up") << QPoint(0, -120);
+        QTest::newRow("down, past the top") << QPoint(0, 120);
+        QTest::newRow("sideways") << QPoint(-150, 4);
+        QTest::newRow("a little past the slop") << QPoint(0, -(TapGuard::kTapSlop + 4));
+    }
+
+    void aDragTapsNothing()
+    {
+        QFETCH(QPoint, move);
+        List list;
+        QSignalSpy clicked(&list.view, &QAbstractItemView::clicked);
+        const QPoint row = list.view.visualRect(list.model.index(3)).center();
+        GuiFixture::drag(list.port(), row, row + move);
+        QTRY_VERIFY(scrollerAtRest(list.port()));
+        QCOMPARE(clicked.count(), 0);
+
+        Page page;
+        QPushButton *button = page.buttons.at(2);
+        QSignalSpy pressed(button, &QPushButton::clicked);
+        const QPoint middle = button->rect().center();
+        GuiFixture::drag(button, middle, middle + move);
+        QTRY_VERIFY(scrollerAtRest(page.area.viewport()));
+        QCOMPARE(pressed.count(), 0);
+        QVERIFY(!button->isDown());
+
+        // Taps still tap.
+        GuiFixture::tap(list.port(), list.view.visualRect(list.model.index(4)).center());
+        QCOMPARE(clicked.count(), 1);
+        GuiFixture::tap(button);
+        QCOMPARE(pressed.count(), 1);
+    }
+
+    void aPullFromAButtonRefreshes()
+    {
+        Page page;
+        QSignalSpy refresh(page.header, &PullToRefreshHeader::refreshRequested);
+        QSignalSpy clicked(page.buttons.first(), &QPushButton::clicked);
+        const QPoint from = page.buttons.first()->rect().center();
+        GuiFixture::drag(page.buttons.first(), from, from + QPoint(0, 120), 8);
+        QTRY_COMPARE(refresh.count(), 1);
+        QCOMPARE(clicked.count(), 0);
+        QVERIFY(page.header->isRefreshing());
+        // It bounces back to the top.
+        QTRY_VERIFY(scrollerAtRest(page.area.viewport()));
+        QCOMPARE(page.area.viewport()->pos(), page.area.contentsRect().topLeft());
+    }
+
+    void transitionsSwallowPresses()
+    {
+        Page page;
+        QPushButton *button = page.buttons.first();
+        QSignalSpy clicked(button, &QPushButton::clicked);
+
+        TapGuard::absorbTransition();
+        QVERIFY(TapGuard::msUntilInputAccepted() > 0);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseDClick(button, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 0);
+        QVERIFY(!button->isDown());
+
+        // Pressed before, released during one: no tap either.
+        GuiFixture::waitForInput();
+        QTest::mousePress(button, Qt::LeftButton);
+        QVERIFY(button->isDown());
+        TapGuard::absorbTransition();
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 0);
+        QVERIFY(!button->isDown());
+
+        GuiFixture::tap(button);
+        QCOMPARE(clicked.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestTouchScroll)
+#include "tst_touchscroll.moc"

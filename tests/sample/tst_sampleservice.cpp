@@ -1,0 +1,354 @@
+// The sample service as one world: what a member does in the run shows in
+// every answer that carries that member.
+#include "SampleService.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QHttpMultiPart>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+#include <functional>
+#include <memory>
+
+namespace {
+using Form = QList<std::pair<QString, QString>>;
+
+const QString kDemo = QStringLiteral("10001");         // 13800138000, verified, 58000 points
+const QString kUnverified = QStringLiteral("10002");   // 13800138001, 12000 points
+
+QString md5(const QByteArray &password)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(password, QCryptographicHash::Md5).toHex());
+}
+} // namespace
+
+class tst_SampleService : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SampleService> m_sample;
+    QNetworkAccessManager m_network;
+
+    static QJsonObject send(const QString &path, const std::function<QNetworkReply *()> &post)
+    {
+        std::unique_ptr<QNetworkReply> reply(post());
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        if (!reply->isFinished() && !finished.wait(10000)) {
+            qWarning() << "no answer for" << path;
+            return {};
+        }
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+
+    // The whole envelope of path for the form.
+    QJsonObject post(const QString &path, const Form &form)
+    {
+        QUrlQuery query;
+        for (const auto &[key, value] : form)
+            query.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        QNetworkRequest request(QUrl(m_sample->service().urlForPath(path)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        const QByteArray body = query.toString(QUrl::FullyEncoded).toUtf8();
+        return send(path, [&] { return m_network.post(request, body); });
+    }
+
+    QJsonObject data(const QString &path, const Form &form)
+    {
+        const QJsonObject answer = post(path, form);
+        [&] { QCOMPARE(answer.value("errorCode").toInt(-1), 0); }();
+        return answer.value("data").toObject();
+    }
+
+    QJsonArray list(const QString &path, const Form &form)
+    {
+        const QJsonObject answer = post(path, form);
+        [&] { QCOMPARE(answer.value("errorCode").toInt(-1), 0); }();
+        return answer.value("data").toArray();
+    }
+
+    // The member's balance as the member page, the points page and the
+    // account page give it; all three must agree.
+    qint64 balance(const QString &uid)
+    {
+        const QString page = data("myPages", {{"userId", uid}, {"phoneModel", "2"}})
+                                 .value("userInfo").toObject().value("totalIntegral").toString();
+        const QString points = data("getTotalntegral", {{"userId", uid}, {"phoneModel", "2"}})
+                                   .value("totalIntegral").toString();
+        const QString account = data("accountManagement", {{"userId", uid}}).value("totalIntegral").toString();
+        if (page != points || points != account) {
+            qWarning() << "balances differ:" << page << points << account;
+            return -1;
+        }
+        return points.toLongLong();
+    }
+
+    QJsonArray ledger(const QString &uid)
+    {
+        return list("getlntegralRecord", {{"userId", uid}, {"pageIndex", "1"}, {"pageSize", "50"}});
+    }
+
+    QJsonArray records(const QString &uid)
+    {
+        return list("getExchangeRecord", {{"userId", uid}, {"pageIndex", "1"}, {"pageSize", "50"}});
+    }
+
+    QJsonObject order(const QString &uid, const QString &detailId, const QString &num, const QString &giftId)
+    {
+        return post("submitOrder", {{"userId", uid}, {"productDetailId", detailId}, {"num", num}, {"addrId", "a101"},
+                                    {"status", ""}, {"returnReason", ""}, {"invalidReason", ""}, {"giftId", giftId}});
+    }
+
+    QString unread(const QString &uid)
+    {
+        return data("myPages", {{"userId", uid}, {"phoneModel", "2"}}).value("unreadMessageNum").toString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        // A new service each case: each starts from the fixtures.
+        m_sample = std::make_unique<SampleService>();
+        QVERIFY(m_sample->isListening());
+    }
+
+    void cleanup() { m_sample.reset(); }
+
+    void registeredMemberIsThatMemberEverywhere()
+    {
+        const QString mobile = "13912345678";
+        const QString password = md5("secret99");
+        QCOMPARE(post("firstRegister", {{"mobile", mobile}, {"phoneCode", "123456"}}).value("errorCode").toInt(), 0);
+        const QString uid = data("secondRegister", {{"mobile", mobile}, {"password", password},
+                                                    {"repeatPassword", password}, {"cardId", ""}})
+                                .value("uid").toString();
+        QVERIFY(!uid.isEmpty());
+        QVERIFY(uid != kDemo && uid != kUnverified);
+
+        QCOMPARE(post("login", {{"mobile", mobile}, {"password", md5("wrong")}}).value("errorCode").toInt(), 1);
+        const QJsonObject login = data("login", {{"mobile", mobile}, {"password", password}});
+        QCOMPARE(login.value("uid").toString(), uid);
+
+        const QJsonObject page = data("myPages", {{"userId", uid}, {"phoneModel", "2"}}).value("userInfo").toObject();
+        const QJsonObject account = data("accountManagement", {{"userId", uid}});
+        for (const QJsonObject &shown : {page, account}) {
+            QCOMPARE(shown, login);
+            QCOMPARE(shown.value("mobile").toString(), mobile);
+            QCOMPARE(shown.value("userName").toString(), QString("会员5678"));
+            QCOMPARE(shown.value("isVerify").toString(), QString("0"));
+            QCOMPARE(shown.value("totalIntegral").toString(), QString("0"));
+        }
+        QCOMPARE(ledger(uid), QJsonArray());
+        QCOMPARE(records(uid), QJsonArray());
+        QCOMPARE(list("productFavoriteList", {{"userId", uid}, {"pageIndex", "1"}, {"pageSize", "50"}}), QJsonArray());
+        QCOMPARE(list("myaddress", {{"userId", uid}}), QJsonArray());
+        // No card yet: the card page is refused, not given someone else's.
+        QCOMPARE(post("memberInfo", {{"userId", uid}}).value("errorCode").toInt(), 1);
+
+        // The real-name check shows in the next answers.
+        QCOMPARE(post("realnameVerify", {{"name", "王五"}, {"identify", "110101199003070011"}, {"uid", uid}})
+                     .value("errorCode").toInt(), 0);
+        const QJsonObject verified = data("accountManagement", {{"userId", uid}});
+        QCOMPARE(verified.value("isVerify").toString(), QString("1"));
+        QCOMPARE(verified.value("realName").toString(), QString("王五"));
+        QCOMPARE(verified.value("cardNumber").toString(), QString("110101199003070011"));
+        QCOMPARE(data("myPages", {{"userId", uid}, {"phoneModel", "2"}}).value("userInfo").toObject(), verified);
+
+        // The demo member is untouched and keeps one name on every screen.
+        const QJsonObject demo = data("accountManagement", {{"userId", kDemo}});
+        QCOMPARE(demo.value("mobile").toString(), QString("13800138000"));
+        QCOMPARE(data("myPages", {{"userId", kDemo}, {"phoneModel", "2"}}).value("userInfo").toObject(), demo);
+        QCOMPARE(data("memberInfo", {{"userId", kDemo}}).value("userName").toString(),
+                 demo.value("realName").toString());
+    }
+
+    void cardActivationBringsCardAndPoints()
+    {
+        const QString password = md5("secret99");
+        const QString uid = data("secondRegister", {{"mobile", "13912340000"}, {"password", password},
+                                                    {"repeatPassword", password}, {"cardId", "110101199003070011"}})
+                                .value("uid").toString();
+        QVERIFY(!uid.isEmpty());
+        const qint64 points = balance(uid);
+        QVERIFY(points > 0);
+        QCOMPARE(ledger(uid).at(0).toObject().value("point").toString(), QString("+%1").arg(points));
+        const QJsonObject card = data("memberInfo", {{"userId", uid}});
+        QVERIFY(!card.value("cardId").toString().isEmpty());
+        QVERIFY(card.value("cardId").toString() != data("memberInfo", {{"userId", kDemo}}).value("cardId").toString());
+    }
+
+    void exchangeMovesEveryPointsAnswer()
+    {
+        const qint64 before = balance(kDemo);
+        QVERIFY(before > 0);
+        const QJsonArray ledgerBefore = ledger(kDemo);
+        const QJsonArray recordsBefore = records(kDemo);
+        QVERIFY(!ledgerBefore.isEmpty() && !recordsBefore.isEmpty());
+        const int unreadBefore = unread(kDemo).toInt();
+
+        // 2 × 2990 less the 100-point voucher.
+        const QJsonObject answer = order(kDemo, "100101", "2", "g101");
+        QCOMPARE(answer.value("errorCode").toInt(-1), 0);
+        const qint64 total = 2 * 2990 - 100;
+
+        QCOMPARE(balance(kDemo), before - total);
+        const QJsonArray entries = ledger(kDemo);
+        QCOMPARE(entries.at(1), ledgerBefore.at(0)); // on top of what was there
+        QCOMPARE(entries.at(0).toObject().value("lx").toString(), QString("支出"));
+        QCOMPARE(entries.at(0).toObject().value("point").toString(), QString("-%1").arg(total));
+        const QJsonArray placed = records(kDemo);
+        QCOMPARE(placed.at(1), recordsBefore.at(0));
+        QCOMPARE(placed.at(0).toObject().value("usepoint").toString(), QString::number(total));
+        QCOMPARE(placed.at(0).toObject().value("num").toString(), QString("2"));
+        // The exchange notice comes as a new unread message.
+        QCOMPARE(unread(kDemo).toInt(), unreadBefore + 1);
+
+        // Nobody else's points or records move.
+        QCOMPARE(balance(kUnverified), 12000);
+        QCOMPARE(records(kUnverified), recordsBefore);
+        // The service keeps no requests, whatever their size.
+        QVERIFY(m_sample->service().requests().isEmpty());
+    }
+
+    void shortBalanceIsRefusedAndNothingMoves()
+    {
+        const qint64 before = balance(kUnverified);
+        QCOMPARE(before, 12000);
+        const QJsonArray ledgerBefore = ledger(kUnverified);
+        const QJsonArray recordsBefore = records(kUnverified);
+        const QString unreadBefore = unread(kUnverified);
+
+        // 5 × 2990 = 14950 points against 12000.
+        const QJsonObject answer = order(kUnverified, "100101", "5", "");
+        QVERIFY(answer.value("errorCode").toInt() != 0);
+        QVERIFY(answer.value("errorMessage").toString().contains("积分不足"));
+
+        QCOMPARE(balance(kUnverified), before);
+        QCOMPARE(ledger(kUnverified), ledgerBefore);
+        QCOMPARE(records(kUnverified), recordsBefore);
+        QCOMPARE(unread(kUnverified), unreadBefore);
+    }
+
+    void signInAddsIncomeOncePerDay()
+    {
+        const Form home{{"phoneModel", "2"}, {"userId", kDemo}};
+        QCOMPARE(data("homePages", home).value("isSign").toString(), QString("0"));
+        const qint64 before = balance(kDemo);
+
+        QCOMPARE(post("signIn", {{"userId", kDemo}}).value("errorCode").toInt(-1), 0);
+        QCOMPARE(data("homePages", home).value("isSign").toString(), QString("1"));
+        const qint64 after = balance(kDemo);
+        QVERIFY(after > before);
+        const QJsonObject entry = ledger(kDemo).at(0).toObject();
+        QCOMPARE(entry.value("lx").toString(), QString("收入"));
+        QCOMPARE(entry.value("point").toString(), QString("+%1").arg(after - before));
+
+        // Once a day; another member has not signed in.
+        QCOMPARE(post("signIn", {{"userId", kDemo}}).value("errorCode").toInt(), 2);
+        QCOMPARE(balance(kDemo), after);
+        QCOMPARE(data("homePages", {{"phoneModel", "2"}, {"userId", kUnverified}}).value("isSign").toString(),
+                 QString("0"));
+    }
+
+    void unreadCountFollowsReadingAndDeleting()
+    {
+        const int before = unread(kDemo).toInt();
+        QVERIFY(before >= 2);
+        QStringList unreadIds;
+        for (const QJsonValue &m : data("readALLMes", {{"userId", kDemo}, {"mesType", "0"}, {"pageIndex", "1"},
+                                                       {"pageSize", "10"}}).value("msgList").toArray()) {
+            if (m.toObject().value("status").toString() == "0")
+                unreadIds << m.toObject().value("message_id").toString();
+        }
+        QVERIFY(unreadIds.size() >= 2);
+
+        QCOMPARE(post("markMoreRead", {{"userId", kDemo}, {"mesIds", unreadIds[0]}, {"mesType", "0"}})
+                     .value("errorCode").toInt(-1), 0);
+        QCOMPARE(unread(kDemo).toInt(), before - 1);
+        QCOMPARE(post("deleteMes", {{"userId", kDemo}, {"mesIds", unreadIds[1]}, {"mesType", "0"}})
+                     .value("errorCode").toInt(-1), 0);
+        QCOMPARE(unread(kDemo).toInt(), before - 2);
+        // Each member has their own messages.
+        QCOMPARE(unread(kUnverified).toInt(), before);
+    }
+
+    void avatarShowsOnTheNextAnswers()
+    {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "JPEG"));
+
+        auto *parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        QHttpPart uidPart;
+        uidPart.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"uid\"");
+        uidPart.setBody(kUnverified.toUtf8());
+        QHttpPart file;
+        file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       "form-data; name=\"fieldName\"; filename=\"avatar.jpg\"");
+        file.setHeader(QNetworkRequest::ContentTypeHeader, "image/jpeg");
+        file.setBody(jpeg);
+        parts->append(uidPart);
+        parts->append(file);
+        QNetworkRequest request(QUrl(m_sample->service().urlForPath("uploadimg")));
+        const QJsonObject answer = send("uploadimg", [&] {
+            QNetworkReply *reply = m_network.post(request, parts);
+            parts->setParent(reply);
+            return reply;
+        });
+        QCOMPARE(answer.value("errorCode").toInt(-1), 0);
+        const QString address = answer.value("data").toString();
+        QVERIFY(address.contains("/avatars/"));
+
+        QCOMPARE(data("accountManagement", {{"userId", kUnverified}}).value("userPic").toString(), address);
+        QCOMPARE(data("myPages", {{"userId", kUnverified}, {"phoneModel", "2"}})
+                     .value("userInfo").toObject().value("userPic").toString(), address);
+        QVERIFY(data("accountManagement", {{"userId", kDemo}}).value("userPic").toString() != address);
+    }
+
+    void guestMemberPageHasNoMember()
+    {
+        const QJsonObject page = data("myPages", {{"userId", ""}, {"phoneModel", "2"}});
+        QVERIFY(!page.contains("userInfo"));
+        QCOMPARE(page.value("rollImageList").toArray().size(), 2);
+    }
+
+    void unknownOrMissingMemberIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("userId");
+        const QStringList paths{"myPages", "accountManagement", "memberInfo", "getTotalntegral",
+                                "getlntegralRecord", "getExchangeRecord", "orderList", "submitOrder",
+                                "signIn", "readALLMes", "markMoreRead", "deleteMes", "myaddress",
+                                "receiveGift", "checkPassword"};
+        for (const QString &path : paths) {
+            if (path != "myPages") // a guest's member page is the pictures alone
+                QTest::addRow("%s empty", qPrintable(path)) << path << QString();
+            QTest::addRow("%s unknown", qPrintable(path)) << path << QStringLiteral("99999");
+        }
+    }
+
+    void unknownOrMissingMemberIsRefused()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, userId);
+        const QJsonObject answer = post(path, {{"userId", userId}, {"productDetailId", "100101"}, {"num", "1"},
+                                               {"addrId", "a101"}, {"mesIds", "1001"}, {"mesType", "0"},
+                                               {"pageIndex", "1"}, {"pageSize", "10"}, {"phoneModel", "2"},
+                                               {"giftTypeId", "1"}, {"password", md5("demo1234")}});
+        QCOMPARE(answer.value("errorCode").toInt(), 1);
+        QCOMPARE(answer.value("errorMessage").toString(), QString("请先登录"));
+        QVERIFY(answer.value("data").isNull());
+    }
+};
+
+QTEST_MAIN(tst_SampleService)
+#include "tst_sampleservice.moc"

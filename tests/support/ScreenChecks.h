@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+
+class QImage;
+class QWidget;
+
+// What a screenshot test asserts of a screen as the member sees it.
+class ScreenChecks
+{
+public:
+    // Below this share of drawn pixels a page counts as empty.
+    static constexpr double kContentShare = 0.02;
+
+    // The share of the image's pixels, from row top down, that differ from
+    // its most common colour (the background).
+    static double contentShare(const QImage &image, int top = 0);
+    // The class names of the scroll areas in window that show a desktop
+    // scroll bar (phone lists show none).
+    static QStringList scrollBarsShown(QWidget *window);
+};
