@@ -12,4 +12,4 @@ cmake --build "$dir" --parallel "$(nproc)"
 cd "$dir"
 # The seeds are read only: new inputs go to a corpus folder of the build.
 mkdir -p found
-exec ./kvt-fuzz-answers -seed=1 -max_len=8192 -artifact_prefix="$dir/" "$@" found corpus
+exec ./kvt-fuzz-answers -seed=1 -max_len=32768 -artifact_prefix="$dir/" "$@" found corpus

@@ -140,6 +140,8 @@ void countDown(Walk &walk, const uint8_t *data, size_t size)
         checkShown(offer.countdown());
         offer.stopTime();
     }
+    // A ticker let go inside its own tick goes with the deferred deletions.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     check(clock.tickers() == 0);
 }
 

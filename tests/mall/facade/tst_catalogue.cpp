@@ -517,7 +517,8 @@ void TestCatalogue::hostileAnswersShowTheEnd()
         QCOMPARE(offers.at(i).countdown()->state(), KVTProductCountdown::Ended);
         QCOMPARE(plain(labels.at(i).get()), QStringLiteral("0 时 0 分 0 秒 "));
     }
-    QCOMPARE(m_clock->tickers(), 0);
+    // Let go inside its own tick, the ticker goes with the event loop.
+    QTRY_COMPARE(m_clock->tickers(), 0);
 }
 
 void TestCatalogue::timesThatAreNoTimesShowTheEnd_data()
