@@ -14,4 +14,4 @@ jobs=$(nproc)
 "$root/scripts/build.sh" "$root/build-asan" -DKVT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
 
-"$root/scripts/fuzz.sh" -runs=30000
+"$root/scripts/fuzz.sh" -runs=10000

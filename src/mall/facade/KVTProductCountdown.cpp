@@ -65,7 +65,19 @@ qint64 KVTProductCountdown::secondsLeft(qint64 leftAtStartMs, qint64 elapsedMs)
 
 void KVTProductCountdown::tick()
 {
+    // The first text comes with the first whole second: a countdown that
+    // joined the shared tick late in its second waits for the next one.
+    if (!m_ticked && m_leftAtStartMs > 0 && elapsedMs() < 500)
+        return;
     getTimer();
+}
+
+qint64 KVTProductCountdown::elapsedMs() const
+{
+    qint64 elapsed = 0;
+    if (qSubOverflow(KVTCountdownClock::shared()->nowMs(), m_startedAtMs, &elapsed))
+        return 0;
+    return elapsed;
 }
 
 void KVTProductCountdown::startTicking()
@@ -106,15 +118,8 @@ void KVTProductCountdown::getTimer()
     m_inTick = true;
     const auto done = qScopeGuard([this] { m_inTick = false; });
 
-    qint64 elapsed = 0;
-    if (qSubOverflow(KVTCountdownClock::shared()->nowMs(), m_startedAtMs, &elapsed))
-        elapsed = 0;
-    // The first text comes with the first whole second: a countdown that
-    // joined the shared tick late in its second waits for the next one.
-    if (!m_ticked && elapsed < 500 && m_leftAtStartMs > 0)
-        return;
     m_ticked = true;
-    const qint64 seconds = secondsLeft(m_leftAtStartMs, elapsed);
+    const qint64 seconds = secondsLeft(m_leftAtStartMs, elapsedMs());
     if (seconds == 0) {
         leaveTick();
         m_state = Ended;

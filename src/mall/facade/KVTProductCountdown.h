@@ -84,6 +84,7 @@ private:
     void tick() override;
     void startTicking();
     void getTimer();
+    qint64 elapsedMs() const;
     void show(qint64 seconds);
     void writeLabel() const;
     bool ownsLabel() const;
