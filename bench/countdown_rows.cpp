@@ -2,7 +2,7 @@
 // default) starts every row's countdown as the rush list does, counts for a
 // few seconds, then stops them all and drops the rows. Prints how long
 // starting, stopping and dropping took, the longest stall of the event loop
-// while the countdowns ran, and the cost a row against a small list's (about
+// while the countdowns ran (wall clock and main-thread CPU time), and the cost a row against a small list's (about
 // 1 when the cost grows with the rows, not with their square).
 //
 // Usage: kvt-bench-countdowns [ROWS=100000] [SECONDS=3]
@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -32,7 +33,17 @@ struct Result
     double stopMs = 0;
     double dropMs = 0;
     double stallMs = 0;
+    double busyMs = 0;
 };
+
+// Main-thread CPU time: unlike the wall clock, it does not grow while a
+// loaded machine runs other processes.
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
 
 double msSince(const QElapsedTimer &timer)
 {
@@ -93,13 +104,18 @@ Result run(int count, int seconds)
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.nsecsElapsed();
+    qint64 lastCpu = threadCpuNs();
     qint64 longest = 0;
+    qint64 busiest = 0;
     QTimer beat;
     beat.setTimerType(Qt::PreciseTimer);
     QObject::connect(&beat, &QTimer::timeout, &list, [&] {
         const qint64 at = clock.nsecsElapsed();
+        const qint64 cpu = threadCpuNs();
         longest = qMax(longest, at - last - kBeatMs * 1000000LL);
+        busiest = qMax(busiest, cpu - lastCpu);
         last = at;
+        lastCpu = cpu;
     });
     beat.start(kBeatMs);
     QEventLoop loop;
@@ -107,6 +123,7 @@ Result run(int count, int seconds)
     loop.exec();
     beat.stop();
     result.stallMs = longest / 1e6;
+    result.busyMs = busiest / 1e6;
 
     timer.restart();
     for (const KVTProductModel &product : std::as_const(offers))
@@ -144,7 +161,9 @@ int main(int argc, char *argv[])
     std::printf("stop all: %.1f ms\n", large.stopMs);
     std::printf("start and stop: %.1f ms (goal: well under 1000)\n", large.startMs + large.stopMs);
     std::printf("drop the rows: %.1f ms\n", large.dropMs);
-    std::printf("longest event-loop stall while counting: %.1f ms (one frame: 16.7)\n", large.stallMs);
+    std::printf("longest event-loop stall while counting: %.1f ms wall clock, %.1f ms of main-thread CPU time "
+                "(one frame: 16.7; the wall clock also counts other processes on a loaded machine)\n",
+                large.stallMs, large.busyMs);
     std::printf("cost a row, %d rows against %d: start %.2f, stop %.2f (about 1: linear)\n", rows, kSmall,
                 perRow(large.startMs, rows) / qMax(1e-9, perRow(small.startMs, kSmall)),
                 perRow(large.stopMs, rows) / qMax(1e-9, perRow(small.stopMs, kSmall)));

@@ -1,7 +1,7 @@
 #include "platform/SharedTick.h"
 
 #include <QPointer>
-#include <QScopeGuard>
+#include <QTimer>
 #include <algorithm>
 
 SharedTick::Member::~Member()
@@ -48,11 +48,9 @@ void SharedTick::leave(Member *member)
     ++m_holes;
     if (--m_count == 0) {
         stopDriver();
-        if (!m_inTick) {
-            m_members.clear();
-            m_holes = 0;
-        }
-    } else if (!m_inTick && m_holes > m_members.size() / 2) {
+        if (!m_inTick)
+            reset();
+    } else if (!m_inTick && m_passEnd == 0 && m_holes > m_members.size() / 2) {
         compact();
     }
 }
@@ -66,26 +64,51 @@ void SharedTick::stopDriver()
     m_running.reset();
 }
 
+void SharedTick::reset()
+{
+    m_members.clear();
+    m_holes = 0;
+    m_passEnd = 0;
+    m_cursor = 0;
+}
+
 void SharedTick::runTick(quint64 generation)
 {
-    if (generation != m_generation || m_inTick)
+    // A pass still under way on a slow machine stands for this tick.
+    if (generation != m_generation || m_inTick || m_passEnd != 0)
+        return;
+    // Members that join during the pass wait for the next one.
+    m_passEnd = m_members.size();
+    m_cursor = 0;
+    runSlice(generation);
+}
+
+void SharedTick::runSlice(quint64 generation)
+{
+    if (generation != m_generation || m_inTick || m_passEnd == 0)
         return;
     QPointer<SharedTick> alive(this);
     m_inTick = true;
-    // Members that join during the tick wait for the next one.
-    const size_t end = m_members.size();
-    for (size_t i = 0; i < end && alive; ++i) {
-        if (Member *member = m_members[i])
+    const size_t stop = std::min(m_passEnd, m_cursor + kSlice);
+    while (m_cursor < stop) {
+        if (Member *member = m_members[m_cursor++]) {
             member->tick();
+            if (!alive)
+                return;
+        }
     }
-    if (!alive)
-        return;
     m_inTick = false;
     if (m_count == 0) {
-        m_members.clear();
-        m_holes = 0;
-    } else if (m_holes > m_members.size() / 2) {
-        compact();
+        reset();
+    } else if (m_cursor < m_passEnd) {
+        // The rest after the events that waited meanwhile.
+        QTimer::singleShot(0, this, [this, next = m_generation] { runSlice(next); });
+        return;
+    } else {
+        m_passEnd = 0;
+        m_cursor = 0;
+        if (m_holes > m_members.size() / 2)
+            compact();
     }
     Q_EMIT ticked();
 }

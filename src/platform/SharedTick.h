@@ -7,7 +7,9 @@
 
 // One repeating tick shared by any number of members (a list's countdowns):
 // a member joins and leaves at the same small cost however many there are,
-// and only one timer runs, and only while someone is a member.
+// and only one timer runs, and only while someone is a member. A tick of a
+// long list is handed out in slices, with the event loop running between
+// them, so it never holds up a frame.
 //
 // The timer comes from a driver: given the tick, it answers a handle that
 // repeats it until dropped (a QTimer, or a clock a test moves by hand).
@@ -59,7 +61,11 @@ Q_SIGNALS:
 
 private:
     void runTick(quint64 generation);
+    void runSlice(quint64 generation);
     void compact();
+    void reset();
+
+    static constexpr size_t kSlice = 4096;
     void stopDriver();
 
     Driver m_driver;
@@ -69,6 +75,10 @@ private:
     // Left members leave holes that are swept up when no tick runs.
     std::vector<Member *> m_members;
     size_t m_holes = 0;
+    // The pass under way: members before m_passEnd not yet ticked from
+    // m_cursor on; m_passEnd 0 when none is.
+    size_t m_passEnd = 0;
+    size_t m_cursor = 0;
     int m_count = 0;
     bool m_inTick = false;
 };

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void membersChangingDuringATick();
     void aStaleDriversTickIsIgnored();
     void manyMembersJoinAndLeaveInAnyOrder();
+    void aLongListTicksInSlices();
 };
 
 void TestSharedTick::runsOnlyWhileAnyoneIsAMember()
@@ -159,6 +160,37 @@ void TestSharedTick::manyMembersJoinAndLeaveInAnyOrder()
         shared.leave(&members[i]);
     QVERIFY(!hand.running());
     QCOMPARE(shared.count(), 0);
+}
+
+void TestSharedTick::aLongListTicksInSlices()
+{
+    HandDriver hand;
+    SharedTick shared(hand.driver());
+    std::vector<Counter> members(20000);
+    for (Counter &m : members)
+        shared.join(&m);
+    QSignalSpy ticked(&shared, &SharedTick::ticked);
+
+    // The first slice at once, the rest once the event loop has run.
+    hand.tick();
+    QCOMPARE(members.front().ticks, 1);
+    QCOMPARE(members.back().ticks, 0);
+    QVERIFY(ticked.isEmpty());
+    // A tick while the pass is under way adds nothing to it.
+    hand.tick();
+    QVERIFY(ticked.wait());
+    for (const Counter &m : members)
+        QCOMPARE(m.ticks, 1);
+    QCOMPARE(ticked.size(), 1);
+
+    // Members gone in the middle of a pass are passed over.
+    hand.tick();
+    for (size_t i = members.size() / 2; i < members.size(); ++i)
+        shared.leave(&members[i]);
+    QVERIFY(ticked.wait());
+    QCOMPARE(members.front().ticks, 2);
+    QCOMPARE(members.back().ticks, 1);
+    QCOMPARE(shared.count(), int(members.size() / 2));
 }
 
 QTEST_GUILESS_MAIN(TestSharedTick)
