@@ -167,6 +167,9 @@ void rawArithmetic(const uint8_t *data, size_t size)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
+    // The road logs what it refuses; at thousands of inputs a second that
+    // is only noise (fatal messages still abort).
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     return 0;
 }
 
