@@ -39,8 +39,9 @@ public:
     static std::shared_ptr<KVTProductCountdown> create();
 
     // Starts from the two service times (milliseconds as text) when no
-    // countdown exists; otherwise nothing. The first text comes with the
-    // first tick, one second later.
+    // countdown exists; otherwise nothing. The first text, a second less
+    // than the start's, comes with the first shared tick at least half a
+    // second after the start (one second later when it starts the tick).
     void addTimer(const QString &currentTime, const QString &endTime);
     // Resumes a paused countdown: a tick at once, then every second.
     void startTimes();
