@@ -20,7 +20,7 @@
 #include "mall/orders/KVTMyOderModel.h"
 #include "mall/product/KVTProductDetailsModel.h"
 #include "mall/product/KVTSecondProductModel.h"
-#include "member/banner/KVTBanner.h"
+#include "ui/KVTBanner.h"
 #include "member/card/KVTVipTicketsModel.h"
 #include "member/gifts/KVTGiftModel.h"
 #include "member/points/KVTGradesDetailModel.h"
