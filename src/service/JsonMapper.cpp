@@ -203,3 +203,30 @@ qint64 JsonMapper::wholeNumber(const QString &text)
     }
     return negative ? -number : number;
 }
+
+std::optional<qint64> JsonMapper::serviceTime(const QString &text)
+{
+    const QString digits = text.trimmed();
+    if (digits.isEmpty())
+        return std::nullopt;
+    qint64 number = 0;
+    for (const QChar c : digits) {
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return std::nullopt;
+        number = number * 10 + (c.unicode() - '0');
+        // Checked before the next digit can overflow.
+        if (number > kLatestServiceTimeMs)
+            return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<qint64> JsonMapper::serviceTime(const QJsonValue &value)
+{
+    QString text;
+    if (!value.isDouble() && !value.isString())
+        return std::nullopt;
+    if (!textFromJson(value, &text))
+        return std::nullopt;
+    return serviceTime(text);
+}

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <type_traits>
 
 // Fills records from service answers, once for every record type.
@@ -86,6 +87,15 @@ public:
     // 64-bit limits instead of wrapping.
     static qint64 wholeNumber(const QJsonValue &value);
     static qint64 wholeNumber(const QString &text);
+
+    // A service time in milliseconds since the epoch, read by its exact
+    // digits: blanks around it, then only digits. Anything else (a sign, a
+    // fraction, an exponent, nothing) or a time past kLatestServiceTimeMs
+    // is no time at all, so no caller ever does arithmetic on it.
+    static std::optional<qint64> serviceTime(const QString &text);
+    static std::optional<qint64> serviceTime(const QJsonValue &value);
+    // The year 2500; later service times are taken for garbage.
+    static constexpr qint64 kLatestServiceTimeMs = 16725225600000;
 
     // The JSON key of a property: its renaming, or its own name.
     static QString jsonKey(const QMetaObject &type, const char *property);

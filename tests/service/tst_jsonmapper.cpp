@@ -74,6 +74,8 @@ private Q_SLOTS:
     void recordSurvivesRoundTrip();
     void wholeNumbers_data();
     void wholeNumbers();
+    void serviceTimes_data();
+    void serviceTimes();
 };
 
 void TestJsonMapper::serviceValuesBecomeText_data()
@@ -228,6 +230,40 @@ void TestJsonMapper::wholeNumbers()
     QFETCH(QByteArray, json);
     QFETCH(qint64, number);
     QCOMPARE(JsonMapper::wholeNumber(QJsonDocument::fromJson(json).object().value("v")), number);
+}
+
+void TestJsonMapper::serviceTimes_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qint64>("time"); // -1: no time
+
+    QTest::newRow("13 digits") << QByteArray(R"({"v":1700000000123})") << qint64(1700000000123LL);
+    QTest::newRow("13 digits as text") << QByteArray(R"({"v":" 1700000000123 "})") << qint64(1700000000123LL);
+    QTest::newRow("zero") << QByteArray(R"({"v":0})") << qint64(0);
+    QTest::newRow("latest") << QByteArray(R"({"v":16725225600000})") << JsonMapper::kLatestServiceTimeMs;
+    QTest::newRow("one past the latest") << QByteArray(R"({"v":16725225600001})") << qint64(-1);
+    QTest::newRow("whole double past 64 bits") << QByteArray(R"({"v":1e19})") << qint64(-1);
+    QTest::newRow("exponent as text") << QByteArray(R"({"v":"1e19"})") << qint64(-1);
+    QTest::newRow("20 digits") << QByteArray(R"({"v":17155370368547758017})") << qint64(-1);
+    QTest::newRow("largest 64-bit") << QByteArray(R"({"v":9223372036854775807})") << qint64(-1);
+    QTest::newRow("smallest 64-bit") << QByteArray(R"({"v":-9223372036854775808})") << qint64(-1);
+    QTest::newRow("negative") << QByteArray(R"({"v":-1})") << qint64(-1);
+    QTest::newRow("fraction") << QByteArray(R"({"v":1700000000123.5})") << qint64(-1);
+    QTest::newRow("plus sign") << QByteArray(R"({"v":"+1"})") << qint64(-1);
+    QTest::newRow("trailing letters") << QByteArray(R"({"v":"12abc"})") << qint64(-1);
+    QTest::newRow("empty text") << QByteArray(R"({"v":""})") << qint64(-1);
+    QTest::newRow("null") << QByteArray(R"({"v":null})") << qint64(-1);
+    QTest::newRow("boolean") << QByteArray(R"({"v":true})") << qint64(-1);
+    QTest::newRow("object") << QByteArray(R"({"v":{}})") << qint64(-1);
+    QTest::newRow("missing") << QByteArray(R"({})") << qint64(-1);
+}
+
+void TestJsonMapper::serviceTimes()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(qint64, time);
+    const std::optional<qint64> read = JsonMapper::serviceTime(QJsonDocument::fromJson(json).object().value("v"));
+    QCOMPARE(read.value_or(-1), time);
 }
 
 QTEST_GUILESS_MAIN(TestJsonMapper)

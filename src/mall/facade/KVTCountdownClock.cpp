@@ -1,5 +1,7 @@
 #include "mall/facade/KVTCountdownClock.h"
 
+#include "platform/SharedTick.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -38,4 +40,17 @@ KVTCountdownClock *KVTCountdownClock::shared()
 void KVTCountdownClock::install(KVTCountdownClock *clock)
 {
     installed() = clock;
+}
+
+KVTCountdownClock::KVTCountdownClock() = default;
+
+KVTCountdownClock::~KVTCountdownClock() = default;
+
+SharedTick *KVTCountdownClock::secondTick()
+{
+    if (!m_secondTick) {
+        m_secondTick = std::make_unique<SharedTick>(
+            [this](std::function<void()> tick) { return every(1000, std::move(tick)); });
+    }
+    return m_secondTick.get();
 }

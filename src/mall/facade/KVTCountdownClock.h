@@ -4,13 +4,16 @@
 #include <functional>
 #include <memory>
 
+class SharedTick;
+
 // Time for the offers' countdowns: a monotonic clock in milliseconds and
 // repeating tickers. The one in use is the steady clock with timers unless
 // another one is installed (tests install a clock they move by hand).
 class KVTCountdownClock
 {
 public:
-    virtual ~KVTCountdownClock() = default;
+    KVTCountdownClock();
+    virtual ~KVTCountdownClock();
 
     // The clock in use.
     static KVTCountdownClock *shared();
@@ -22,4 +25,10 @@ public:
     virtual qint64 nowMs() const = 0;
     // Runs tick every intervalMs from now on until the handle is dropped.
     virtual std::unique_ptr<QObject> every(int intervalMs, std::function<void()> tick) = 0;
+
+    // The one-second tick all running countdowns on this clock share.
+    SharedTick *secondTick();
+
+private:
+    std::unique_ptr<SharedTick> m_secondTick;
 };

@@ -2,23 +2,14 @@
 
 #include "mall/facade/KVTCountdownClock.h"
 #include "platform/StyledLabel.h"
+#include "service/JsonMapper.h"
 
 #include <QScopeGuard>
-#include <cmath>
+#include <QtNumeric>
 
 namespace {
 // The countdown that currently writes into a label.
 const char *const kOwnerProperty = "kvtCountdownOwner";
-
-qint64 serviceMilliseconds(const QString &text)
-{
-    bool ok = false;
-    const qint64 whole = text.trimmed().toLongLong(&ok);
-    if (ok)
-        return whole;
-    const double number = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(number) ? qint64(number) : 0;
-}
 } // namespace
 
 KVTProductCountdown::KVTProductCountdown(QObject *parent)
@@ -34,8 +25,10 @@ KVTProductCountdown::~KVTProductCountdown()
 std::shared_ptr<KVTProductCountdown> KVTProductCountdown::create()
 {
     return std::shared_ptr<KVTProductCountdown>(new KVTProductCountdown, [](KVTProductCountdown *countdown) {
-        if (countdown->m_inTick)
+        if (countdown->m_inTick) {
+            countdown->stopTime();
             countdown->deleteLater();
+        }
         else
             delete countdown;
     });
@@ -45,15 +38,51 @@ void KVTProductCountdown::addTimer(const QString &currentTime, const QString &en
 {
     if (m_state != Absent)
         return;
-    m_leftAtStartMs = serviceMilliseconds(endTime) - serviceMilliseconds(currentTime);
+    m_leftAtStartMs = millisecondsLeft(currentTime, endTime);
+    m_ticked = false;
     m_startedAtMs = KVTCountdownClock::shared()->nowMs();
     startTicking();
     m_state = Running;
 }
 
+qint64 KVTProductCountdown::millisecondsLeft(const QString &currentTime, const QString &endTime)
+{
+    const std::optional<qint64> now = JsonMapper::serviceTime(currentTime);
+    const std::optional<qint64> end = JsonMapper::serviceTime(endTime);
+    // Both lie within a few centuries of the epoch: no overflow.
+    return now && end ? *end - *now : 0;
+}
+
+qint64 KVTProductCountdown::secondsLeft(qint64 leftAtStartMs, qint64 elapsedMs)
+{
+    if (leftAtStartMs <= 0)
+        return 0;
+    // A clock that went back counts as no time passed.
+    const qint64 ticks = elapsedMs <= 0 ? 0 : elapsedMs / 1000 + (elapsedMs % 1000 >= 500 ? 1 : 0);
+    const qint64 seconds = leftAtStartMs / 1000;
+    return ticks >= seconds ? 0 : seconds - ticks;
+}
+
+void KVTProductCountdown::tick()
+{
+    // The first text comes with the first whole second: a countdown that
+    // joined the shared tick late in its second waits for the next one.
+    if (!m_ticked && m_leftAtStartMs > 0 && elapsedMs() < 500)
+        return;
+    getTimer();
+}
+
+qint64 KVTProductCountdown::elapsedMs() const
+{
+    qint64 elapsed = 0;
+    if (qSubOverflow(KVTCountdownClock::shared()->nowMs(), m_startedAtMs, &elapsed))
+        return 0;
+    return elapsed;
+}
+
 void KVTProductCountdown::startTicking()
 {
-    m_ticker = KVTCountdownClock::shared()->every(1000, [this] { getTimer(); });
+    KVTCountdownClock::shared()->secondTick()->join(this);
 }
 
 void KVTProductCountdown::startTimes()
@@ -69,7 +98,7 @@ void KVTProductCountdown::pauseTime()
 {
     if (m_state != Running)
         return;
-    m_ticker.reset();
+    leaveTick();
     m_state = Paused;
 }
 
@@ -77,7 +106,7 @@ void KVTProductCountdown::stopTime()
 {
     if (m_state == Absent)
         return;
-    m_ticker.reset();
+    leaveTick();
     m_state = Absent;
 }
 
@@ -89,25 +118,21 @@ void KVTProductCountdown::getTimer()
     m_inTick = true;
     const auto done = qScopeGuard([this] { m_inTick = false; });
 
-    // Whole ticks since the start: the text steps once a second however
-    // late the timer fires.
-    const qint64 ticks = (KVTCountdownClock::shared()->nowMs() - m_startedAtMs + 500) / 1000;
-    const qint64 seconds = (m_leftAtStartMs - ticks * 1000) / 1000;
-    if (seconds <= 0) {
-        // Dropped later: this very ticker is running the tick.
-        if (m_ticker)
-            m_ticker.release()->deleteLater();
+    m_ticked = true;
+    const qint64 seconds = secondsLeft(m_leftAtStartMs, elapsedMs());
+    if (seconds == 0) {
+        leaveTick();
         m_state = Ended;
         show(0);
         return;
     }
-    show(seconds);
+    if (seconds != m_secondsShown)
+        show(seconds);
 }
 
 void KVTProductCountdown::show(qint64 seconds)
 {
     m_secondsShown = seconds;
-    m_text = styledTextForSeconds(seconds);
     writeLabel();
     Q_EMIT changed();
 }
@@ -163,5 +188,14 @@ void KVTProductCountdown::releaseLabel()
 void KVTProductCountdown::writeLabel() const
 {
     if (ownsLabel())
-        m_label->setStyledText(m_text);
+        m_label->setStyledText(styledText());
+}
+
+const StyledText &KVTProductCountdown::styledText() const
+{
+    if (m_textSeconds != m_secondsShown) {
+        m_text = m_secondsShown < 0 ? StyledText() : styledTextForSeconds(m_secondsShown);
+        m_textSeconds = m_secondsShown;
+    }
+    return m_text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SharedTick.h"
 #include "platform/StyledText.h"
 
 #include <QObject>
@@ -10,15 +11,20 @@
 class StyledLabel;
 
 // The one-second countdown of a time-limited offer. The time left is the
-// offer's end minus the service time given at start, less the ticks counted
-// on a monotonic clock since then (KVTCountdownClock, which tests replace): a pause, a late timer or a changed device
-// clock never makes it wrong. At zero it writes "0 时 0 分 0 秒" once and its
-// timer stops.
+// offer's end minus the service time given at start, less the whole seconds
+// counted on a monotonic clock since then (KVTCountdownClock, which tests
+// replace): a pause, a late tick or a changed device clock never makes it
+// wrong. At zero it writes "0 时 0 分 0 秒" once and leaves the tick. Two
+// service times that are not both times (JsonMapper::serviceTime) count as
+// an offer that has ended.
+//
+// Running countdowns share the clock's one-second tick, so any number of
+// them start and stop at the same cost each.
 //
 // It writes into one label. A label belongs to one countdown at a time:
 // handing it to another countdown takes it away from the first, so a reused
 // row never shows another offer's time.
-class KVTProductCountdown : public QObject
+class KVTProductCountdown : public QObject, private SharedTick::Member
 {
     Q_OBJECT
 public:
@@ -33,8 +39,9 @@ public:
     static std::shared_ptr<KVTProductCountdown> create();
 
     // Starts from the two service times (milliseconds as text) when no
-    // countdown exists; otherwise nothing. The first text comes with the
-    // first tick, one second later.
+    // countdown exists; otherwise nothing. The first text, a second less
+    // than the start's, comes with the first shared tick at least half a
+    // second after the start (one second later when it starts the tick).
     void addTimer(const QString &currentTime, const QString &endTime);
     // Resumes a paused countdown: a tick at once, then every second.
     void startTimes();
@@ -45,8 +52,8 @@ public:
 
     State state() const { return m_state; }
     // The text last written, empty before the first tick.
-    const StyledText &styledText() const { return m_text; }
-    QString text() const { return m_text.toPlainText(); }
+    const StyledText &styledText() const;
+    QString text() const { return styledText().toPlainText(); }
     // The whole seconds last shown; -1 before the first tick.
     qint64 secondsShown() const { return m_secondsShown; }
 
@@ -63,25 +70,36 @@ public:
     // RGB(53, 53, 53), all 14 px.
     static StyledText styledTextForSeconds(qint64 seconds);
 
+    // Milliseconds from the service time to the offer's end, both as the
+    // service sent them; 0 when either is no time.
+    static qint64 millisecondsLeft(const QString &currentTime, const QString &endTime);
+    // Whole seconds left after elapsedMs on the monotonic clock, counted in
+    // whole ticks (half a second rounds up); never below 0.
+    static qint64 secondsLeft(qint64 leftAtStartMs, qint64 elapsedMs);
+
 Q_SIGNALS:
     // A new text has been written (also the final zero).
     void changed();
 
 private:
+    void tick() override;
     void startTicking();
     void getTimer();
+    qint64 elapsedMs() const;
     void show(qint64 seconds);
     void writeLabel() const;
     bool ownsLabel() const;
     void releaseLabel();
 
     bool m_inTick = false;
+    // Whether a tick has counted since the start.
+    bool m_ticked = false;
     State m_state = Absent;
-    // Ticks while running; dropped when paused or stopped.
-    std::unique_ptr<QObject> m_ticker;
     qint64 m_startedAtMs = 0;
     qint64 m_leftAtStartMs = 0;
     qint64 m_secondsShown = -1;
-    StyledText m_text;
+    // Built when asked for: a tick of a long list only counts.
+    mutable StyledText m_text;
+    mutable qint64 m_textSeconds = -1;
     QPointer<StyledLabel> m_label;
 };

@@ -1,5 +1,6 @@
 #include "mall/offers/KVTTimeLimitRushViewController.h"
 
+#include "mall/facade/KVTCountdownClock.h"
 #include "mall/facade/KVTModelView.h"
 #include "mall/offers/KVTTimeLimitRushTableViewCell.h"
 #include "mall/product/MallNavigation.h"
@@ -11,6 +12,7 @@
 #include "platform/PictureCarousel.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
+#include "platform/SharedTick.h"
 #include "platform/Storyboard.h"
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
@@ -198,12 +200,11 @@ void KVTTimeLimitRushViewController::nowPageArrived(int page, const QJsonObject 
         product.currentTime = currentTime;
         rows->replaceRow(row, QVariant::fromValue(product));
         product.addTimer();
-        connect(product.countdown(), &KVTProductCountdown::changed, this, [this] {
-            if (m_switchon == 0)
-                m_baseTabelView->viewport()->update();
-        });
         m_counting.append(product);
     }
+    // One repaint a second for the whole list, however long.
+    connect(KVTCountdownClock::shared()->secondTick(), &SharedTick::ticked, m_baseTabelView->viewport(),
+            qOverload<>(&QWidget::update), Qt::UniqueConnection);
     updateCountdowns();
 }
 

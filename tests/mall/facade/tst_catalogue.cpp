@@ -8,7 +8,10 @@
 #include "mall/product/KVTSecondProductModel.h"
 #include "platform/StyledLabel.h"
 #include "ManualCountdownClock.h"
+#include "service/JsonMapper.h"
 
+#include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -128,6 +131,12 @@ private Q_SLOTS:
     void oneLabelShowsOneCountdown();
     void copiesShareTheCountdown();
     void droppingTheLastCopyInsideATickIsSafe();
+    void hostileAnswersShowTheEnd_data();
+    void hostileAnswersShowTheEnd();
+    void timesThatAreNoTimesShowTheEnd_data();
+    void timesThatAreNoTimesShowTheEnd();
+    void allCountdownsShareOneTick();
+    void aLateJoinerWaitsForItsFirstWholeSecond();
 };
 
 void TestCatalogue::keyFilter_data()
@@ -463,6 +472,131 @@ void TestCatalogue::droppingTheLastCopyInsideATickIsSafe()
     QTRY_VERIFY(!countdown);
     QVERIFY(!list);
     QCOMPARE(plain(&label), QStringLiteral("0 时 0 分 59 秒 "));
+}
+
+void TestCatalogue::hostileAnswersShowTheEnd_data()
+{
+    // The fuzzer's regression answers: each once broke the countdown's
+    // arithmetic, also where the offer had long ended.
+    QTest::addColumn<QByteArray>("body");
+    const QDir folder(QStringLiteral(KVT_SOURCE_DIR "/tests/fuzz/regressions"));
+    const QStringList names = folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::newRow(qPrintable(name)) << file.readAll();
+    }
+}
+
+void TestCatalogue::hostileAnswersShowTheEnd()
+{
+    QFETCH(QByteArray, body);
+
+    // As the offer lists take an answer: "data" or "data"."hotList", with
+    // the answer's "currentTime".
+    const QJsonObject answer = parse(body);
+    QString currentTime;
+    JsonMapper::textFromJson(answer.value(QStringLiteral("currentTime")), &currentTime);
+    const QJsonValue data = answer.value(QStringLiteral("data"));
+    const QJsonArray items = data.isArray() ? data.toArray() : data.toObject().value(QStringLiteral("hotList")).toArray();
+    QVERIFY(!items.isEmpty());
+
+    std::vector<std::unique_ptr<StyledLabel>> labels;
+    QList<KVTProductModel> offers;
+    for (const QJsonValue &item : items) {
+        KVTProductModel product = KVTProductModel::fromJson(item.toObject());
+        product.currentTime = currentTime;
+        labels.push_back(std::make_unique<StyledLabel>());
+        product.setLabel(labels.back().get());
+        product.addTimer();
+        offers.append(product);
+    }
+    m_clock->advance(1000);
+    for (int i = 0; i < offers.size(); ++i) {
+        QCOMPARE(offers.at(i).countdown()->state(), KVTProductCountdown::Ended);
+        QCOMPARE(plain(labels.at(i).get()), QStringLiteral("0 时 0 分 0 秒 "));
+    }
+    // Let go inside its own tick, the ticker goes with the event loop.
+    QTRY_COMPARE(m_clock->tickers(), 0);
+}
+
+void TestCatalogue::timesThatAreNoTimesShowTheEnd_data()
+{
+    QTest::addColumn<QString>("currentTime");
+    QTest::addColumn<QString>("endTime");
+
+    QTest::newRow("no service time") << "" << "1700000090061";
+    QTest::newRow("no end time") << "1700000000000" << "";
+    QTest::newRow("end with a fraction") << "1700000000000" << "1700000090061.5";
+    QTest::newRow("end as an exponent") << "1700000000000" << "1.8e12";
+    QTest::newRow("negative service time") << "-1700000000000" << "1700000090061";
+    QTest::newRow("end centuries away") << "1700000000000" << "99999999999999999";
+    QTest::newRow("end before the epoch") << "0" << "-1";
+}
+
+void TestCatalogue::timesThatAreNoTimesShowTheEnd()
+{
+    QFETCH(QString, currentTime);
+    QFETCH(QString, endTime);
+
+    StyledLabel label;
+    KVTProductModel product;
+    product.currentTime = currentTime;
+    product.endTime = endTime;
+    product.setLabel(&label);
+    product.addTimer();
+    m_clock->advance(1000);
+    QCOMPARE(product.countdown()->state(), KVTProductCountdown::Ended);
+    QCOMPARE(plain(&label), QStringLiteral("0 时 0 分 0 秒 "));
+}
+
+void TestCatalogue::allCountdownsShareOneTick()
+{
+    QList<KVTProductModel> offers;
+    for (int i = 0; i < 50; ++i) {
+        offers.append(offer((i + 10) * 1000));
+        offers.last().addTimer();
+    }
+    QCOMPARE(m_clock->tickers(), 1);
+    m_clock->advance(1000);
+    // Each still shows its own time.
+    for (int i = 0; i < offers.size(); ++i)
+        QCOMPARE(offers.at(i).countdown()->secondsShown(), qint64(i + 9));
+
+    // Paused ones stand still while the others count on.
+    offers.at(0).pauseTime();
+    m_clock->advance(1000);
+    QCOMPARE(offers.at(0).countdown()->secondsShown(), qint64(9));
+    QCOMPARE(offers.at(1).countdown()->secondsShown(), qint64(9));
+
+    for (const KVTProductModel &product : std::as_const(offers))
+        product.stopTime();
+    QCOMPARE(m_clock->tickers(), 0);
+    offers.at(1).addTimer();
+    QCOMPARE(m_clock->tickers(), 1);
+}
+
+void TestCatalogue::aLateJoinerWaitsForItsFirstWholeSecond()
+{
+    StyledLabel early;
+    StyledLabel late;
+    const KVTProductModel first = offer(60 * 1000);
+    const KVTProductModel second = offer(60 * 1000);
+    first.setLabel(&early);
+    second.setLabel(&late);
+    first.addTimer();
+    m_clock->advance(700);
+    second.addTimer();
+
+    // The shared tick comes 300 ms after the second started: too soon to
+    // count a second for it.
+    m_clock->advance(300);
+    QCOMPARE(plain(&early), QStringLiteral("0 时 0 分 59 秒 "));
+    QVERIFY(late.text().isEmpty());
+    m_clock->advance(1000);
+    QCOMPARE(plain(&early), QStringLiteral("0 时 0 分 58 秒 "));
+    QCOMPARE(plain(&late), QStringLiteral("0 时 0 分 59 秒 "));
 }
 
 QTEST_MAIN(TestCatalogue)
