@@ -95,9 +95,16 @@ void SyncedTitleBar::followOffset(double offset)
     const Progress p = progressAt(offset, m_pages->viewport()->width());
     if (p.index >= m_buttons.size())
         return;
-    m_buttons.at(p.index)->adjust(1 - p.fraction);
-    if (p.index + 1 < m_buttons.size())
-        m_buttons.at(p.index + 1)->adjust(p.fraction);
+    // Scroll steps can skip the exact page edges: every title away from the
+    // two in view goes back to its idle look.
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        if (i == p.index)
+            m_buttons.at(i)->adjust(1 - p.fraction);
+        else if (i == p.index + 1)
+            m_buttons.at(i)->adjust(p.fraction);
+        else
+            m_buttons.at(i)->adjust(0);
+    }
 }
 
 void SyncedTitleBar::layoutButtons()

@@ -80,6 +80,13 @@ bool TapFocus::eventFilter(QObject *watched, QEvent *event)
         if (QWidget *w = asWidget(watched))
             dropClickFocus(w);
         break;
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+        // A tap ends keyboard navigation: focus given from now on (a sheet's
+        // first row, a field passed on) draws no keyboard focus look.
+        if (QWidget *w = asWidget(watched))
+            w->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        break;
     case QEvent::FocusIn: {
         // A field given focus by Tab, or by Qt passing on the focus of a
         // widget that went away, would select its whole text; on a phone a

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -82,6 +83,18 @@ void TapGuard::cancelPress()
             break;
     }
     cancelling = false;
+    // A drag that began on a field leaves focus where it was (no keyboard
+    // comes up on a phone for a drag).
+    QWidget *focus = QApplication::focusWidget();
+    if (guard->m_tookFocus && focus && guard->m_target
+        && (focus == guard->m_target || focus->isAncestorOf(guard->m_target))) {
+        QWidget *before = guard->m_focusBefore;
+        if (before && before->isVisible() && before->isEnabled())
+            before->setFocus(Qt::OtherFocusReason);
+        else
+            focus->clearFocus();
+    }
+    guard->m_tookFocus = false;
 }
 
 bool TapGuard::isCancelling()
@@ -126,6 +139,10 @@ bool TapGuard::pressed(QWidget *widget, QMouseEvent *event)
         return false;
     m_absorbing = false;
     m_target = widget;
+    m_tookFocus = m_mouseFocused && m_mouseFocused == QApplication::focusWidget()
+                  && (m_mouseFocused == widget || m_mouseFocused->isAncestorOf(widget));
+    m_focusBefore = m_tookFocus ? m_mouseFocusFrom : nullptr;
+    m_mouseFocused = nullptr;
     m_pressGlobal = event->globalPosition();
     m_pressTime = event->timestamp();
     m_pressing = true;
@@ -166,6 +183,21 @@ bool TapGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         break;
+    case QEvent::FocusOut:
+        if (QWidget *w = asWidget(watched))
+            m_focusOut = w;
+        return false;
+    case QEvent::FocusIn:
+        // Qt gives a field focus on the press itself, before this filter
+        // sees the press: remember where focus was in case it is a drag.
+        if (QWidget *w = asWidget(watched)) {
+            if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
+                m_mouseFocused = w;
+                m_mouseFocusFrom = m_focusOut;
+            }
+            m_focusOut = nullptr;
+        }
+        return false;
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:

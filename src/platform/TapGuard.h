@@ -52,6 +52,12 @@ private:
     void sendAway(QWidget *widget, const QMouseEvent *like);
 
     QPointer<QWidget> m_target;
+    // Focus a press gave a field, and where it was before.
+    QPointer<QWidget> m_focusOut;
+    QPointer<QWidget> m_mouseFocused;
+    QPointer<QWidget> m_mouseFocusFrom;
+    QPointer<QWidget> m_focusBefore;
+    bool m_tookFocus = false;
     QPointF m_pressGlobal;
     quint64 m_pressTime = 0;
     bool m_pressing = false;

@@ -167,6 +167,12 @@ private Q_SLOTS:
         s->first->setFocus(Qt::MouseFocusReason);
         GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), s->second);
+
+        // After Tab the window shows keyboard focus; the next tap ends that,
+        // so a sheet or alert opened by a tap shows no focused row.
+        QVERIFY(scene.window.testAttribute(Qt::WA_KeyboardFocusChange));
+        GuiFixture::tap(target, at);
+        QVERIFY(!scene.window.testAttribute(Qt::WA_KeyboardFocusChange));
     }
 
     // Focus passed on by Qt (the focused control went away) or by Tab

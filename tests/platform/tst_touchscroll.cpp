@@ -4,6 +4,8 @@
 #include "platform/RowListModel.h"
 #include "platform/TapGuard.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QListView>
 #include <QPointingDevice>
 #include <QPushButton>
@@ -155,6 +157,36 @@ private Q_SLOTS:
         QCOMPARE(clicked.count(), 1);
         GuiFixture::tap(button);
         QCOMPARE(pressed.count(), 1);
+    }
+
+    // A drag that starts on a field gives it no focus; a tap still does.
+    void aDragFromAFieldLeavesFocus()
+    {
+        PhoneScrolling::install();
+        QScrollArea area;
+        area.resize(300, 400);
+        area.setWidgetResizable(true);
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        auto *first = new QLineEdit;
+        auto *second = new QLineEdit;
+        layout->addWidget(first);
+        layout->addWidget(second);
+        layout->addSpacing(1000);
+        area.setWidget(content);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        GuiFixture::tap(first);
+        QCOMPARE(QApplication::focusWidget(), first);
+
+        const QPoint middle = second->rect().center();
+        GuiFixture::drag(second, middle, middle + QPoint(0, -120));
+        QTRY_VERIFY(scrollerAtRest(area.viewport()));
+        QVERIFY(area.verticalScrollBar()->value() > 0);
+        QCOMPARE(QApplication::focusWidget(), first);
+
+        GuiFixture::tap(second);
+        QCOMPARE(QApplication::focusWidget(), second);
     }
 
     void aPullFromAButtonRefreshes()

@@ -235,6 +235,14 @@ private Q_SLOTS:
         // Scrolling itself drives them.
         pages->horizontalScrollBar()->setValue(width / 4);
         QVERIFY(b1->red() > 0 && b1->red() < 127);
+        // A step that jumps past a page edge leaves no title half red.
+        auto *b2 = qobject_cast<KVTNewsButton *>(centre->labelsScrollView()->buttons().at(2));
+        centre->labelsScrollView()->followOffset(width * 1.5);
+        centre->labelsScrollView()->followOffset(width * 2.0);
+        QCOMPARE(b0->red(), 0);
+        QCOMPARE(b1->red(), 0);
+        QCOMPARE(b1->fontSize(), 16.0);
+        QCOMPARE(b2->red(), 255);
         pages->horizontalScrollBar()->setValue(0);
 
         // A sideways drag over the list turns the page; the tab follows.
