@@ -205,8 +205,12 @@ QWidget *KVTMIneViewController::buildMemberBlock(QWidget *parent)
     auto *levels = new QWidget(block);
     auto *levelRow = new QHBoxLayout(levels);
     levelRow->setContentsMargins(0, 0, 0, 0);
-    levelRow->setSpacing(10);
-    const QString small = QStringLiteral("color: white; font-size: 13px;");
+    // On the narrowest phone the logged-out line ("登录后查看会员等级" and the
+    // credit caption) fits only two sizes smaller and closer together.
+    const bool narrow = MainScreen::width() <= 320;
+    levelRow->setSpacing(narrow ? 6 : 10);
+    const QString small = narrow ? QStringLiteral("color: white; font-size: 11px;")
+                                 : QStringLiteral("color: white; font-size: 13px;");
     levelRow->addWidget(textLabel(QStringLiteral("gradesCaption"), small, levels));
     static_cast<QLabel *>(levelRow->itemAt(0)->widget())->setText(QStringLiteral("积分"));
     m_gradesLabel = textLabel(QStringLiteral("gradesLabel"), small, levels);

@@ -167,6 +167,7 @@ private Q_SLOTS:
         QTest::newRow("member") << "u1" << 375 << QStringList{"access_token", "userId", "phoneModel"} << "2";
         QTest::newRow("guest") << "" << 375 << QStringList{"access_token", "userId", "phoneModel"} << "2";
         QTest::newRow("member at 320") << "u1" << 320 << QStringList{"access_token", "userId", "phoneModel"} << "1";
+        QTest::newRow("guest at 320") << "" << 320 << QStringList{"access_token", "userId", "phoneModel"} << "1";
     }
 
     void formAndLabels()
@@ -196,6 +197,12 @@ private Q_SLOTS:
             QCOMPARE(mine->creditLevelLabel()->text(), QString("--"));
             QVERIFY(!mine->unReadMessageNum()->isVisible());
             QVERIFY(!mine->noticeImageView()->isVisible());
+            // The logged-out line is whole, also on the narrowest phone.
+            GuiFixture::settle();
+            for (const char *name : {"noLevelLabel", "creditCaption", "creditLevelLabel"}) {
+                const auto *label = mine->view()->findChild<QLabel *>(QString::fromLatin1(name));
+                QVERIFY2(label && label->width() >= label->sizeHint().width(), name);
+            }
         } else {
             QVERIFY(mine->nameAndPhoneNumView()->isVisible());
             QCOMPARE(mine->nameAndMobileLabel()->text(), QString("演示会员   138****8000"));
