@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 const QColor kText(53, 53, 53);
@@ -39,6 +40,32 @@ void paintWaterStripe(QPainter *painter, const QRect &rect)
         painter->fillPath(dash, color);
     }
     painter->restore();
+}
+
+// Word-wrapped text in whole lines within box; a text longer than the box
+// ends its last line in "…" (a long address on a narrow phone).
+void paintWholeLines(QPainter *painter, const QRect &box, const QString &text)
+{
+    const QFontMetrics metrics(painter->font());
+    const int lines = qMax(1, box.height() / metrics.lineSpacing());
+    QTextLayout layout(text, painter->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<QString> shown;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        if (shown.size() == lines - 1) {
+            shown << metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, box.width());
+            break;
+        }
+        shown << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    for (int i = 0; i < shown.size(); ++i)
+        painter->drawText(QRect(box.left(), box.top() + i * metrics.lineSpacing(), box.width(), metrics.lineSpacing()),
+                          Qt::AlignLeft | Qt::AlignTop, shown.at(i));
 }
 
 void paintChevron(QPainter *painter, const QRect &rect)
@@ -90,8 +117,10 @@ void KVTAddressMarkTableViewCell::paint(QPainter *painter, const QRect &rect) co
     if (!detailLabel.isEmpty()) {
         painter->setFont(systemFont(13));
         painter->setPen(kDetail);
-        const QRect detailRect(rect.left() + kInset, rect.top() + 36, textWidth, 34);
-        painter->drawText(detailRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, detailLabel);
+        // Above the airmail stripe and its margin.
+        const int top = rect.top() + 36;
+        const QRect detailRect(rect.left() + kInset, top, textWidth, qMin(34, rect.bottom() - 3 - 4 - top + 1));
+        paintWholeLines(painter, detailRect, detailLabel);
     }
     if (!noAddressLabelHidden) {
         auto doc = noAddressLabel.toDocument(systemFont(14), kText);
