@@ -134,17 +134,17 @@ else
 fi
 
 verdict=0
-if (( app_us * 100 <= bare_us * 150 )); then
-    echo "start-up time: within 1.5x of the bare window"
+if (( app_us * 100 <= bare_us * 125 )); then
+    echo "start-up time: within 1.25x of the bare window"
 else
-    echo "start-up time: NOT within 1.5x of the bare window"
+    echo "start-up time: NOT within 1.25x of the bare window"
     verdict=1
 fi
 if [ -n "$timer" ]; then
-    if (( app_kib * 100 <= bare_kib * 150 )); then
-        echo "peak memory: within 1.5x of the bare window"
+    if (( app_kib * 100 <= bare_kib * 125 )); then
+        echo "peak memory: within 1.25x of the bare window"
     else
-        echo "peak memory: NOT within 1.5x of the bare window"
+        echo "peak memory: NOT within 1.25x of the bare window"
         verdict=1
     fi
 fi

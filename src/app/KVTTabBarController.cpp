@@ -2,7 +2,6 @@
 
 #include "app/KVTNavigationController.h"
 #include "platform/AppWindow.h"
-#include "platform/NamedImage.h"
 #include "platform/Storyboard.h"
 
 namespace {
@@ -56,8 +55,8 @@ void KVTTabBarController::addChildVCWithController(Screen *controller, const QSt
         root->setTitle(title);
     TabBarItem item;
     item.title = title;
-    item.image = NamedImage::pixmap(norImageName);
-    item.selectedImage = NamedImage::pixmap(selectedImageName);
+    item.imageName = norImageName;
+    item.selectedImageName = selectedImageName;
     item.normalTitleColor = QColor(101, 101, 101);
     item.selectedTitleColor = QColor(255, 183, 28);
     item.titleFont.setPixelSize(13);

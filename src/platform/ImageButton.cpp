@@ -1,5 +1,7 @@
 #include "platform/ImageButton.h"
 
+#include "platform/NamedImage.h"
+
 #include <QPainter>
 
 ImageButton::ImageButton(QWidget *parent)
@@ -10,10 +12,38 @@ ImageButton::ImageButton(QWidget *parent)
 
 void ImageButton::setImage(const QPixmap &normal, const QPixmap &highlighted)
 {
+    m_imageName.clear();
+    m_highlightedName.clear();
     m_image = normal;
     m_imageHighlighted = highlighted;
     updateGeometry();
     update();
+}
+
+void ImageButton::setImageNames(const QString &normal, const QString &highlighted)
+{
+    m_image = QPixmap();
+    m_imageHighlighted = QPixmap();
+    m_imageName = normal;
+    m_highlightedName = highlighted;
+    updateGeometry();
+    update();
+}
+
+void ImageButton::resolveImage() const
+{
+    if (m_imageName.isEmpty())
+        return;
+    m_image = NamedImage::pixmap(m_imageName);
+    m_imageName.clear();
+}
+
+void ImageButton::resolveHighlighted() const
+{
+    if (m_highlightedName.isEmpty())
+        return;
+    m_imageHighlighted = NamedImage::pixmap(m_highlightedName);
+    m_highlightedName.clear();
 }
 
 void ImageButton::setBackgroundImage(const QPixmap &normal, const QPixmap &highlighted)
@@ -42,6 +72,7 @@ void ImageButton::setDisabledBackgroundImage(const QPixmap &disabled)
 
 QSize ImageButton::sizeHint() const
 {
+    resolveImage();
     QSize s(0, 0);
     if (!m_image.isNull())
         s = s.expandedTo(m_image.deviceIndependentSize().toSize());
@@ -62,9 +93,12 @@ QSize ImageButton::sizeHint() const
 
 void ImageButton::paintEvent(QPaintEvent *)
 {
+    const bool down = isDown();
+    resolveImage();
+    if (down)
+        resolveHighlighted();
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const bool down = isDown();
     const QPixmap &bg = !isEnabled() && !m_backgroundDisabled.isNull()    ? m_backgroundDisabled
                         : down && !m_backgroundHighlighted.isNull() ? m_backgroundHighlighted
                                                                     : m_background;
@@ -91,6 +125,7 @@ void ImageButton::paintEvent(QPaintEvent *)
 // image stays centred in it.
 QRect ImageButton::imageRect() const
 {
+    resolveImage();
     if (m_image.isNull())
         return {};
     const QSize s = m_image.deviceIndependentSize().toSize();
@@ -103,6 +138,7 @@ QRect ImageButton::imageRect() const
 
 QRect ImageButton::titleRect() const
 {
+    resolveImage();
     if (!isTitleShown())
         return {};
     const QSize t = fontMetrics().size(Qt::TextSingleLine, text());

@@ -14,13 +14,16 @@ public:
     explicit ImageButton(QWidget *parent = nullptr);
 
     void setImage(const QPixmap &normal, const QPixmap &highlighted = {});
+    // Named images drawn only when first needed: a hidden button or a
+    // pressed form costs nothing at start-up.
+    void setImageNames(const QString &normal, const QString &highlighted = {});
     void setBackgroundImage(const QPixmap &normal, const QPixmap &highlighted = {});
     // The background while the button is disabled; none keeps the normal one.
     void setDisabledBackgroundImage(const QPixmap &disabled);
     // An image that carries its own caption hides the title while it is set.
     void setTitleHiddenByImage(bool hidden) { m_titleHiddenByImage = hidden; update(); }
-    bool isTitleShown() const { return !text().isEmpty() && !(m_titleHiddenByImage && !m_image.isNull()); }
-    const QPixmap &image() const { return m_image; }
+    bool isTitleShown() const { resolveImage(); return !text().isEmpty() && !(m_titleHiddenByImage && !m_image.isNull()); }
+    const QPixmap &image() const { resolveImage(); return m_image; }
     const QPixmap &backgroundImage() const { return m_background; }
     const QPixmap &disabledBackgroundImage() const { return m_backgroundDisabled; }
     // Moves the image inside the button (positive left pushes it right).
@@ -43,7 +46,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap m_image, m_imageHighlighted;
+    void resolveImage() const;
+    void resolveHighlighted() const;
+
+    mutable QPixmap m_image, m_imageHighlighted;
+    mutable QString m_imageName, m_highlightedName;
     QPixmap m_background, m_backgroundHighlighted, m_backgroundDisabled;
     bool m_titleHiddenByImage = false;
     QMargins m_imageInsets;

@@ -8,6 +8,7 @@
 #include <QPixmapCache>
 #include <QSet>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 namespace {
 QString pathOf(const QString &name)
@@ -16,6 +17,28 @@ QString pathOf(const QString &name)
         const QString path = QStringLiteral(":/images/") + name + QLatin1String(ext);
         if (QFile::exists(path))
             return path;
+    }
+    return {};
+}
+
+// The size a picture declares in its root element's plain width and
+// height, read without parsing the whole drawing; invalid when the root
+// says it another way (units, a view box alone), which the renderer reads.
+QSize svgRootSize(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() != QLatin1String("svg"))
+            return {};
+        bool okW = false, okH = false;
+        const int w = xml.attributes().value(QLatin1String("width")).toInt(&okW);
+        const int h = xml.attributes().value(QLatin1String("height")).toInt(&okH);
+        return okW && okH && w > 0 && h > 0 ? QSize(w, h) : QSize();
     }
     return {};
 }
@@ -31,8 +54,10 @@ QSize NamedImage::pointSize(const QString &name)
     const QString path = pathOf(name);
     if (path.isEmpty())
         return {};
-    if (path.endsWith(QLatin1String(".svg")))
-        return QSvgRenderer(path).defaultSize();
+    if (path.endsWith(QLatin1String(".svg"))) {
+        const QSize size = svgRootSize(path);
+        return size.isValid() ? size : QSvgRenderer(path).defaultSize();
+    }
     return QImageReader(path).size();
 }
 

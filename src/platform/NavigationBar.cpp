@@ -41,7 +41,9 @@ void NavigationBar::updateTitleText()
 {
     // A title wider than its room ends in an ellipsis; a centred label
     // would cut it at both ends.
-    const int room = m_titleLabel->width();
+    // A title view replaces the label: no text layout for a label not
+    // drawn (setting the view back to none lays the title out again).
+    const int room = m_titleView ? 0 : m_titleLabel->width();
     m_titleLabel->setText(room > 0 ? m_titleLabel->fontMetrics().elidedText(m_title, Qt::ElideRight, room) : m_title);
     // Tool tips read markup on their own; a title is text.
     m_titleLabel->setToolTip(m_titleLabel->text() == m_title ? QString() : Qt::convertFromPlainText(m_title));

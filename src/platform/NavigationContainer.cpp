@@ -149,8 +149,9 @@ void NavigationContainer::updateBar()
     if (!top)
         return;
     m_topConnection = connect(top, &Screen::navigationItemChanged, this, &NavigationContainer::updateBar);
-    m_bar->setTitle(top->title());
+    // The view first: a title behind a title view needs no layout.
     m_bar->setTitleView(top->titleView());
+    m_bar->setTitle(top->title());
     QWidget *left = top->leftBarItem();
     if (!left && m_stack.size() > 1) {
         // A screen without its own left item gets a plain back button.

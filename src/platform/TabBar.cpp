@@ -1,5 +1,7 @@
 #include "platform/TabBar.h"
 
+#include "platform/NamedImage.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,6 +16,21 @@ void TabBar::addItem(const TabBarItem &item)
 {
     m_items << item;
     update();
+}
+
+void TabBar::resolveImages(int index, bool normal, bool selected) const
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    TabBarItem &it = m_items[index];
+    if (normal && !it.imageName.isEmpty()) {
+        it.image = NamedImage::pixmap(it.imageName);
+        it.imageName.clear();
+    }
+    if (selected && !it.selectedImageName.isEmpty()) {
+        it.selectedImage = NamedImage::pixmap(it.selectedImageName);
+        it.selectedImageName.clear();
+    }
 }
 
 void TabBar::setCurrentIndex(int index)
@@ -44,6 +61,9 @@ void TabBar::paintEvent(QPaintEvent *)
     p.fillRect(rect(), QColor(250, 250, 250));
     p.fillRect(0, 0, width(), 1, QColor(0, 0, 0, 40));
     for (int i = 0; i < m_items.size(); ++i) {
+        resolveImages(i, i != m_current, i == m_current);
+        if (i == m_current && m_items.at(i).selectedImage.isNull())
+            resolveImages(i, true, false);
         const TabBarItem &it = m_items.at(i);
         const QRect r = itemRect(i);
         const QPixmap &img = (i == m_current && !it.selectedImage.isNull()) ? it.selectedImage : it.image;

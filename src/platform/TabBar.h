@@ -11,6 +11,10 @@ struct TabBarItem
     QString title;
     QPixmap image;
     QPixmap selectedImage;
+    // Named images stand for the two above and are drawn when first needed:
+    // tabs not selected at start draw no selected form.
+    QString imageName;
+    QString selectedImageName;
     QColor normalTitleColor{101, 101, 101};
     QColor selectedTitleColor{255, 183, 28};
     QFont titleFont;
@@ -28,8 +32,8 @@ public:
 
     int count() const { return int(m_items.size()); }
     void addItem(const TabBarItem &item);
-    TabBarItem &item(int index) { return m_items[index]; }
-    const TabBarItem &item(int index) const { return m_items[index]; }
+    TabBarItem &item(int index) { resolveImages(index, true, true); return m_items[index]; }
+    const TabBarItem &item(int index) const { resolveImages(index, true, true); return m_items[index]; }
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int index);
     // The rectangle of one item, for taps in tests and hit testing.
@@ -46,6 +50,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QList<TabBarItem> m_items;
+    void resolveImages(int index, bool normal, bool selected) const;
+
+    mutable QList<TabBarItem> m_items;
     int m_current = -1;
 };

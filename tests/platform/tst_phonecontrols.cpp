@@ -2,6 +2,7 @@
 #include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/ImageButton.h"
+#include "platform/NamedImage.h"
 #include "platform/Screen.h"
 #include "platform/SwitchButton.h"
 #include "platform/WheelPicker.h"
@@ -301,6 +302,36 @@ private Q_SLOTS:
         static_cast<QWidget *>(sheet.data())->close();
         QVERIFY(GuiFixture::waitFor([&] { return !sheet; }));
         QCOMPARE(rows.count() + cancels.count(), 0);
+    }
+
+    // Pictures given by name are drawn when first needed, and the button
+    // then looks and measures exactly as with the pictures given at once.
+    void namedImagesMatchGivenImages_data()
+    {
+        QTest::addColumn<bool>("down");
+        QTest::newRow("normal") << false;
+        QTest::newRow("pressed") << true;
+    }
+
+    void namedImagesMatchGivenImages()
+    {
+        QFETCH(bool, down);
+        const QString normal = QStringLiteral("newsMore"), highlighted = QStringLiteral("home@2_21");
+        ::ImageButton given, named;
+        given.setImage(NamedImage::pixmap(normal), NamedImage::pixmap(highlighted));
+        named.setImageNames(normal, highlighted);
+        QCOMPARE(named.sizeHint(), given.sizeHint());
+        for (::ImageButton *button : {&given, &named}) {
+            button->resize(60, 40);
+            button->setDown(down);
+        }
+        QCOMPARE(named.grab().toImage(), given.grab().toImage());
+        QCOMPARE(named.image().toImage(), given.image().toImage());
+        // A picture given later replaces the names still waiting.
+        ::ImageButton replaced;
+        replaced.setImageNames(normal, highlighted);
+        replaced.setImage(NamedImage::pixmap(highlighted));
+        QCOMPARE(replaced.image().toImage(), NamedImage::pixmap(highlighted).toImage());
     }
 };
 

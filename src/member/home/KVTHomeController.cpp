@@ -106,7 +106,7 @@ QWidget *KVTHomeController::loadView()
     m_signBtn = new ImageButton(root);
     m_signBtn->setObjectName(QStringLiteral("signBtn"));
     m_signBtn->setFocusPolicy(Qt::NoFocus);
-    m_signBtn->setImage(NamedImage::pixmap(QStringLiteral("homeSignIn")));
+    m_signBtn->setImageNames(QStringLiteral("homeSignIn"));
     m_signBtn->setFixedSize(NamedImage::pointSize(QStringLiteral("homeSignIn")).expandedTo(QSize(44, 44)));
     m_signOpacity = new QGraphicsOpacityEffect(m_signBtn);
     m_signOpacity->setOpacity(1);

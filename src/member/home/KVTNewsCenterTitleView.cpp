@@ -13,7 +13,7 @@ KVTNewsCenterTitleView::KVTNewsCenterTitleView(QWidget *parent)
     setFixedHeight(kHeight);
     m_moreBtn->setObjectName(QStringLiteral("MoreBtn"));
     m_moreBtn->setFocusPolicy(Qt::NoFocus);
-    m_moreBtn->setImage(NamedImage::pixmap(QStringLiteral("newsMore")), NamedImage::pixmap(QStringLiteral("home@2_21")));
+    m_moreBtn->setImageNames(QStringLiteral("newsMore"), QStringLiteral("home@2_21"));
     m_moreBtn->setFixedSize(60, kHeight);
     connect(m_moreBtn, &QAbstractButton::clicked, this, &KVTNewsCenterTitleView::moreBtnClick);
 }
