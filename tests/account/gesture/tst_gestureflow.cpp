@@ -9,25 +9,23 @@
 #include "app/AppDelegate.h"
 #include "app/KVTTabBarController.h"
 #include "FakeService.h"
+#include "GestureSession.h"
 #include "GuiFixture.h"
 #include "platform/AppWindow.h"
-#include "platform/DelayedStep.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/NavigationContainer.h"
 #include "platform/SwitchButton.h"
 #include "service/AppConfig.h"
 #include "service/KVTMD5.h"
 #include "service/KVTSetting.h"
-#include "service/KVTUserModel.h"
 
-#include <QDir>
 #include <QJsonObject>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
-const QString kUid = QStringLiteral("u1001");
+const QString kUid = GestureSession::uid();
 
 void drawOn(GestureViewController *screen, const QString &tags)
 {
@@ -63,27 +61,12 @@ class TestGestureFlow : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_service.isListening());
-        m_service.useAsServiceBase();
-        DelayedStep::setDelayOverrideForTesting(0);
-    }
+    void initTestCase() { QVERIFY(GestureSession::start(m_service)); }
 
     void init()
     {
-        m_service.reset();
-        QDir(AppConfig::shared().documentsDir()).removeRecursively();
-        AppConfig::shared().userDefaults()->clear();
-        KVTUserModel::resetSharedForTesting();
-        KVTUserModel *session = KVTUserModel::sharedUserModel();
-        session->setUid(kUid);
-        session->setAccess_token("stored-token");
-        KVTUserModel::saveModel(session);
-        KVTSetting setting;
-        setting.user().uid = kUid;
-        setting.user().mobile = "13800138000";
-        setting.save();
+        GestureSession::reset(m_service);
+        GestureSession::storeMember(QString(), false);
     }
 
     // Settings page: switch on, confirm, draw twice; the page shows it on.

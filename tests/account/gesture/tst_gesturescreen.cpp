@@ -1,5 +1,6 @@
 #include "account/gesture/GesturePatternDigest.h"
 #include "FakeService.h"
+#include "GestureSession.h"
 #include "GuiFixture.h"
 #include "account/gesture/GestureViewController.h"
 #include "account/gesture/PCCircle.h"
@@ -13,7 +14,6 @@
 #include "app/KVTNavigationController.h"
 #include "app/KVTTabBarController.h"
 #include "platform/AppWindow.h"
-#include "platform/DelayedStep.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Toast.h"
@@ -31,7 +31,7 @@
 #include <QTest>
 
 namespace {
-const QString kUid = QStringLiteral("u1001");
+const QString kUid = GestureSession::uid();
 const QString kPattern = QStringLiteral("14789");
 
 void drawOn(GestureViewController *screen, const QString &tags)
@@ -65,16 +65,6 @@ class TestGestureScreen : public QObject
 
     FakeService m_service;
 
-    void storeMember(const QString &pattern, bool lockOn, const QString &mobile = QStringLiteral("13800138000"))
-    {
-        KVTSetting setting;
-        setting.user().uid = kUid;
-        setting.user().mobile = mobile;
-        setting.setGesturePassword(pattern.isEmpty() ? QString() : GesturePatternDigest::digest(pattern));
-        setting.setIsOpenGesture(lockOn);
-        setting.save();
-    }
-
     GestureViewController *present(GuiFixture &f, int type, const QString &fromWhere = QString())
     {
         auto *screen = new GestureViewController;
@@ -86,25 +76,12 @@ class TestGestureScreen : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_service.isListening());
-        m_service.useAsServiceBase();
-        DelayedStep::setDelayOverrideForTesting(0);
-    }
+    void initTestCase() { QVERIFY(GestureSession::start(m_service)); }
 
     void init()
     {
-        m_service.reset();
-        QDir(AppConfig::shared().documentsDir()).removeRecursively();
-        AppConfig::shared().userDefaults()->clear();
-        KVTUserModel::resetSharedForTesting();
-        KVTUserModel *session = KVTUserModel::sharedUserModel();
-        session->setUid(kUid);
-        session->setAccess_token(QStringLiteral("stored-token"));
-        session->setDevice_token(QStringLiteral("dev"));
-        KVTUserModel::saveModel(session);
-        storeMember(kPattern, true);
+        GestureSession::reset(m_service, QStringLiteral("dev"));
+        GestureSession::storeMember(kPattern, true);
     }
 
     void cleanup()
@@ -249,7 +226,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, mobile);
         QFETCH(QString, shown);
-        storeMember(kPattern, true, mobile);
+        GestureSession::storeMember(kPattern, true, mobile);
         GuiFixture f;
         GestureViewController *screen = present(f, GestureViewController::Unlock, "fromBackGround");
         QCOMPARE(screen->nameLabel->text(), shown);
@@ -278,7 +255,7 @@ private Q_SLOTS:
         QFETCH(QString, fromWhere);
         QFETCH(bool, fromConfirm);
         QFETCH(QString, next);
-        storeMember(QString(), false);
+        GestureSession::storeMember(QString(), false);
         AppDelegate delegate;
         delegate.setIsExist(false);
         GuiFixture f;
@@ -354,7 +331,7 @@ private Q_SLOTS:
         QFETCH(bool, backShown);
         QFETCH(bool, skipShown);
         QFETCH(QString, next);
-        storeMember(QString(), true);
+        GestureSession::storeMember(QString(), true);
         GuiFixture f;
         GestureViewController *screen = present(f, GestureViewController::Set, fromWhere);
         QCOMPARE(!screen->backBtn->isHidden(), backShown);
