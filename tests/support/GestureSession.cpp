@@ -2,11 +2,17 @@
 
 #include "AccountSession.h"
 #include "FakeService.h"
+#include "GuiFixture.h"
 #include "account/gesture/GesturePatternDigest.h"
+#include "account/gesture/GestureViewController.h"
+#include "account/gesture/PCCircle.h"
+#include "account/gesture/PCCircleView.h"
 #include "platform/DelayedStep.h"
 #include "service/AppConfig.h"
 #include "service/KVTSetting.h"
 
+#include <QPointer>
+#include <QRectF>
 #include <QSettings>
 
 const QString &GestureSession::uid()
@@ -39,4 +45,18 @@ void GestureSession::storeMember(const QString &pattern, bool lockOn, const QStr
     setting.setGesturePassword(pattern.isEmpty() ? QString() : GesturePatternDigest::digest(pattern));
     setting.setIsOpenGesture(lockOn);
     setting.save();
+}
+
+void GestureSession::drawOn(GestureViewController *screen, const QString &tags)
+{
+    PCCircleView *grid = screen->lockView;
+    const auto centre = [grid](QChar c) { return QRectF(grid->circles().at(c.digitValue() - 1)->geometry()).center(); };
+    grid->touchesBegan(centre(tags.at(0)));
+    for (qsizetype i = 1; i < tags.size(); ++i)
+        grid->touchesMoved(centre(tags.at(i)));
+    // The grid may go with its screen while it reports.
+    QPointer<PCCircleView> alive(grid);
+    grid->touchesEnded();
+    if (alive)
+        GuiFixture::settle(); // the delayed reset, cut to nothing
 }

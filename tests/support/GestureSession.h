@@ -3,6 +3,7 @@
 #include <QString>
 
 class FakeService;
+class GestureViewController;
 
 // The start of each gesture-lock test: the fake service as the service
 // base, delayed steps at once, and member uid() logged in anew.
@@ -18,4 +19,7 @@ public:
     // empty pattern) and the lock on or off.
     static void storeMember(const QString &pattern, bool lockOn,
                             const QString &mobile = QStringLiteral("13800138000"));
+    // Draws the pattern through the grid's dots, tags "1" to "9", and lets
+    // the screen's answer play out.
+    static void drawOn(GestureViewController *screen, const QString &tags);
 };

@@ -3,8 +3,6 @@
 #include "account/gesture/GesturePatternDigest.h"
 #include "account/gesture/GestureViewController.h"
 #include "account/gesture/KVTGesturePassWordController.h"
-#include "account/gesture/PCCircle.h"
-#include "account/gesture/PCCircleView.h"
 #include "account/password/KVTConfirmPasswordController.h"
 #include "app/AppDelegate.h"
 #include "app/KVTTabBarController.h"
@@ -20,23 +18,11 @@
 #include "service/KVTSetting.h"
 
 #include <QJsonObject>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
 const QString kUid = GestureSession::uid();
-
-void drawOn(GestureViewController *screen, const QString &tags)
-{
-    PCCircleView *grid = screen->lockView;
-    const auto centre = [grid](QChar c) { return QRectF(grid->circles().at(c.digitValue() - 1)->geometry()).center(); };
-    grid->touchesBegan(centre(tags.at(0)));
-    for (qsizetype i = 1; i < tags.size(); ++i)
-        grid->touchesMoved(centre(tags.at(i)));
-    grid->touchesEnded();
-    GuiFixture::settle();
-}
 
 GestureViewController *presentedGesture(AppWindow *window)
 {
@@ -89,8 +75,8 @@ private Q_SLOTS:
         QCOMPARE(gesture->type(), int(GestureViewController::Set));
         QCOMPARE(gesture->fromWhere(), QString("setting"));
         QVERIFY(gesture->rightBtn->isHidden()); // no skip from the settings
-        drawOn(gesture, "1478");
-        drawOn(gesture, "1478");
+        GestureSession::drawOn(gesture, "1478");
+        GestureSession::drawOn(gesture, "1478");
         QVERIFY(GuiFixture::waitFor([&] { return !presentedGesture(f.window()); }));
         QCOMPARE(f.topScreen(), page);
         QVERIFY(page->gesturePassWordSwich->isOn());
@@ -138,16 +124,16 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitFor([&] { return presentedGesture(f.window()); }));
         GestureViewController *set = presentedGesture(f.window());
         QVERIFY(set->fromConfirm());
-        drawOn(set, "9632");
-        drawOn(set, "9632");
+        GestureSession::drawOn(set, "9632");
+        GestureSession::drawOn(set, "9632");
         QVERIFY(GuiFixture::waitFor([&] {
             GestureViewController *top = presentedGesture(f.window());
             return top && top != set && top->type() == GestureViewController::Unlock;
         }));
         GestureViewController *unlock = presentedGesture(f.window());
-        drawOn(unlock, "1235"); // the old gesture no longer opens
+        GestureSession::drawOn(unlock, "1235"); // the old gesture no longer opens
         QCOMPARE(presentedGesture(f.window()), unlock);
-        drawOn(unlock, "9632");
+        GestureSession::drawOn(unlock, "9632");
         QVERIFY(GuiFixture::waitFor([&] { return qobject_cast<KVTTabBarController *>(f.window()->rootViewController()); }));
         QCOMPARE(f.window()->topPresentedViewController(), f.window()->rootViewController());
         QVERIFY(delegate.isExist());
