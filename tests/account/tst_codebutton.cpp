@@ -2,7 +2,7 @@
 #include "account/register/KVTActivateStep2Controller.h"
 #include "account/register/KVTRegisterAndActivateController.h"
 #include "account/register/KVTRegisterController.h"
-#include "AccountSession.h"
+#include "CodeScreenSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "ManualTicker.h"
@@ -66,19 +66,8 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_service.isListening());
-        m_service.useAsServiceBase();
-        ManualTicker::install();
-    }
-
-    void init()
-    {
-        m_service.reset();
-        ManualTicker::all().clear();
-        AccountSession::resetLoggedOut();
-    }
+    void initTestCase() { QVERIFY(CodeScreenSession::start(m_service)); }
+    void init() { CodeScreenSession::reset(m_service); }
 
     void focusGoesNowhereNew_data()
     {

@@ -36,22 +36,17 @@ const QList<FormChecks::Check> kPasswordChecks{
 } // namespace
 
 KVTFindPasswordStep2Controller::KVTFindPasswordStep2Controller(QObject *parent)
-    : KVTBaseViewController(parent)
+    : AccountCodeScreen(parent)
 {
     setTitle(QStringLiteral("找回密码"));
 }
 
 void KVTFindPasswordStep2Controller::viewDidLoad()
 {
-    KVTBaseViewController::viewDidLoad();
+    AccountCodeScreen::viewDidLoad();
     QWidget *v = view();
     auto *layout = FormRow::column(v);
-
-    const FormRow::CodeRow code = FormRow::codeRow(v, this);
-    authCodeTextF = code.field;
-    getAuthCodeBtn = code.button;
-    m_countdown = code.countdown;
-    layout->addWidget(code.row);
+    addCodeRow(layout);
 
     passwordTextF = FormRow::passwordField(v, QStringLiteral("passwordTextF"), QStringLiteral("请输入新密码"), this);
     layout->addWidget(FormRow::make(v, passwordTextF));
@@ -60,7 +55,6 @@ void KVTFindPasswordStep2Controller::viewDidLoad()
     layout->addWidget(FormRow::make(v, confirmPasswordTextF));
 
     nextBtn = FormRow::submitButton(v, layout, QStringLiteral("完 成"));
-    connect(getAuthCodeBtn, &ImageButton::clicked, this, &KVTFindPasswordStep2Controller::getAuthCodeClick);
     connect(nextBtn, &QPushButton::clicked, this, &KVTFindPasswordStep2Controller::nextStepBtnClick);
 }
 
@@ -91,16 +85,6 @@ void KVTFindPasswordStep2Controller::registerAuthCodeNetwork()
         .add(QStringLiteral("business"), QStringLiteral("forgot"))
         .add(QStringLiteral("mobile"), m_mobile);
     VerificationCodeRequest::send(this, m_countdown, form);
-}
-
-void KVTFindPasswordStep2Controller::timeFireMethod()
-{
-    m_countdown->timeFireMethod();
-}
-
-void KVTFindPasswordStep2Controller::SetVerifiCodeButtonWhenReGet()
-{
-    m_countdown->SetVerifiCodeButtonWhenReGet();
 }
 
 void KVTFindPasswordStep2Controller::nextStepBtnClick()

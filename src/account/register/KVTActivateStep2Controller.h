@@ -1,20 +1,15 @@
 #pragma once
 
-#include "ui/KVTBaseViewController.h"
-#include "ui/RequestGuard.h"
+#include "account/register/SignUpCodeScreen.h"
 
 #include <QPointer>
 
-class AgreementRow;
-class ImageButton;
-class QLineEdit;
 class QPushButton;
-class VerificationCodeCountdown;
 
 // Member-card activation, step 2: the mobile and an SMS code, then on to
 // setting a password. `index` is the card-type text and `IDNum` the
 // document number handed on by step 1.
-class KVTActivateStep2Controller : public KVTBaseViewController
+class KVTActivateStep2Controller : public SignUpCodeScreen
 {
     Q_OBJECT
     Q_PROPERTY(QString index READ index WRITE setIndex)
@@ -27,23 +22,11 @@ public:
     void setIndex(const QString &value) { m_index = value; }
     QString IDNum() const { return m_IDNum; }
     void setIDNum(const QString &value) { m_IDNum = value; }
-    bool isAgree() const { return m_isAgree; }
-    VerificationCodeCountdown *countdown() const { return m_countdown; }
 
-    QPointer<QLineEdit> phoneTextF;
-    QPointer<QLineEdit> authCodeTextF;
-    QPointer<ImageButton> getAuthCodeBtn;
     QPointer<QPushButton> nextBtn;
-    QPointer<AgreementRow> agreementRow;
-    QPointer<ImageButton> agreeImg;
-    QPointer<QPushButton> agreementBtn;
 
-    void agreeBtnClick();
-    void agreementBtnClick();
-    void getAuthCodeClick();
-    void registerAuthCodeNetwork();
-    void timeFireMethod();
-    void SetVerifiCodeButtonWhenReGet();
+    void agreementBtnClick() override;
+    void registerAuthCodeNetwork() override;
     void nextStepBtnClick();
 
 protected:
@@ -54,8 +37,5 @@ private:
 
     QString m_index;
     QString m_IDNum;
-    bool m_isAgree = false;
-    VerificationCodeCountdown *m_countdown = nullptr;
-    RequestGuard m_request{this};
     RequestGuard m_codeRequest{this};
 };

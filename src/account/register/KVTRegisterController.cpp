@@ -5,8 +5,6 @@
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
-#include "ui/AgreementRow.h"
-#include "ui/FormChecks.h"
 #include "ui/FormRow.h"
 #include "ui/STAlertView.h"
 #include "ui/VerificationCodeCountdown.h"
@@ -25,7 +23,7 @@ using FormRow::typed;
 } // namespace
 
 KVTRegisterController::KVTRegisterController(QObject *parent)
-    : KVTBaseViewController(parent)
+    : SignUpCodeScreen(parent)
 {
 }
 
@@ -36,48 +34,24 @@ int KVTRegisterController::seconds() const
 
 void KVTRegisterController::viewDidLoad()
 {
-    KVTBaseViewController::viewDidLoad();
+    SignUpCodeScreen::viewDidLoad();
     QWidget *v = view();
     v->setAutoFillBackground(true);
     auto *layout = FormRow::column(v);
-
-    phoneTextF = FormRow::field(v, QStringLiteral("phoneTextF"), QStringLiteral("请输入手机号码"));
-    layout->addWidget(FormRow::make(v, phoneTextF));
-
-    const FormRow::CodeRow code = FormRow::codeRow(v, this);
-    authCodeTextF = code.field;
-    getAuthCodeBtn = code.button;
-    m_countdown = code.countdown;
-    layout->addWidget(code.row);
-
+    addMobileAndCodeRows(layout);
     inviteTextF = FormRow::field(v, QStringLiteral("inviteTextF"), QStringLiteral("邀请码（选填）"));
     layout->addWidget(FormRow::make(v, inviteTextF));
-
-    agreementRow = new AgreementRow(v);
-    agreeImg = agreementRow->tick();
-    agreementBtn = agreementRow->link();
-    layout->addWidget(agreementRow);
-
+    addAgreementRow(layout);
     nextBtn = FormRow::submitButton(v, layout, QStringLiteral("下一步"));
-
-    connect(getAuthCodeBtn, &ImageButton::clicked, this, &KVTRegisterController::getAuthCodeClick);
-    connect(agreeImg, &ImageButton::clicked, this, &KVTRegisterController::agreeBtnClick);
-    connect(agreementBtn, &QPushButton::clicked, this, &KVTRegisterController::agreementBtnClick);
     connect(nextBtn, &QPushButton::clicked, this, &KVTRegisterController::nextStepBtnClick);
 }
 
 void KVTRegisterController::viewDidDisappear(bool animated)
 {
-    KVTBaseViewController::viewDidDisappear(animated);
+    SignUpCodeScreen::viewDidDisappear(animated);
     // A code asked for before leaving no longer counts.
     if (m_countdown)
         m_countdown->stop();
-}
-
-void KVTRegisterController::agreeBtnClick()
-{
-    m_isAgree = !m_isAgree;
-    agreementRow->setAgreed(m_isAgree);
 }
 
 void KVTRegisterController::agreementBtnClick()
@@ -103,17 +77,6 @@ void KVTRegisterController::agreementBtnClick()
         this);
 }
 
-void KVTRegisterController::getAuthCodeClick()
-{
-    const QString mobile = phoneTextF->text();
-    const QString failure = FormChecks::mobileFailure(mobile);
-    if (!failure.isNull()) {
-        makeToastTip(failure);
-        return;
-    }
-    registerAuthCodeNetwork();
-}
-
 void KVTRegisterController::registerAuthCodeNetwork()
 {
     // A disabled button takes no taps; this also covers a call from code.
@@ -129,16 +92,6 @@ void KVTRegisterController::registerAuthCodeNetwork()
         showGoToActivateAlert(message);
         return true;
     });
-}
-
-void KVTRegisterController::timeFireMethod()
-{
-    m_countdown->timeFireMethod();
-}
-
-void KVTRegisterController::SetVerifiCodeButtonWhenReGet()
-{
-    m_countdown->SetVerifiCodeButtonWhenReGet();
 }
 
 void KVTRegisterController::showGoToActivateAlert(const QString &message)
@@ -164,7 +117,7 @@ void KVTRegisterController::nextStepBtnClick()
         makeToastTip(QStringLiteral("验证码不允许为空"));
         return;
     }
-    if (!m_isAgree) {
+    if (!isAgree()) {
         makeToastTip(QStringLiteral("请阅读并同意《卡维拓会员服务协议》!"));
         return;
     }
@@ -177,25 +130,11 @@ void KVTRegisterController::RegisterNetWork()
     form.add(QStringLiteral("mobile"), typed(phoneTextF))
         .add(QStringLiteral("phoneCode"), typed(authCodeTextF))
         .add(QStringLiteral("inviteCode"), typed(inviteTextF));
-    m_request.begin();
-    KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(QStringLiteral("firstRegister")), form,
-        [this](const QJsonObject &answer) {
-            m_request.end();
-            const qint64 code = KVTExtension::errorCode(answer);
-            if (code == 0) {
-                if (auto *d = m_delegate.get())
-                    d->KVTRegisterControllerClickNextBtn(this, typed(inviteTextF), typed(phoneTextF),
-                                                         typed(authCodeTextF));
-            } else if (code == 2) {
-                showGoToActivateAlert(KVTExtension::errorMessage(answer));
-            } else {
-                makeToastTip(KVTExtension::errorMessage(answer));
-            }
+    sendStep(
+        QStringLiteral("firstRegister"), form,
+        [this] {
+            if (auto *d = m_delegate.get())
+                d->KVTRegisterControllerClickNextBtn(this, typed(inviteTextF), typed(phoneTextF), typed(authCodeTextF));
         },
-        [this](const RequestError &) {
-            m_request.end();
-            makeToastTip(kNetworkDown);
-        },
-        this);
+        [this](const QString &message) { showGoToActivateAlert(message); });
 }

@@ -2,22 +2,16 @@
 
 #include "account/register/KVTRegisterControllerDelegate.h"
 #include "platform/WeakDelegate.h"
-#include "ui/KVTBaseViewController.h"
-#include "ui/RequestGuard.h"
+#include "account/register/SignUpCodeScreen.h"
 
 #include <QPointer>
 
-class AgreementRow;
-class ImageButton;
-class NamedImageView;
-class QLineEdit;
 class QPushButton;
-class VerificationCodeCountdown;
 
 // Registration, the first segment of the registration and activation
 // container: mobile, SMS code, optional invitation code and the agreement
 // tick. Reports to the container, which decides where the flow goes.
-class KVTRegisterController : public KVTBaseViewController
+class KVTRegisterController : public SignUpCodeScreen
 {
     Q_OBJECT
 public:
@@ -27,25 +21,13 @@ public:
     void setDelegate(KVTRegisterControllerDelegate *delegate) { m_delegate.set(delegate); }
     KVTRegisterControllerDelegate *delegate() const { return m_delegate.get(); }
 
-    bool isAgree() const { return m_isAgree; }
     int seconds() const;
-    VerificationCodeCountdown *countdown() const { return m_countdown; }
 
-    QPointer<QLineEdit> phoneTextF;
-    QPointer<QLineEdit> authCodeTextF;
     QPointer<QLineEdit> inviteTextF;
-    QPointer<ImageButton> getAuthCodeBtn;
     QPointer<QPushButton> nextBtn;
-    QPointer<AgreementRow> agreementRow;
-    QPointer<ImageButton> agreeImg;
-    QPointer<QPushButton> agreementBtn;
 
-    void agreeBtnClick();
-    void agreementBtnClick();
-    void getAuthCodeClick();
-    void registerAuthCodeNetwork();
-    void timeFireMethod();
-    void SetVerifiCodeButtonWhenReGet();
+    void agreementBtnClick() override;
+    void registerAuthCodeNetwork() override;
     void nextStepBtnClick();
 
 protected:
@@ -57,7 +39,4 @@ private:
     void showGoToActivateAlert(const QString &message);
 
     WeakDelegate<KVTRegisterControllerDelegate> m_delegate;
-    bool m_isAgree = false;
-    VerificationCodeCountdown *m_countdown = nullptr;
-    RequestGuard m_request{this};
 };

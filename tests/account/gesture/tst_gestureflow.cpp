@@ -3,42 +3,26 @@
 #include "account/gesture/GesturePatternDigest.h"
 #include "account/gesture/GestureViewController.h"
 #include "account/gesture/KVTGesturePassWordController.h"
-#include "account/gesture/PCCircle.h"
-#include "account/gesture/PCCircleView.h"
 #include "account/password/KVTConfirmPasswordController.h"
 #include "app/AppDelegate.h"
 #include "app/KVTTabBarController.h"
 #include "FakeService.h"
+#include "GestureSession.h"
 #include "GuiFixture.h"
 #include "platform/AppWindow.h"
-#include "platform/DelayedStep.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/NavigationContainer.h"
 #include "platform/SwitchButton.h"
 #include "service/AppConfig.h"
 #include "service/KVTMD5.h"
 #include "service/KVTSetting.h"
-#include "service/KVTUserModel.h"
 
-#include <QDir>
 #include <QJsonObject>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
-const QString kUid = QStringLiteral("u1001");
-
-void drawOn(GestureViewController *screen, const QString &tags)
-{
-    PCCircleView *grid = screen->lockView;
-    const auto centre = [grid](QChar c) { return QRectF(grid->circles().at(c.digitValue() - 1)->geometry()).center(); };
-    grid->touchesBegan(centre(tags.at(0)));
-    for (qsizetype i = 1; i < tags.size(); ++i)
-        grid->touchesMoved(centre(tags.at(i)));
-    grid->touchesEnded();
-    GuiFixture::settle();
-}
+const QString kUid = GestureSession::uid();
 
 GestureViewController *presentedGesture(AppWindow *window)
 {
@@ -63,27 +47,12 @@ class TestGestureFlow : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_service.isListening());
-        m_service.useAsServiceBase();
-        DelayedStep::setDelayOverrideForTesting(0);
-    }
+    void initTestCase() { QVERIFY(GestureSession::start(m_service)); }
 
     void init()
     {
-        m_service.reset();
-        QDir(AppConfig::shared().documentsDir()).removeRecursively();
-        AppConfig::shared().userDefaults()->clear();
-        KVTUserModel::resetSharedForTesting();
-        KVTUserModel *session = KVTUserModel::sharedUserModel();
-        session->setUid(kUid);
-        session->setAccess_token("stored-token");
-        KVTUserModel::saveModel(session);
-        KVTSetting setting;
-        setting.user().uid = kUid;
-        setting.user().mobile = "13800138000";
-        setting.save();
+        GestureSession::reset(m_service);
+        GestureSession::storeMember(QString(), false);
     }
 
     // Settings page: switch on, confirm, draw twice; the page shows it on.
@@ -106,8 +75,8 @@ private Q_SLOTS:
         QCOMPARE(gesture->type(), int(GestureViewController::Set));
         QCOMPARE(gesture->fromWhere(), QString("setting"));
         QVERIFY(gesture->rightBtn->isHidden()); // no skip from the settings
-        drawOn(gesture, "1478");
-        drawOn(gesture, "1478");
+        GestureSession::drawOn(gesture, "1478");
+        GestureSession::drawOn(gesture, "1478");
         QVERIFY(GuiFixture::waitFor([&] { return !presentedGesture(f.window()); }));
         QCOMPARE(f.topScreen(), page);
         QVERIFY(page->gesturePassWordSwich->isOn());
@@ -155,16 +124,16 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitFor([&] { return presentedGesture(f.window()); }));
         GestureViewController *set = presentedGesture(f.window());
         QVERIFY(set->fromConfirm());
-        drawOn(set, "9632");
-        drawOn(set, "9632");
+        GestureSession::drawOn(set, "9632");
+        GestureSession::drawOn(set, "9632");
         QVERIFY(GuiFixture::waitFor([&] {
             GestureViewController *top = presentedGesture(f.window());
             return top && top != set && top->type() == GestureViewController::Unlock;
         }));
         GestureViewController *unlock = presentedGesture(f.window());
-        drawOn(unlock, "1235"); // the old gesture no longer opens
+        GestureSession::drawOn(unlock, "1235"); // the old gesture no longer opens
         QCOMPARE(presentedGesture(f.window()), unlock);
-        drawOn(unlock, "9632");
+        GestureSession::drawOn(unlock, "9632");
         QVERIFY(GuiFixture::waitFor([&] { return qobject_cast<KVTTabBarController *>(f.window()->rootViewController()); }));
         QCOMPARE(f.window()->topPresentedViewController(), f.window()->rootViewController());
         QVERIFY(delegate.isExist());

@@ -1,5 +1,6 @@
 #include "account/gesture/GesturePatternDigest.h"
 #include "FakeService.h"
+#include "GestureSession.h"
 #include "GuiFixture.h"
 #include "account/gesture/GestureViewController.h"
 #include "account/gesture/PCCircle.h"
@@ -13,7 +14,6 @@
 #include "app/KVTNavigationController.h"
 #include "app/KVTTabBarController.h"
 #include "platform/AppWindow.h"
-#include "platform/DelayedStep.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Toast.h"
@@ -31,23 +31,8 @@
 #include <QTest>
 
 namespace {
-const QString kUid = QStringLiteral("u1001");
+const QString kUid = GestureSession::uid();
 const QString kPattern = QStringLiteral("14789");
-
-void drawOn(GestureViewController *screen, const QString &tags)
-{
-    PCCircleView *grid = screen->lockView;
-    const auto centre = [grid](QChar c) { return QRectF(grid->circles().at(c.digitValue() - 1)->geometry()).center(); };
-    grid->touchesBegan(centre(tags.at(0)));
-    for (qsizetype i = 1; i < tags.size(); ++i)
-        grid->touchesMoved(centre(tags.at(i)));
-    // The grid may go with its screen while it reports.
-    QPointer<PCCircleView> alive(grid);
-    grid->touchesEnded();
-    if (alive)
-        GuiFixture::settle(); // the delayed reset, cut to nothing
-
-}
 
 // The screen on top of what the window presents last (inside its container).
 Screen *presentedTop(AppWindow *window)
@@ -65,16 +50,6 @@ class TestGestureScreen : public QObject
 
     FakeService m_service;
 
-    void storeMember(const QString &pattern, bool lockOn, const QString &mobile = QStringLiteral("13800138000"))
-    {
-        KVTSetting setting;
-        setting.user().uid = kUid;
-        setting.user().mobile = mobile;
-        setting.setGesturePassword(pattern.isEmpty() ? QString() : GesturePatternDigest::digest(pattern));
-        setting.setIsOpenGesture(lockOn);
-        setting.save();
-    }
-
     GestureViewController *present(GuiFixture &f, int type, const QString &fromWhere = QString())
     {
         auto *screen = new GestureViewController;
@@ -86,25 +61,12 @@ class TestGestureScreen : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_service.isListening());
-        m_service.useAsServiceBase();
-        DelayedStep::setDelayOverrideForTesting(0);
-    }
+    void initTestCase() { QVERIFY(GestureSession::start(m_service)); }
 
     void init()
     {
-        m_service.reset();
-        QDir(AppConfig::shared().documentsDir()).removeRecursively();
-        AppConfig::shared().userDefaults()->clear();
-        KVTUserModel::resetSharedForTesting();
-        KVTUserModel *session = KVTUserModel::sharedUserModel();
-        session->setUid(kUid);
-        session->setAccess_token(QStringLiteral("stored-token"));
-        session->setDevice_token(QStringLiteral("dev"));
-        KVTUserModel::saveModel(session);
-        storeMember(kPattern, true);
+        GestureSession::reset(m_service, QStringLiteral("dev"));
+        GestureSession::storeMember(kPattern, true);
     }
 
     void cleanup()
@@ -121,10 +83,10 @@ private Q_SLOTS:
         GuiFixture f;
         GestureViewController *screen = present(f, GestureViewController::Unlock, "fromBackGround");
         QCOMPARE(screen->index(), 4);
-        drawOn(screen, "1235");
+        GestureSession::drawOn(screen, "1235");
         QCOMPARE(screen->msgLabel->text(), QString("密码错误,还可绘制4次"));
         QVERIFY(screen->msgLabel->isWarning());
-        drawOn(screen, "1235");
+        GestureSession::drawOn(screen, "1235");
         QCOMPARE(screen->msgLabel->text(), QString("密码错误,还可绘制3次"));
 
         // Closed and opened again (a restart does the same): the count goes on.
@@ -132,13 +94,13 @@ private Q_SLOTS:
         GuiFixture::settle();
         screen = present(f, GestureViewController::Unlock, "fromBackGround");
         QCOMPARE(screen->index(), 2);
-        drawOn(screen, "1235");
+        GestureSession::drawOn(screen, "1235");
         QCOMPARE(screen->msgLabel->text(), QString("密码错误,还可绘制2次"));
-        drawOn(screen, "1235");
+        GestureSession::drawOn(screen, "1235");
         QCOMPARE(screen->msgLabel->text(), QString("密码错误,还可绘制1次"));
         QVERIFY(!delegate.isExist());
 
-        drawOn(screen, "1235");
+        GestureSession::drawOn(screen, "1235");
         GuiFixture::settle();
         QVERIFY(delegate.isExist());
         QVERIFY(KVTUserModel::sharedUserModel()->uid().isEmpty());
@@ -171,7 +133,7 @@ private Q_SLOTS:
         GuiFixture f;
         GestureViewController *screen = present(f, GestureViewController::Unlock, "fromBackGround");
         for (int i = 0; i < (byLogin ? 5 : 3); ++i)
-            drawOn(screen, "1235");
+            GestureSession::drawOn(screen, "1235");
         GuiFixture::settle();
         if (byLogin) {
             auto *login = qobject_cast<KVTLoginController *>(presentedTop(f.window()));
@@ -187,8 +149,8 @@ private Q_SLOTS:
             screen->dismissViewControllerAnimated(false);
             GuiFixture::settle();
             GestureViewController *set = present(f, GestureViewController::Set, "setting");
-            drawOn(set, "2589");
-            drawOn(set, "2589");
+            GestureSession::drawOn(set, "2589");
+            GestureSession::drawOn(set, "2589");
             GuiFixture::settle();
         }
         screen = new GestureViewController;
@@ -197,7 +159,7 @@ private Q_SLOTS:
         f.window()->topPresentedViewController()->presentViewController(screen, false);
         GuiFixture::settle();
         QCOMPARE(screen->index(), 4);
-        drawOn(screen, "1235");
+        GestureSession::drawOn(screen, "1235");
         QCOMPARE(screen->msgLabel->text(), QString("密码错误,还可绘制4次"));
     }
 
@@ -216,9 +178,9 @@ private Q_SLOTS:
         GuiFixture f;
         QPointer<Screen> oldShell = f.shell();
         GestureViewController *screen = present(f, GestureViewController::Unlock, fromWhere);
-        drawOn(screen, "1235");
+        GestureSession::drawOn(screen, "1235");
         QCOMPARE(screen->index(), 3);
-        drawOn(screen, kPattern);
+        GestureSession::drawOn(screen, kPattern);
         GuiFixture::settle();
         QVERIFY(delegate.isExist());
         if (fromWhere.isEmpty()) {
@@ -249,7 +211,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, mobile);
         QFETCH(QString, shown);
-        storeMember(kPattern, true, mobile);
+        GestureSession::storeMember(kPattern, true, mobile);
         GuiFixture f;
         GestureViewController *screen = present(f, GestureViewController::Unlock, "fromBackGround");
         QCOMPARE(screen->nameLabel->text(), shown);
@@ -278,7 +240,7 @@ private Q_SLOTS:
         QFETCH(QString, fromWhere);
         QFETCH(bool, fromConfirm);
         QFETCH(QString, next);
-        storeMember(QString(), false);
+        GestureSession::storeMember(QString(), false);
         AppDelegate delegate;
         delegate.setIsExist(false);
         GuiFixture f;
@@ -292,17 +254,17 @@ private Q_SLOTS:
         GuiFixture::settle();
         QPointer<GestureViewController> guard(screen);
 
-        drawOn(screen, "123");
+        GestureSession::drawOn(screen, "123");
         QCOMPARE(screen->msgLabel->text(), QString("最少连接4个点，请重新输入"));
-        drawOn(screen, "2589");
+        GestureSession::drawOn(screen, "2589");
         QCOMPARE(screen->msgLabel->text(), QString("再次绘制解锁图案"));
         QCOMPARE(screen->infoView->circles().at(1)->state(), int(PCCircle::Selected));
         QCOMPARE(screen->infoView->circles().at(0)->state(), int(PCCircle::Normal));
-        drawOn(screen, "2587");
+        GestureSession::drawOn(screen, "2587");
         QCOMPARE(screen->msgLabel->text(), QString("与上次绘制不一致，请重新绘制"));
         QVERIFY(!screen->resetBtn->isHidden());
         QVERIFY(KVTSetting::userSettingWithUid(kUid)->gesturePassword().isEmpty());
-        drawOn(screen, "2589");
+        GestureSession::drawOn(screen, "2589");
         GuiFixture::settle();
 
         QVERIFY(delegate.isExist());
@@ -329,7 +291,7 @@ private Q_SLOTS:
             QVERIFY(unlock && unlock != screen);
             QCOMPARE(unlock->type(), int(GestureViewController::Unlock));
             QVERIFY(unlock->fromWhere().isEmpty());
-            drawOn(unlock, "2589");
+            GestureSession::drawOn(unlock, "2589");
             GuiFixture::settle();
             QVERIFY(qobject_cast<KVTTabBarController *>(f.window()->rootViewController()));
         }
@@ -354,7 +316,7 @@ private Q_SLOTS:
         QFETCH(bool, backShown);
         QFETCH(bool, skipShown);
         QFETCH(QString, next);
-        storeMember(QString(), true);
+        GestureSession::storeMember(QString(), true);
         GuiFixture f;
         GestureViewController *screen = present(f, GestureViewController::Set, fromWhere);
         QCOMPARE(!screen->backBtn->isHidden(), backShown);
@@ -395,8 +357,8 @@ private Q_SLOTS:
 
         // Too few after a first drawing: the reset item shows; a click where
         // it shows starts over.
-        drawOn(screen, "1235");
-        drawOn(screen, "12");
+        GestureSession::drawOn(screen, "1235");
+        GestureSession::drawOn(screen, "12");
         QCOMPARE(screen->msgLabel->text(), QString("与上次绘制不一致，请重新绘制"));
         QVERIFY(!screen->resetBtn->isHidden());
         GuiFixture::clickInWindow(screen->resetBtn);
@@ -456,7 +418,7 @@ private Q_SLOTS:
         QVERIFY(!dir.isEmpty());
         GuiFixture f;
         GestureViewController *unlock = present(f, GestureViewController::Unlock, "fromBackGround");
-        drawOn(unlock, "1235");
+        GestureSession::drawOn(unlock, "1235");
         unlock->lockView->touchesBegan(QRectF(unlock->lockView->circles().at(0)->geometry()).center());
         unlock->lockView->touchesMoved(QRectF(unlock->lockView->circles().at(4)->geometry()).center());
         QVERIFY(f.window()->grab().save(dir + "/gesture_unlock.png"));
@@ -470,7 +432,7 @@ private Q_SLOTS:
         GuiFixture::settle();
 
         GestureViewController *set = present(f, GestureViewController::Set, "FROMREGISTER");
-        drawOn(set, "14789");
+        GestureSession::drawOn(set, "14789");
         QVERIFY(f.window()->grab().save(dir + "/gesture_set_second.png"));
         QCOMPARE(set->msgLabel->text(), QString("再次绘制解锁图案"));
         for (PCCircle *circle : set->infoView->circles())
@@ -483,8 +445,8 @@ private Q_SLOTS:
         // From the settings, after a mismatch: the reset item lies on top
         // where it shows, and the back chevron is light on the dark picture.
         set = present(f, GestureViewController::Set, "setting");
-        drawOn(set, "14789");
-        drawOn(set, "1478");
+        GestureSession::drawOn(set, "14789");
+        GestureSession::drawOn(set, "1478");
         QVERIFY(f.window()->grab().save(dir + "/gesture_set_mismatch.png"));
         QVERIFY(set->resetBtn->isVisible());
         const QPoint resetAt = set->resetBtn->mapTo(f.window(), set->resetBtn->rect().center());

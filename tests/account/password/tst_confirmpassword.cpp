@@ -96,6 +96,16 @@ class TestConfirmPassword : public QObject
         GuiFixture::tap(screen->confirmBtn);
     }
 
+    // Reached through the confirmation pushed above the settings stand-in,
+    // which *opener gets; null when it does not come.
+    KVTChangeLoginPassWordController *changeThroughConfirmation(GuiFixture &f, Screen **opener = nullptr)
+    {
+        confirm(open(f, "push", "changeLoginPassword", false, opener));
+        if (!GuiFixture::waitFor([&] { return qobject_cast<KVTChangeLoginPassWordController *>(f.topScreen()); }))
+            return nullptr;
+        return qobject_cast<KVTChangeLoginPassWordController *>(f.topScreen());
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -305,11 +315,8 @@ private Q_SLOTS:
         m_service.enqueueEnvelope("logout", QJsonObject{});
         m_service.enqueueEnvelope("accesstoken", QJsonObject{{"access_token", "fresh-token"}});
         GuiFixture f;
-        Screen *opener = nullptr;
-        auto *screen = open(f, "push", "changeLoginPassword", false, &opener);
-        confirm(screen);
-        QVERIFY(GuiFixture::waitFor([&] { return qobject_cast<KVTChangeLoginPassWordController *>(f.topScreen()); }));
-        auto *change = qobject_cast<KVTChangeLoginPassWordController *>(f.topScreen());
+        auto *change = changeThroughConfirmation(f);
+        QVERIFY(change);
         change->passWordTextF->setText("new12345");
         change->confirmPasswordTextF->setText("new12345");
         GuiFixture::tap(change->nextBtn);
@@ -372,10 +379,8 @@ private Q_SLOTS:
     {
         GuiFixture f;
         Screen *opener = nullptr;
-        auto *screen = open(f, "push", "changeLoginPassword", false, &opener);
-        confirm(screen);
-        QVERIFY(GuiFixture::waitFor([&] { return qobject_cast<KVTChangeLoginPassWordController *>(f.topScreen()); }));
-        auto *change = qobject_cast<KVTChangeLoginPassWordController *>(f.topScreen());
+        auto *change = changeThroughConfirmation(f, &opener);
+        QVERIFY(change);
         auto *back = qobject_cast<QAbstractButton *>(change->leftBarItem());
         QVERIFY(back);
         GuiFixture::tap(back);

@@ -1,5 +1,5 @@
 #include "account/password/KVTFindPasswordController.h"
-#include "AccountSession.h"
+#include "CodeScreenSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "LocalRefusal.h"
@@ -35,19 +35,8 @@ class TestFindPassword : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_service.isListening());
-        m_service.useAsServiceBase();
-        ManualTicker::install();
-    }
-
-    void init()
-    {
-        m_service.reset();
-        ManualTicker::all().clear();
-        AccountSession::resetLoggedOut();
-    }
+    void initTestCase() { QVERIFY(CodeScreenSession::start(m_service)); }
+    void init() { CodeScreenSession::reset(m_service); }
 
     void step1_data()
     {

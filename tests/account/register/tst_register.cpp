@@ -1,5 +1,5 @@
 #include "account/register/KVTActivateController.h"
-#include "AccountSession.h"
+#include "CodeScreenSession.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "LocalRefusal.h"
@@ -52,19 +52,8 @@ class TestRegister : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_service.isListening());
-        m_service.useAsServiceBase();
-        ManualTicker::install();
-    }
-
-    void init()
-    {
-        m_service.reset();
-        ManualTicker::all().clear();
-        AccountSession::resetLoggedOut();
-    }
+    void initTestCase() { QVERIFY(CodeScreenSession::start(m_service)); }
+    void init() { CodeScreenSession::reset(m_service); }
 
     void opensOnRegistration()
     {
