@@ -131,9 +131,7 @@ void KVTHomeController::viewDidLoad()
     m_newsRows = new RowListModel(this);
     m_newsCell = TabPageParts::setUpNews(m_newsTableView, m_newsRows, this, [this](int row) { didSelectNewsRow(row); });
 
-    m_refreshHeader = new PullToRefreshHeader(m_mainTableView);
-    connect(m_refreshHeader, &PullToRefreshHeader::refreshRequested, this, &KVTHomeController::reGetData);
-    m_reload.setHeader(m_refreshHeader);
+    m_refreshHeader = m_reload.addHeader(m_mainTableView, [this] { reGetData(); });
 
     const QList<ImageButton *> &menu = m_btnMenuCell->buttons();
     const QList<void (KVTHomeController::*)()> actions{

@@ -80,9 +80,7 @@ void KVTInvestController::viewDidLoad()
     m_newsRows = new RowListModel(this);
     m_newsCell = TabPageParts::setUpNews(m_newsTableView, m_newsRows, this, [this](int row) { didSelectNewsRow(row); });
 
-    m_refreshHeader = new PullToRefreshHeader(m_mainTableView);
-    connect(m_refreshHeader, &PullToRefreshHeader::refreshRequested, this, &KVTInvestController::reGetData);
-    m_reload.setHeader(m_refreshHeader);
+    m_refreshHeader = m_reload.addHeader(m_mainTableView, [this] { reGetData(); });
 
     connect(m_btnMenuCell->firstBtn(), &QAbstractButton::clicked, this, &KVTInvestController::brisalJinRong);
     connect(m_btnMenuCell->secondBtn(), &QAbstractButton::clicked, this, &KVTInvestController::tavonWang);

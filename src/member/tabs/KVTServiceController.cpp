@@ -78,9 +78,7 @@ void KVTServiceController::viewDidLoad()
     connect(m_serversCell, &PaintedRowDelegate::rowTapped, this,
             [this](const QModelIndex &index) { didSelectSection(index.row() + 1); });
 
-    m_refreshHeader = new PullToRefreshHeader(m_tableView);
-    connect(m_refreshHeader, &PullToRefreshHeader::refreshRequested, this, &KVTServiceController::reGetData);
-    m_reload.setHeader(m_refreshHeader);
+    m_refreshHeader = m_reload.addHeader(m_tableView, [this] { reGetData(); });
     setNavTitle();
     reloadData();
 }
