@@ -1,7 +1,8 @@
 #include "content/help/KVTDetialQAController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
-#include "ScreenChecks.h"
+#include "PagePush.h"
+#include "PhoneShots.h"
 #include "content/help/KVTFeedBackController.h"
 #include "content/help/KVThelpCenterController.h"
 #include "content/invite/KVTinviteFriendsController.h"
@@ -12,7 +13,6 @@
 #include "content/news/KVTNewsButton.h"
 #include "platform/AppWindow.h"
 #include "platform/EmptyView.h"
-#include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PagedListController.h"
 #include "platform/RowListModel.h"
@@ -31,31 +31,11 @@ class TestContentScreenshots : public QObject
 {
     Q_OBJECT
 
-    QString m_dir;
     FakeService m_service;
-
-    void shoot(QWidget *window, const QString &name)
-    {
-        GuiFixture::settle();
-        const QString path = m_dir + "/" + name + ".png";
-        QVERIFY(window->grab().save(path));
-        QCOMPARE(QImage(path).size() / QImage(path).devicePixelRatio(), MainScreen::size());
-    }
-
-    // Something drawn below the bar, and no desktop scroll bar.
-    void check(QWidget *window)
-    {
-        const QStringList bars = ScreenChecks::scrollBarsShown(window);
-        QVERIFY2(bars.isEmpty(), qPrintable(bars.join(", ")));
-        QVERIFY(ScreenChecks::contentShare(window->grab().toImage()) > ScreenChecks::kContentShare);
-    }
 
     Screen *push(GuiFixture &f, const QString &storyboard, const QString &identifier)
     {
-        Screen *screen = Storyboard::instantiate(storyboard, identifier);
-        screen->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(screen, false);
-        return screen;
+        return PagePush::push(f, storyboard, identifier, false);
     }
 
     static QJsonObject message(int id, const QString &status, const QString &sendtime)
@@ -71,8 +51,7 @@ class TestContentScreenshots : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_dir = GuiFixture::screenshotDir();
-        QVERIFY(!m_dir.isEmpty());
+        QVERIFY(!GuiFixture::screenshotDir().isEmpty());
         m_service.useAsServiceBase();
         m_service.setFallback([](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
             if (request.path.endsWith("qr.png")) {
@@ -94,15 +73,15 @@ private Q_SLOTS:
     {
         GuiFixture f;
         auto *more = static_cast<KVTMoreViewController *>(push(f, "More", "more"));
-        shoot(f.window(), "more");
-        check(f.window());
+        PhoneShots::shoot(f.window(), "more");
+        PhoneShots::check(f.window());
         more->addAlertView();
-        shoot(f.window(), "more-hotline");
-        check(f.window());
+        PhoneShots::shoot(f.window(), "more-hotline");
+        PhoneShots::check(f.window());
         more->remove();
         push(f, "More", "aboutus");
-        shoot(f.window(), "about");
-        check(f.window());
+        PhoneShots::shoot(f.window(), "about");
+        PhoneShots::check(f.window());
     }
 
     void helpAndFeedback()
@@ -114,14 +93,14 @@ private Q_SLOTS:
         GuiFixture f;
         auto *help = static_cast<KVThelpCenterController *>(push(f, "More", "help"));
         QVERIFY(GuiFixture::waitFor([&] { return help->rows()->rowCount() == 4; }));
-        shoot(f.window(), "help");
-        check(f.window());
+        PhoneShots::shoot(f.window(), "help");
+        PhoneShots::check(f.window());
         help->didSelectRow(0);
-        shoot(f.window(), "help-question");
-        check(f.window());
+        PhoneShots::shoot(f.window(), "help-question");
+        PhoneShots::check(f.window());
         push(f, "More", "feedback");
-        shoot(f.window(), "feedback");
-        check(f.window());
+        PhoneShots::shoot(f.window(), "feedback");
+        PhoneShots::check(f.window());
     }
 
     void invitation()
@@ -138,11 +117,11 @@ private Q_SLOTS:
         auto *invite = static_cast<KVTinviteFriendsController *>(push(f, "More", "invite"));
         QVERIFY(GuiFixture::waitFor([&] { return !invite->shareImage().isNull(); }));
         GuiFixture::waitFor([&] { return !invite->qrcodeddrImage()->pixmap().isNull(); });
-        shoot(f.window(), "invite");
-        check(f.window());
+        PhoneShots::shoot(f.window(), "invite");
+        PhoneShots::check(f.window());
         invite->shareBtn();
-        shoot(f.window(), "invite-share");
-        check(f.window());
+        PhoneShots::shoot(f.window(), "invite-share");
+        PhoneShots::check(f.window());
     }
 
     void messages()
@@ -158,8 +137,8 @@ private Q_SLOTS:
         auto *page = static_cast<KVTMineNewsController *>(push(f, "PointMarket", "news"));
         KVTMessageTableViewController *list = page->lists().at(0);
         QVERIFY(GuiFixture::waitFor([&] { return list->listArray()->rowCount() == 4; }));
-        shoot(f.window(), "messages");
-        check(f.window());
+        PhoneShots::shoot(f.window(), "messages");
+        PhoneShots::check(f.window());
         QVERIFY(!list->emptyView()->isVisible());
         // The tabs: "全部" narrow at 31, the others 80 wide, 90 apart; idle
         // titles in the page's grey.
@@ -174,13 +153,13 @@ private Q_SLOTS:
         }
         page->administrationMessage();
         list->didSelectRow(0);
-        shoot(f.window(), "messages-manage");
-        check(f.window());
+        PhoneShots::shoot(f.window(), "messages-manage");
+        PhoneShots::check(f.window());
         page->cancelDetail();
         auto *detail = static_cast<KVTMessageDetailViewController *>(push(f, "PointMarket", "messageDetail"));
         detail->setMessageModel(list->listArray()->rowAs<KVTMyMessageModel>(2));
-        shoot(f.window(), "messages-detail");
-        check(f.window());
+        PhoneShots::shoot(f.window(), "messages-detail");
+        PhoneShots::check(f.window());
         QCOMPARE(detail->messageModel().title, QString("兑换成功通知（3）"));
     }
 };

@@ -1,5 +1,7 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MemberRecords.h"
+#include "PagePush.h"
 #include "app/KVTTabBarController.h"
 #include "member/booking/KVTAddOrderController.h"
 #include "member/booking/NuvraPickerView.h"
@@ -14,7 +16,6 @@
 #include "platform/Storyboard.h"
 #include "platform/Toast.h"
 #include "platform/WheelPicker.h"
-#include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
 
 #include <QJsonArray>
@@ -61,13 +62,6 @@ class TestMemberRoad : public QObject
         QVERIFY(AppWindow::keyWindow()->grab().save(m_dir + "/" + name + ".png"));
     }
 
-    static void tapHeader(QListView *table, RowListModel *rows, int row, bool useArea)
-    {
-        const QRect rect = table->visualRect(rows->index(row));
-        const KVTVipHeaderFooterView header = rows->rowAs<Row>(row).header;
-        GuiFixture::tap(table->viewport(), useArea ? header.useArea(rect).center() : header.detailArea(rect).center());
-    }
-
     // Next year, same day and minute: far enough ahead.
     static void pickNextYear(KVTAddOrderController *form, QLineEdit *field)
     {
@@ -89,15 +83,7 @@ private Q_SLOTS:
         QVERIFY(!m_dir.isEmpty());
         DelayedStep::setDelayOverrideForTesting(50);
         m_service.useAsServiceBase();
-        KVTUserModel::sharedUserModel()->setUid("u1");
-        auto setting = KVTSetting::userSettingWithUid("u1");
-        KVTUser user = setting->user();
-        user.uid = "u1";
-        user.realName = "李明";
-        user.mobile = "13800138000";
-        user.cardNumber = "310101199001011234";
-        setting->setUser(user);
-        setting->save();
+        MemberRecords::storeBookingMember();
     }
 
     void fromTheCardToABookedService()
@@ -108,9 +94,7 @@ private Q_SLOTS:
                                               {"content", "<h3>金卡会员权益</h3><p>机场贵宾厅服务，每年 3 次。</p>"},
                                               {"memberNum", "M20160001"}, {"sex", "0"}});
         // The member page pushes the card.
-        auto *card = qobject_cast<KVTMineVipController *>(Storyboard::instantiate("Mine", "vip"));
-        card->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(card);
+        auto *card = PagePush::push<KVTMineVipController>(f, "Mine", "vip");
         auto request = m_service.waitForRequest("memberInfo");
         QVERIFY(request);
         QCOMPARE(request->value("userId"), QString("u1"));
@@ -123,23 +107,23 @@ private Q_SLOTS:
         QVERIFY(request);
         QCOMPARE(request->keys(), QStringList({"access_token", "userId"}));
         QVERIFY(GuiFixture::waitFor([&] { return card->usefulBtn()->text() == "可用(3)"; }));
-        tapHeader(card->tableView(), card->rows(), 0, false);
+        MemberRecords::tapTicketHeader(card->tableView(), card->rows(), 0, false);
         QCOMPARE(card->rows()->rowAs<Row>(1).kind, Row::Detail);
         shoot("member_card_gifts");
 
         // The group's use area: every service ticket.
         m_service.enqueueEnvelope("giftList", gifts());
-        tapHeader(card->tableView(), card->rows(), 0, true);
+        MemberRecords::tapTicketHeader(card->tableView(), card->rows(), 0, true);
         auto *all = qobject_cast<KVTVipTicketsController *>(f.topScreen());
         QVERIFY(all);
         QVERIFY(m_service.waitForRequest("giftList"));
         QVERIFY(GuiFixture::waitFor([&] { return all->rows()->rowCount() == 5; }));
-        tapHeader(all->tableView(), all->rows(), 0, false);
+        MemberRecords::tapTicketHeader(all->tableView(), all->rows(), 0, false);
         QCOMPARE(all->rows()->rowAs<Row>(1).kind, Row::Detail);
         shoot("all_tickets_unfolded");
 
         // Using the first ticket opens the form.
-        tapHeader(all->tableView(), all->rows(), 0, true);
+        MemberRecords::tapTicketHeader(all->tableView(), all->rows(), 0, true);
         auto *form = qobject_cast<KVTAddOrderController *>(f.topScreen());
         QVERIFY(form);
         QCOMPARE(form->memberNum(), QString("M20160001"));
@@ -197,9 +181,7 @@ private Q_SLOTS:
                                                 {"useRule", "生日当月领取"}, {"suitableProduct", "数码类"},
                                                 {"isExist", "1"}}}}});
         GuiFixture f;
-        auto *packs = qobject_cast<KVTGiftPacketController *>(Storyboard::instantiate("Home", "GiftPacket"));
-        packs->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(packs);
+        auto *packs = PagePush::push<KVTGiftPacketController>(f, "Home", "GiftPacket");
         QVERIFY(GuiFixture::waitFor([&] { return packs->dataSource()->rowCount() == 2; }));
         shoot("gift_packs");
     }

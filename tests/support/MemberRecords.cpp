@@ -2,6 +2,11 @@
 
 #include "member/card/KVTVipTicketsTable.h"
 #include "platform/RowListModel.h"
+#include "service/KVTSetting.h"
+#include "service/KVTUserModel.h"
+#include "GuiFixture.h"
+
+#include <QListView>
 
 QJsonObject MemberRecords::pictureLink(const QString &image, const QString &title, const QString &url,
                                        const QJsonValue &productId)
@@ -40,4 +45,25 @@ QString MemberRecords::ticketsShape(const RowListModel *model)
         out += row.kind == Row::Header ? QString("H%1").arg(row.header.tag) : row.kind == Row::Detail ? "D" : "_";
     }
     return out;
+}
+
+void MemberRecords::storeBookingMember()
+{
+    KVTUserModel::sharedUserModel()->setUid("u1");
+    auto setting = KVTSetting::userSettingWithUid("u1");
+    KVTUser user = setting->user();
+    user.uid = "u1";
+    user.realName = "李明";
+    user.mobile = "13800138000";
+    user.cardNumber = "310101199001011234";
+    setting->setUser(user);
+    setting->save();
+}
+
+void MemberRecords::tapTicketHeader(QListView *table, const RowListModel *model, int row, bool useArea)
+{
+    table->scrollTo(model->index(row));
+    const QRect rect = table->visualRect(model->index(row));
+    const KVTVipHeaderFooterView header = model->rowAs<KVTVipTicketsTable::Row>(row).header;
+    GuiFixture::tap(table->viewport(), useArea ? header.useArea(rect).center() : header.detailArea(rect).center());
 }

@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QString>
 
+class QListView;
 class RowListModel;
 
 // Service records as the member and content tests build them.
@@ -26,4 +27,10 @@ public:
     // The rows of a gift table in short: "H<tag>" a header, "D" a detail
     // row, "_" a gap.
     static QString ticketsShape(const RowListModel *model);
+    // The session's member "u1" with a stored record (name, mobile and ID
+    // number) for the forms that fill themselves from it.
+    static void storeBookingMember();
+    // Taps the use area (useArea) or the detail area of the gift table's
+    // header at row.
+    static void tapTicketHeader(QListView *table, const RowListModel *model, int row, bool useArea);
 };

@@ -5,6 +5,7 @@
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
 #include "service/AppConfig.h"
+#include "ui/ListViews.h"
 
 #include <QListView>
 #include <QPainter>
@@ -66,11 +67,7 @@ void KVTAboutUsViewController::viewDidLoad()
     KVTBaseViewController::viewDidLoad();
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_tableView = new QListView(view());
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setFrameShape(QFrame::NoFrame);
-    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_tableView->setStyleSheet(QStringLiteral("QListView { background: #f1f2f6; }"));
+    m_tableView = ListViews::plainList(view(), QColor(241, 242, 246));
     m_rows = new RowListModel(this);
     m_rows->setRows({QString(), versionText(AppConfig::shortVersion())});
     m_tableView->setModel(m_rows);

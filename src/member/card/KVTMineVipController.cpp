@@ -262,14 +262,7 @@ void KVTMineVipController::requestMemberInfo()
 
 void KVTMineVipController::requestGiftList()
 {
-    FormParameters form;
-    form.add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid());
-    m_giftList.run(
-        [form](const PageReload::Answered &answered, const PageReload::Failed &failed, QObject *context) {
-            KVTsessionMangger::sharedManger()->POST(AppConfig::shared().urlForPath(QStringLiteral("giftList")), form,
-                                                   answered, failed, context);
-        },
-        [this](const QJsonObject &data) {
+    m_giftList.run(&KVTVipTicketsController::sendGiftList, [this](const QJsonObject &data) {
             const QList<KVTVipTicketsModel> records = KVTVipTicketsModel::listFromData(data);
             Sorted sorted = sort(records);
             m_totalUsefulType1Gifts = sorted.tickets;

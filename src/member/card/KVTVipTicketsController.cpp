@@ -45,16 +45,18 @@ void KVTVipTicketsController::viewWillAppear(bool animated)
     requestGiftList();
 }
 
-void KVTVipTicketsController::requestGiftList()
+void KVTVipTicketsController::sendGiftList(const PageReload::Answered &answered, const PageReload::Failed &failed,
+                                           QObject *context)
 {
     FormParameters form;
     form.add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid());
-    m_giftList.run(
-        [form](const PageReload::Answered &answered, const PageReload::Failed &failed, QObject *context) {
-            KVTsessionMangger::sharedManger()->POST(AppConfig::shared().urlForPath(QStringLiteral("giftList")), form,
-                                                   answered, failed, context);
-        },
-        [this](const QJsonObject &data) {
+    KVTsessionMangger::sharedManger()->POST(AppConfig::shared().urlForPath(QStringLiteral("giftList")), form, answered,
+                                           failed, context);
+}
+
+void KVTVipTicketsController::requestGiftList()
+{
+    m_giftList.run(&KVTVipTicketsController::sendGiftList, [this](const QJsonObject &data) {
             m_allType1Gifts.clear();
             for (const KVTVipTicketsModel &record : KVTVipTicketsModel::listFromData(data)) {
                 if (record.giftType == QLatin1String("1"))

@@ -29,6 +29,9 @@ public:
     QListView *tableView() const { return m_tableView; }
     RowListModel *rows() const { return m_rows; }
 
+    // The member's gift records (the tickets and the member page's gifts).
+    static void sendGiftList(const PageReload::Answered &answered, const PageReload::Failed &failed, QObject *context);
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

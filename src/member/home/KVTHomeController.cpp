@@ -7,6 +7,7 @@
 #include "member/home/KVTNewsCell.h"
 #include "member/home/KVTNewsCenterTitleView.h"
 #include "member/home/TabNavigation.h"
+#include "member/home/TabPageParts.h"
 #include "platform/ImageButton.h"
 #include "platform/MainScreen.h"
 #include "platform/NamedImage.h"
@@ -45,7 +46,6 @@ const Storyboard::Registration registration(QStringLiteral("Home"), QString(),
 
 const QString kSignFailure = QStringLiteral("签到失败");
 const QColor kBackground(241, 242, 246);
-constexpr int kCarouselHeight = 145;
 
 } // namespace
 
@@ -77,10 +77,7 @@ QWidget *KVTHomeController::loadView()
     QVBoxLayout *layout = page.layout;
     const QPalette &palette = page.palette;
 
-    m_bannerCell = new KVTBannerCell(content);
-    m_bannerCell->setObjectName(QStringLiteral("BannerCell"));
-    m_bannerCell->setFixedHeight(kCarouselHeight);
-    layout->addWidget(m_bannerCell);
+    m_bannerCell = TabPageParts::addCarousel(page, QStringLiteral("BannerCell"));
 
     m_btnMenuCell = new KVTBtnMenuCell(content);
     layout->addWidget(m_btnMenuCell);
@@ -132,14 +129,9 @@ void KVTHomeController::viewDidLoad()
     m_newsTypeArray.reserve(5);
 
     m_newsRows = new RowListModel(this);
-    m_newsTableView->setModel(m_newsRows);
-    m_newsCell = new KVTNewsCell(m_newsTableView);
-    connect(m_newsCell, &PaintedRowDelegate::rowTapped, this,
-            [this](const QModelIndex &index) { didSelectNewsRow(index.row()); });
+    m_newsCell = TabPageParts::setUpNews(m_newsTableView, m_newsRows, this, [this](int row) { didSelectNewsRow(row); });
 
-    m_refreshHeader = new PullToRefreshHeader(m_mainTableView);
-    connect(m_refreshHeader, &PullToRefreshHeader::refreshRequested, this, &KVTHomeController::reGetData);
-    m_reload.setHeader(m_refreshHeader);
+    m_refreshHeader = m_reload.addHeader(m_mainTableView, [this] { reGetData(); });
 
     const QList<ImageButton *> &menu = m_btnMenuCell->buttons();
     const QList<void (KVTHomeController::*)()> actions{
@@ -276,8 +268,7 @@ void KVTHomeController::reloadData()
     m_memberServiceCell->setDelegate(this);
     m_memberServiceCell->setImgArray(m_singleImg);
     m_newsHeader->setDelegate(this);
-    m_newsRows->setRows(RowListModel::wrap(m_newsArray));
-    m_newsTableView->setFixedHeight(KVTNewsCell::kRowHeight * int(m_newsArray.size()));
+    TabPageParts::showNews(m_newsTableView, m_newsRows, m_newsArray);
 }
 
 void KVTHomeController::signBtnClick()
@@ -431,27 +422,17 @@ void KVTHomeController::giftPacketBtnClick()
 
 void KVTHomeController::didSelectNewsRow(int row)
 {
-    if (row < 0 || row >= m_newsArray.size())
-        return;
-    const KVTNewsModel &news = m_newsArray.at(row);
-    LinkOpener::openWebPage(this, news.url, news.newsType);
+    TabPageParts::openNews(this, m_newsArray, row);
 }
 
 void KVTHomeController::KVTBannerCellDidClicked(KVTBannerCell *, qint64 index)
 {
-    if (index < 0 || index >= m_banner.size())
-        return;
-    const KVTBanner &link = m_banner.at(index);
-    LinkOpener::openPictureLink(this, link.tProductId, link.linkUrl, link.title);
+    TabPageParts::openLink(this, m_banner, index);
 }
 
 void KVTHomeController::MemberServiceCellDidSelectItemAtIndex(KVTMemberServiceCell *, int index)
 {
-    if (index < 0 || index >= m_singleBanner.size())
-        return;
-    const KVTBanner &link = m_singleBanner.at(index);
-    LinkOpener::openPictureLink(this, link.tProductId, link.linkUrl, link.title,
-                                    LinkOpener::PictureLinkRule::AlwaysLink);
+    TabPageParts::openLink(this, m_singleBanner, index, LinkOpener::PictureLinkRule::AlwaysLink);
 }
 
 void KVTHomeController::KVTNewsCenterTitleViewDidClickMoreBtn(KVTNewsCenterTitleView *, QAbstractButton *)

@@ -13,9 +13,12 @@ PageReload::PageReload(KVTBaseViewController *screen)
 {
 }
 
-void PageReload::setHeader(PullToRefreshHeader *header)
+PullToRefreshHeader *PageReload::addHeader(QAbstractScrollArea *scroll, const std::function<void()> &pulled)
 {
+    auto *header = new PullToRefreshHeader(scroll);
+    QObject::connect(header, &PullToRefreshHeader::refreshRequested, m_screen.data(), pulled);
     m_header = header;
+    return header;
 }
 
 void PageReload::run(const Sender &send, const Apply &apply)

@@ -9,6 +9,7 @@
 
 class KVTBaseViewController;
 class PullToRefreshHeader;
+class QAbstractScrollArea;
 
 // A screen's reload of its page (the home, invest and service tabs, the gift
 // lists): one request for the whole page, of which only the latest answer
@@ -27,7 +28,9 @@ public:
 
     explicit PageReload(KVTBaseViewController *screen);
 
-    void setHeader(PullToRefreshHeader *header);
+    // A pull header on scroll that calls pulled while the screen lives; the
+    // requests end its pulls.
+    PullToRefreshHeader *addHeader(QAbstractScrollArea *scroll, const std::function<void()> &pulled);
     // The screen's progress overlay is up while a request is out.
     void setOverlay(bool overlay) { m_overlay = overlay; }
     // Sends a request; an answer to an earlier one is dropped from now on.

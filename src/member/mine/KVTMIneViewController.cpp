@@ -21,7 +21,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -101,20 +100,15 @@ const KVTUser &KVTMIneViewController::userInfoM() const
 void KVTMIneViewController::viewDidLoad()
 {
     KVTBaseTableViewController::viewDidLoad();
+    // Headers, grid, frame and the scrolling by pixel come with the base.
     QTableView *table = tableView();
-    table->setShowGrid(false);
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    table->setFrameShape(QFrame::NoFrame);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->setStyleSheet(QStringLiteral("QTableView { background: #f1f2f6; }"));
     table->setItemDelegate(new KVTMineCell(table));
     m_rows = new QStandardItemModel(RowCount, 1, this);
     table->setModel(m_rows);
-    table->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < RowCount; ++row)
         table->setRowHeight(row, kRowHeights[row] + (row == MemberRow ? 29 : 0));
 

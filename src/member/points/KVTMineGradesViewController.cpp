@@ -13,7 +13,6 @@
 #include "ui/KVTContractController.h"
 #include "ui/ShellHooks.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
@@ -61,23 +60,18 @@ QString KVTMineGradesViewController::totalText(const QString &totalIntegral, con
 void KVTMineGradesViewController::viewDidLoad()
 {
     KVTBaseTableViewController::viewDidLoad();
+    // Headers, grid, frame and the scrolling by pixel come with the base.
     QTableView *table = tableView();
-    table->setShowGrid(false);
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    table->setFrameShape(QFrame::NoFrame);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Rows light up only while tapped, never as the keyboard's current row.
     table->setFocusPolicy(Qt::NoFocus);
-    table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->setStyleSheet(QStringLiteral("QTableView { background: #f1f2f6; selection-background-color: #d9d9d9; }"));
 
     // Section 0: the total and the ways on; section 1: the activity picture.
     m_rows = new QStandardItemModel(2, 1, this);
     table->setModel(m_rows);
-    table->horizontalHeader()->setStretchLastSection(true);
     table->setRowHeight(0, kHeaderRowHeight);
     table->setRowHeight(1, kActivityRowHeight + 10);
 

@@ -4,6 +4,7 @@
 #include "member/home/KVTNewsCell.h"
 #include "member/home/KVTNewsCenterTitleView.h"
 #include "member/home/TabNavigation.h"
+#include "member/home/TabPageParts.h"
 #include "member/tabs/KVTBtnMenuInvestCell.h"
 #include "platform/ImageButton.h"
 #include "platform/PullToRefreshHeader.h"
@@ -32,7 +33,6 @@ const Storyboard::Registration registration(QStringLiteral("Invest"), QString(),
                                             [] { return new KVTInvestController; });
 
 const QColor kBackground(241, 242, 246);
-constexpr int kCarouselHeight = 145;
 } // namespace
 
 KVTInvestController::KVTInvestController(QObject *parent)
@@ -49,10 +49,7 @@ QWidget *KVTInvestController::loadView()
     QWidget *content = page.content;
     QVBoxLayout *layout = page.layout;
 
-    m_bannerCell = new KVTBannerCell(content);
-    m_bannerCell->setObjectName(QStringLiteral("BannerInvestCell"));
-    m_bannerCell->setFixedHeight(kCarouselHeight);
-    layout->addWidget(m_bannerCell);
+    m_bannerCell = TabPageParts::addCarousel(page, QStringLiteral("BannerInvestCell"));
 
     m_btnMenuCell = new KVTBtnMenuInvestCell(content);
     layout->addWidget(m_btnMenuCell);
@@ -81,14 +78,9 @@ void KVTInvestController::viewDidLoad()
     m_platform.reserve(5);
 
     m_newsRows = new RowListModel(this);
-    m_newsTableView->setModel(m_newsRows);
-    m_newsCell = new KVTNewsCell(m_newsTableView);
-    connect(m_newsCell, &PaintedRowDelegate::rowTapped, this,
-            [this](const QModelIndex &index) { didSelectNewsRow(index.row()); });
+    m_newsCell = TabPageParts::setUpNews(m_newsTableView, m_newsRows, this, [this](int row) { didSelectNewsRow(row); });
 
-    m_refreshHeader = new PullToRefreshHeader(m_mainTableView);
-    connect(m_refreshHeader, &PullToRefreshHeader::refreshRequested, this, &KVTInvestController::reGetData);
-    m_reload.setHeader(m_refreshHeader);
+    m_refreshHeader = m_reload.addHeader(m_mainTableView, [this] { reGetData(); });
 
     connect(m_btnMenuCell->firstBtn(), &QAbstractButton::clicked, this, &KVTInvestController::brisalJinRong);
     connect(m_btnMenuCell->secondBtn(), &QAbstractButton::clicked, this, &KVTInvestController::tavonWang);
@@ -138,8 +130,7 @@ void KVTInvestController::reloadData()
             RemoteImageLoader::setImage(images.at(i), m_platform.at(i).imageUrl);
     }
     m_newsHeader->setDelegate(this);
-    m_newsRows->setRows(RowListModel::wrap(m_newsArray));
-    m_newsTableView->setFixedHeight(KVTNewsCell::kRowHeight * int(m_newsArray.size()));
+    TabPageParts::showNews(m_newsTableView, m_newsRows, m_newsArray);
 }
 
 void KVTInvestController::NavMeClick()
@@ -186,18 +177,12 @@ void KVTInvestController::openPartner(int position)
 
 void KVTInvestController::didSelectNewsRow(int row)
 {
-    if (row < 0 || row >= m_newsArray.size())
-        return;
-    const KVTNewsModel &news = m_newsArray.at(row);
-    LinkOpener::openWebPage(this, news.url, news.newsType);
+    TabPageParts::openNews(this, m_newsArray, row);
 }
 
 void KVTInvestController::KVTBannerCellDidClicked(KVTBannerCell *, qint64 index)
 {
-    if (index < 0 || index >= m_banner.size())
-        return;
-    const KVTBanner &link = m_banner.at(index);
-    LinkOpener::openPictureLink(this, link.tProductId, link.linkUrl, link.title);
+    TabPageParts::openLink(this, m_banner, index);
 }
 
 void KVTInvestController::KVTNewsCenterTitleViewDidClickMoreBtn(KVTNewsCenterTitleView *, QAbstractButton *)

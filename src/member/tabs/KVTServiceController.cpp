@@ -2,6 +2,7 @@
 
 #include "mall/facade/KVTModelView.h"
 #include "member/home/TabNavigation.h"
+#include "member/home/TabPageParts.h"
 #include "member/tabs/KVTServersCell.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
@@ -25,7 +26,6 @@ const Storyboard::Registration registration(QStringLiteral("Service"), QString()
 // The service tab's kind of picture links.
 const QString kServiceType = QStringLiteral("1");
 const QColor kBackground(241, 242, 246);
-constexpr int kCarouselHeight = 145;
 } // namespace
 
 KVTServiceController::KVTServiceController(QObject *parent)
@@ -43,10 +43,7 @@ QWidget *KVTServiceController::loadView()
     QVBoxLayout *layout = page.layout;
     const QPalette &palette = page.palette;
 
-    m_bannerCell = new KVTBannerCell(content);
-    m_bannerCell->setObjectName(QStringLiteral("bannerCell"));
-    m_bannerCell->setFixedHeight(kCarouselHeight);
-    layout->addWidget(m_bannerCell);
+    m_bannerCell = TabPageParts::addCarousel(page, QStringLiteral("bannerCell"));
 
     auto *pictures = new QListView(content);
     pictures->setObjectName(QStringLiteral("pictureList"));
@@ -81,9 +78,7 @@ void KVTServiceController::viewDidLoad()
     connect(m_serversCell, &PaintedRowDelegate::rowTapped, this,
             [this](const QModelIndex &index) { didSelectSection(index.row() + 1); });
 
-    m_refreshHeader = new PullToRefreshHeader(m_tableView);
-    connect(m_refreshHeader, &PullToRefreshHeader::refreshRequested, this, &KVTServiceController::reGetData);
-    m_reload.setHeader(m_refreshHeader);
+    m_refreshHeader = m_reload.addHeader(m_tableView, [this] { reGetData(); });
     setNavTitle();
     reloadData();
 }
@@ -149,9 +144,5 @@ void KVTServiceController::didSelectSection(int section)
 
 void KVTServiceController::KVTBannerCellDidClicked(KVTBannerCell *, qint64 index)
 {
-    if (index < 0 || index >= m_banner.size())
-        return;
-    const KVTBanner &link = m_banner.at(index);
-    LinkOpener::openPictureLink(this, link.tProductId, link.linkUrl, link.title,
-                                    LinkOpener::PictureLinkRule::AlwaysLink);
+    TabPageParts::openLink(this, m_banner, index, LinkOpener::PictureLinkRule::AlwaysLink);
 }

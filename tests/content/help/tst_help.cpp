@@ -4,6 +4,8 @@
 #include "content/help/KVThelpCenterController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PagePush.h"
+#include "RequestFailures.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
 #include "platform/KeyboardManager.h"
@@ -34,10 +36,7 @@ QJsonArray questions(const QStringList &titles)
 template<typename T>
 T *push(GuiFixture &f, const QString &identifier)
 {
-    auto *screen = qobject_cast<T *>(Storyboard::instantiate("More", identifier));
-    screen->setHidesBottomBarWhenPushed(true);
-    f.topScreen()->navigationController()->pushViewController(screen);
-    return screen;
+    return PagePush::push<T>(f, "More", identifier);
 }
 } // namespace
 
@@ -81,11 +80,7 @@ private Q_SLOTS:
 
     void helpRefusalAndFailureToast_data()
     {
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("toast");
-        QTest::newRow("refused") << QByteArray(R"({"errorCode":3,"errorMessage":"暂无数据"})") << 200 << "暂无数据";
-        QTest::newRow("transport") << QByteArray("x") << 500 << "呀！网络开小差了~";
+        RequestFailures::addRows(3, "暂无数据");
     }
 
     void helpRefusalAndFailureToast()

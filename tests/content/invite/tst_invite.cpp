@@ -1,6 +1,7 @@
 #include "content/invite/KVTinviteFriendsController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PagePush.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationContainer.h"
 #include "platform/ProgressOverlay.h"
@@ -43,10 +44,7 @@ class TestInvite : public QObject
 
     KVTinviteFriendsController *open(GuiFixture &f)
     {
-        auto *page = qobject_cast<KVTinviteFriendsController *>(Storyboard::instantiate("More", "invite"));
-        page->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(page);
-        return page;
+        return PagePush::push<KVTinviteFriendsController>(f, "More", "invite");
     }
 
     // Opens the page with an answer and waits until it is applied.

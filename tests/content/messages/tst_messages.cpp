@@ -3,6 +3,7 @@
 #include "content/news/KVTNewsButton.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PagePush.h"
 #include "MemberRecords.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
@@ -32,9 +33,7 @@ class TestMessages : public QObject
     KVTMineNewsController *open(GuiFixture &f, const QJsonArray &first)
     {
         m_service.enqueueEnvelope("readALLMes", page(first));
-        auto *screen = qobject_cast<KVTMineNewsController *>(Storyboard::instantiate("PointMarket", "news"));
-        screen->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(screen);
+        auto *screen = PagePush::push<KVTMineNewsController>(f, "PointMarket", "news");
         if (!GuiFixture::waitFor([&] { return screen->lists().value(0) && screen->lists().at(0)->list()->loadedPage() == 1; }))
             return nullptr;
         return screen;

@@ -6,6 +6,7 @@
 #include "content/more/KVTMoreViewController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PagePush.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationContainer.h"
 #include "platform/RowListModel.h"
@@ -30,10 +31,7 @@ class TestMore : public QObject
 
     KVTMoreViewController *open(GuiFixture &f)
     {
-        auto *more = qobject_cast<KVTMoreViewController *>(Storyboard::instantiate("More", "more"));
-        more->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(more);
-        return more;
+        return PagePush::push<KVTMoreViewController>(f, "More", "more");
     }
 
 private Q_SLOTS:

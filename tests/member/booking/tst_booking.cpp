@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MemberRecords.h"
 #include "member/booking/KVTAddOrderController.h"
 #include "member/booking/NuvraPickerView.h"
 #include "platform/AlertPanel.h"
@@ -11,7 +12,6 @@
 #include "platform/Storyboard.h"
 #include "platform/Toast.h"
 #include "platform/UrlOpener.h"
-#include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
 #include "ui/Hotline.h"
 #include "ui/STAlertView.h"
@@ -72,15 +72,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_service.useAsServiceBase();
-        KVTUserModel::sharedUserModel()->setUid("u1");
-        auto setting = KVTSetting::userSettingWithUid("u1");
-        KVTUser user = setting->user();
-        user.uid = "u1";
-        user.realName = "李明";
-        user.mobile = "13800138000";
-        user.cardNumber = "310101199001011234";
-        setting->setUser(user);
-        setting->save();
+        MemberRecords::storeBookingMember();
         UrlOpener::setHandler([](const QUrl &) { return true; });
         DelayedStep::setDelayOverrideForTesting(50);
     }

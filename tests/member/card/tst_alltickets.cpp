@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "RequestFailures.h"
 #include "MemberRecords.h"
 #include "app/KVTTabBarController.h"
 #include "member/booking/KVTAddOrderController.h"
@@ -44,11 +45,7 @@ class TestAllTickets : public QObject
 
     static void tapHeader(KVTVipTicketsController *page, int row, bool useArea)
     {
-        QListView *table = page->tableView();
-        table->scrollTo(page->rows()->index(row));
-        const QRect rect = table->visualRect(page->rows()->index(row));
-        const KVTVipHeaderFooterView header = page->rows()->rowAs<Row>(row).header;
-        GuiFixture::tap(table->viewport(), useArea ? header.useArea(rect).center() : header.detailArea(rect).center());
+        MemberRecords::tapTicketHeader(page->tableView(), page->rows(), row, useArea);
     }
 
 private Q_SLOTS:
@@ -128,11 +125,7 @@ private Q_SLOTS:
 
     void failuresKeepTheList_data()
     {
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("toast");
-        QTest::newRow("refused") << QByteArray(R"({"errorCode":4,"errorMessage":"请稍后"})") << 200 << "请稍后";
-        QTest::newRow("transport") << QByteArray("x") << 500 << "呀！网络开小差了~";
+        RequestFailures::addRows(4, "请稍后");
     }
 
     void failuresKeepTheList()

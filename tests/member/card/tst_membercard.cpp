@@ -1,5 +1,7 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PagePush.h"
+#include "RequestFailures.h"
 #include "MemberRecords.h"
 #include "app/KVTTabBarController.h"
 #include "member/card/KVTMineVipController.h"
@@ -65,9 +67,7 @@ class TestMemberCard : public QObject
     KVTMineVipController *open(GuiFixture &f, const QJsonObject &info = member())
     {
         m_service.enqueueEnvelope("memberInfo", info);
-        auto *screen = qobject_cast<KVTMineVipController *>(Storyboard::instantiate("Mine", "vip"));
-        screen->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(screen);
+        auto *screen = PagePush::push<KVTMineVipController>(f, "Mine", "vip");
         [&] { QVERIFY(m_service.waitForRequest("memberInfo")); }();
         [&] { QVERIFY(GuiFixture::waitFor([&] { return !screen->progressOverlay(); })); }();
         return screen;
@@ -95,11 +95,7 @@ class TestMemberCard : public QObject
     static void tapHeader(QListView *table, const RowListModel *model, int tag, bool useArea)
     {
         QVERIFY(GuiFixture::waitFor([&] { return rowOfHeader(model, tag) >= 0; }));
-        const int row = rowOfHeader(model, tag);
-        table->scrollTo(model->index(row));
-        const QRect rect = table->visualRect(model->index(row));
-        const KVTVipHeaderFooterView header = model->rowAs<Row>(row).header;
-        GuiFixture::tap(table->viewport(), useArea ? header.useArea(rect).center() : header.detailArea(rect).center());
+        MemberRecords::tapTicketHeader(table, model, rowOfHeader(model, tag), useArea);
     }
 
 private Q_SLOTS:
@@ -226,11 +222,7 @@ private Q_SLOTS:
 
     void failuresToastAndChangeNothing_data()
     {
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("toast");
-        QTest::newRow("refused") << QByteArray(R"({"errorCode":4,"errorMessage":"请稍后"})") << 200 << "请稍后";
-        QTest::newRow("transport") << QByteArray("x") << 500 << "呀！网络开小差了~";
+        RequestFailures::addRows(4, "请稍后");
     }
 
     void failuresToastAndChangeNothing()

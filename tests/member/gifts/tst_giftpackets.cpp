@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PagePush.h"
 #include "member/gifts/KVTGiftPacketCell.h"
 #include "member/gifts/KVTGiftPacketController.h"
 #include "platform/AppWindow.h"
@@ -40,10 +41,7 @@ class TestGiftPackets : public QObject
 
     KVTGiftPacketController *open(GuiFixture &f)
     {
-        auto *screen = qobject_cast<KVTGiftPacketController *>(Storyboard::instantiate("Home", "GiftPacket"));
-        screen->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(screen);
-        return screen;
+        return PagePush::push<KVTGiftPacketController>(f, "Home", "GiftPacket");
     }
 
     static void tapButton(KVTGiftPacketController *screen, int row)

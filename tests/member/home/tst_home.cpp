@@ -1,3 +1,4 @@
+// The home is one screen of many parts (carousel, menu, pictures, news, sign-in): its tests stay in one file.
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "MemberRecords.h"
@@ -101,6 +102,19 @@ class TestHome : public QObject
 
     Screen *top(GuiFixture &f) { return f.topScreen(); }
 
+    // The shell with the home shown and data (newsCount news) applied; it
+    // lives until the test function is done.
+    KVTHomeController *showHome(const QJsonObject &data, int newsCount)
+    {
+        m_service.enqueueEnvelope("homePages", data);
+        m_fixture = std::make_unique<GuiFixture>();
+        KVTHomeController *screen = openHome(*m_fixture);
+        waitForAnswer(screen, newsCount);
+        return screen;
+    }
+
+    std::unique_ptr<GuiFixture> m_fixture;
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -117,6 +131,8 @@ private Q_SLOTS:
         KVTUserModel::sharedUserModel()->setAccess_token("t0");
         KVTUserModel::sharedUserModel()->setDevice_token("d0");
     }
+
+    void cleanup() { m_fixture.reset(); }
 
     void homePagesForm_data()
     {
@@ -158,10 +174,7 @@ private Q_SLOTS:
         roll.append(QJsonObject{{"title", "无图"}, {"linkUrl", "http://link/x"}, {"imageUrl", QJsonValue::Null}});
         roll.append(QJsonObject{{"title", "缺图"}, {"linkUrl", "http://link/y"}});
         data.insert("rollImageList", roll);
-        m_service.enqueueEnvelope("homePages", data);
-        GuiFixture f;
-        KVTHomeController *screen = openHome(f);
-        waitForAnswer(screen, 5);
+        KVTHomeController *screen = showHome(data, 5);
         QCOMPARE(screen->bannerImg(), QStringList({"http://img/b0.png", "http://img/b1.png", "", ""}));
         QCOMPARE(screen->banner().size(), 4);
         QCOMPARE(screen->banner().at(2).title, QString("无图"));
@@ -183,10 +196,7 @@ private Q_SLOTS:
 
     void carouselTurnsExactlyWithSeveralPictures()
     {
-        m_service.enqueueEnvelope("homePages", homeData(1, 1));
-        GuiFixture f;
-        KVTHomeController *screen = openHome(f);
-        waitForAnswer(screen, 1);
+        KVTHomeController *screen = showHome(homeData(1, 1), 1);
         QVERIFY(!screen->bannerCell()->bannerView()->autoScroll());
         m_service.enqueueEnvelope("homePages", homeData(3, 2));
         screen->reGetData();
@@ -212,10 +222,7 @@ private Q_SLOTS:
         QFETCH(QJsonValue, isSign);
         QFETCH(bool, shownAfterAppearing);
         QFETCH(bool, shownAfterPull);
-        m_service.enqueueEnvelope("homePages", homeData(3, 1, isSign));
-        GuiFixture f;
-        KVTHomeController *screen = openHome(f);
-        waitForAnswer(screen, 1);
+        KVTHomeController *screen = showHome(homeData(3, 1, isSign), 1);
         QCOMPARE(screen->signBtn()->isVisible(), shownAfterAppearing);
         if (shownAfterAppearing)
             QCOMPARE(screen->signBtnAlpha(), 1.0);
@@ -248,10 +255,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, toast);
-        m_service.enqueueEnvelope("homePages", homeData(3, 4, "0"));
-        GuiFixture f;
-        KVTHomeController *screen = openHome(f);
-        waitForAnswer(screen, 4);
+        KVTHomeController *screen = showHome(homeData(3, 4, "0"), 4);
         m_service.enqueue("homePages", FakeService::Answer::raw(body, "application/json", status));
         screen->refreshHeader()->beginRefreshing();
         QVERIFY(GuiFixture::waitFor([&] { return Toast::currentText(screen->view()) == toast; }));
@@ -311,10 +315,8 @@ private Q_SLOTS:
     void signInAsGuestPresentsTheLogin()
     {
         KVTUserModel::sharedUserModel()->setUid("");
-        m_service.enqueueEnvelope("homePages", homeData(3, 1, "0"));
-        GuiFixture f;
-        KVTHomeController *screen = openHome(f);
-        waitForAnswer(screen, 1);
+        KVTHomeController *screen = showHome(homeData(3, 1, "0"), 1);
+        GuiFixture &f = *m_fixture;
         QVERIFY(screen->signBtn()->isVisible());
         GuiFixture::tap(screen->signBtn());
         auto *login = qobject_cast<NavigationContainer *>(f.window()->topPresentedViewController());
@@ -336,10 +338,8 @@ private Q_SLOTS:
 
     void signInSucceeds()
     {
-        m_service.enqueueEnvelope("homePages", homeData(3, 1, "0"));
-        GuiFixture f;
-        KVTHomeController *screen = openHome(f);
-        waitForAnswer(screen, 1);
+        KVTHomeController *screen = showHome(homeData(3, 1, "0"), 1);
+        GuiFixture &f = *m_fixture;
         m_service.enqueue("signIn", FakeService::Answer::envelope(QJsonValue::Null).after(150));
         GuiFixture::tap(screen->signBtn());
         // One tap, one request: the button takes none while it is out.
@@ -399,10 +399,7 @@ private Q_SLOTS:
 
     void answerStopsARunningFade()
     {
-        m_service.enqueueEnvelope("homePages", homeData(3, 1, "0"));
-        GuiFixture f;
-        KVTHomeController *screen = openHome(f);
-        waitForAnswer(screen, 1);
+        KVTHomeController *screen = showHome(homeData(3, 1, "0"), 1);
         m_service.enqueueEnvelope("signIn", QJsonValue::Null);
         screen->signBtnClick();
         QVERIFY(GuiFixture::waitFor([&] { return screen->animatedOverlay() != nullptr; }));
@@ -427,10 +424,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, toast);
-        m_service.enqueueEnvelope("homePages", homeData(3, 1, "0"));
-        GuiFixture f;
-        KVTHomeController *screen = openHome(f);
-        waitForAnswer(screen, 1);
+        KVTHomeController *screen = showHome(homeData(3, 1, "0"), 1);
         m_service.enqueue("signIn", FakeService::Answer::raw(body, "application/json", status));
         GuiFixture::tap(screen->signBtn());
         QVERIFY(GuiFixture::waitFor([&] { return Toast::currentText(screen->view()) == toast; }));
@@ -467,10 +461,8 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(int, tab);
         m_service.setFallback([](const FakeService::Request &) { return FakeService::Answer::envelope(QJsonObject()); });
-        m_service.enqueueEnvelope("homePages", homeData());
-        GuiFixture f;
-        KVTHomeController *screen = openHome(f);
-        waitForAnswer(screen, 4);
+        KVTHomeController *screen = showHome(homeData(), 4);
+        GuiFixture &f = *m_fixture;
         // The menu buttons are wired in order.
         static const QStringList menu{"accountBtnClick", "investBtnClick", "borrowBtnClick",
                                       "pointMarketBtnClick", "specialSaleBtnClick", "giftPacketBtnClick"};
@@ -495,10 +487,8 @@ private Q_SLOTS:
 
     void tapsOpenPages()
     {
-        m_service.enqueueEnvelope("homePages", homeData(3, 4));
-        GuiFixture f;
-        KVTHomeController *screen = openHome(f);
-        waitForAnswer(screen, 4);
+        KVTHomeController *screen = showHome(homeData(3, 4), 4);
+        GuiFixture &f = *m_fixture;
         auto *nav = screen->navigationController();
 
         // A news row: its type as title and its url.
@@ -537,10 +527,8 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i)
             members.append(link(QString("http://img/m%1.png").arg(i), "服务", "http://member/x", ""));
         data.insert("memberList", members);
-        m_service.enqueueEnvelope("homePages", data);
-        GuiFixture f;
-        KVTHomeController *screen = openHome(f);
-        waitForAnswer(screen, 1);
+        KVTHomeController *screen = showHome(data, 1);
+        GuiFixture &f = *m_fixture;
         QListView *row = screen->memberServiceCell()->collectionV();
         GuiFixture::settle();
         QVERIFY(row->horizontalScrollBar()->maximum() > 0);
@@ -571,10 +559,8 @@ private Q_SLOTS:
         m_service.setFallback([](const FakeService::Request &) { return FakeService::Answer::envelope(QJsonObject()); });
         QJsonObject data = homeData(0, 1);
         data.insert("rollImageList", QJsonArray{link("http://img/x.png", "活动", "http://link/x", productId)});
-        m_service.enqueueEnvelope("homePages", data);
-        GuiFixture f;
-        KVTHomeController *screen = openHome(f);
-        waitForAnswer(screen, 1);
+        KVTHomeController *screen = showHome(data, 1);
+        GuiFixture &f = *m_fixture;
         GuiFixture::tap(screen->bannerCell()->bannerView());
         if (opens == "web") {
             QVERIFY(isPair(top(f), "Home/Web"));
@@ -590,10 +576,8 @@ private Q_SLOTS:
 
     void tapOutsideTheListDoesNothing()
     {
-        m_service.enqueueEnvelope("homePages", homeData(2, 1));
-        GuiFixture f;
-        KVTHomeController *screen = openHome(f);
-        waitForAnswer(screen, 1);
+        KVTHomeController *screen = showHome(homeData(2, 1), 1);
+        GuiFixture &f = *m_fixture;
         for (qint64 index : {qint64(-1), qint64(2), qint64(99)})
             screen->KVTBannerCellDidClicked(screen->bannerCell(), index);
         screen->MemberServiceCellDidSelectItemAtIndex(screen->memberServiceCell(), 2);

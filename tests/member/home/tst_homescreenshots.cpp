@@ -1,6 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
-#include "ScreenChecks.h"
+#include "PhoneShots.h"
 #include "app/KVTTabBarController.h"
 #include "content/news/KVTNewSCenterController.h"
 #include "content/news/KVTNewsTableViewController.h"
@@ -8,7 +8,6 @@
 #include "member/home/KVTHomeController.h"
 #include "platform/AppWindow.h"
 #include "platform/ImageButton.h"
-#include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PagedListController.h"
 #include "platform/RowListModel.h"
@@ -28,23 +27,6 @@ class TestHomeScreenshots : public QObject
     Q_OBJECT
 
     FakeService m_service;
-    QString m_dir;
-
-    void shoot(QWidget *window, const QString &name)
-    {
-        GuiFixture::settle();
-        const QString path = m_dir + "/" + name + ".png";
-        QVERIFY(window->grab().save(path));
-        QCOMPARE(QImage(path).size() / QImage(path).devicePixelRatio(), MainScreen::size());
-    }
-
-    // Something drawn, and no desktop scroll bar.
-    void check(QWidget *window)
-    {
-        const QStringList bars = ScreenChecks::scrollBarsShown(window);
-        QVERIFY2(bars.isEmpty(), qPrintable(bars.join(", ")));
-        QVERIFY(ScreenChecks::contentShare(window->grab().toImage()) > ScreenChecks::kContentShare);
-    }
 
     QJsonObject picture(const QString &name, const QString &title, const QJsonValue &productId)
     {
@@ -66,8 +48,7 @@ class TestHomeScreenshots : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_dir = GuiFixture::screenshotDir();
-        QVERIFY(!m_dir.isEmpty());
+        QVERIFY(!GuiFixture::screenshotDir().isEmpty());
         m_service.useAsServiceBase();
         KVTUserModel::sharedUserModel()->setUid("u1");
         const QList<QColor> colours{QColor(245, 93, 118), QColor(74, 144, 226), QColor(80, 200, 120)};
@@ -109,8 +90,8 @@ private Q_SLOTS:
         auto *screen = qobject_cast<KVTHomeController *>(nav->topViewController());
         QVERIFY(GuiFixture::waitFor([&] { return screen->newsArray().size() == 6; }));
         GuiFixture::waitForInEventLoop([] { return false; }, 300); // the pictures
-        shoot(f.window(), "home");
-        check(f.window());
+        PhoneShots::shoot(f.window(), "home");
+        PhoneShots::check(f.window());
         QCOMPARE(screen->newsTableView()->model()->rowCount(), 6);
         // The sign-in button floats clear of the menu.
         QVERIFY(screen->signBtn()->isVisible());
@@ -120,7 +101,7 @@ private Q_SLOTS:
 
         screen->signBtnClick();
         QVERIFY(GuiFixture::waitFor([&] { return screen->animatedOverlay() != nullptr; }));
-        shoot(f.window(), "home-sign-in");
+        PhoneShots::shoot(f.window(), "home-sign-in");
         QPointer<ProgressOverlay> overlay = screen->animatedOverlay();
         overlay->findChild<QTimer *>("signOverlayTimer")->start(0);
         QVERIFY(GuiFixture::waitFor([&] { return overlay.isNull(); }));
@@ -130,8 +111,8 @@ private Q_SLOTS:
         nav->pushViewController(centre, false);
         QVERIFY(GuiFixture::waitFor([&] { return centre->newsLists().at(0)->dataSource()->rowCount() == 8; }));
         GuiFixture::waitForInEventLoop([] { return false; }, 300);
-        shoot(f.window(), "news-centre");
-        check(f.window());
+        PhoneShots::shoot(f.window(), "news-centre");
+        PhoneShots::check(f.window());
         QVERIFY(centre->newsLists().at(0)->tableView()->isVisible());
     }
 };

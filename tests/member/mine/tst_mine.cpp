@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PagePush.h"
 #include "account/login/KVTLoginController.h"
 #include "member/mine/KVTMIneViewController.h"
 #include "platform/AppWindow.h"
@@ -52,10 +53,7 @@ class TestMine : public QObject
 
     KVTMIneViewController *open(GuiFixture &f)
     {
-        auto *screen = qobject_cast<KVTMIneViewController *>(Storyboard::instantiate("Mine", "mine"));
-        screen->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(screen);
-        return screen;
+        return PagePush::push<KVTMIneViewController>(f, "Mine", "mine");
     }
 
     static void login(const QString &uid)

@@ -1,6 +1,7 @@
 #include "app/KVTTabBarController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PagePush.h"
 #include "member/points/KVTActivityListController.h"
 #include "member/points/KVTGradesDetailController.h"
 #include "member/points/KVTMineGradesViewController.h"
@@ -48,10 +49,7 @@ int countOf(const QJsonArray &list, const QString &kind)
 template<class T>
 T *push(GuiFixture &f, const QString &identifier)
 {
-    auto *screen = qobject_cast<T *>(Storyboard::instantiate("Mine", identifier));
-    screen->setHidesBottomBarWhenPushed(true);
-    f.topScreen()->navigationController()->pushViewController(screen);
-    return screen;
+    return PagePush::push<T>(f, "Mine", identifier);
 }
 } // namespace
 

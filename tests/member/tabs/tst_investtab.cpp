@@ -2,6 +2,7 @@
 #include "GuiFixture.h"
 #include "MallScreens.h"
 #include "MemberRecords.h"
+#include "RequestFailures.h"
 #include "SamplePictures.h"
 #include "app/KVTTabBarController.h"
 #include "content/news/KVTNewSCenterController.h"
@@ -13,7 +14,6 @@
 #include "platform/PlaceholderScreen.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/Storyboard.h"
-#include "platform/Toast.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUserModel.h"
 #include "ui/KVTBannerCell.h"
@@ -260,12 +260,7 @@ private Q_SLOTS:
                      {"newsList", QJsonArray{QJsonObject{{"title", "n"}, {"url", "http://n"}}}},
                      {"preferenceList", partners}});
         QVERIFY(t.tab);
-        if (transport)
-            t.service.enqueue(kInvestPages, FakeService::Answer::raw("down", "text/plain", 500));
-        else
-            t.service.enqueue(kInvestPages, FakeService::Answer::envelope(QJsonObject{}, 1, toast));
-        t.tab->refreshHeader()->beginRefreshing();
-        QVERIFY(GuiFixture::waitFor([&] { return Toast::currentText(t.tab->view()) == toast; }));
+        QVERIFY(RequestFailures::pullShowsToast(t.service, kInvestPages, t.tab->refreshHeader(), t.tab, transport, toast));
         QVERIFY(!t.tab->refreshHeader()->isRefreshing());
         QCOMPARE(t.tab->platform().size(), 3);
         QCOMPARE(t.tab->banner().size(), 1);

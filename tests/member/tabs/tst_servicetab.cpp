@@ -2,13 +2,13 @@
 #include "GuiFixture.h"
 #include "MallScreens.h"
 #include "MemberRecords.h"
+#include "RequestFailures.h"
 #include "app/KVTTabBarController.h"
 #include "member/tabs/KVTServiceController.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/Storyboard.h"
-#include "platform/Toast.h"
 #include "service/KVTUserModel.h"
 #include "ui/KVTBannerCell.h"
 
@@ -192,12 +192,7 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         ServiceTab t(threePictures());
         QVERIFY(t.tab);
-        if (transport)
-            t.service.enqueue(kPicLink, FakeService::Answer::raw("down", "text/plain", 500));
-        else
-            t.service.enqueue(kPicLink, FakeService::Answer::envelope(QJsonObject{}, 1, toast));
-        t.tab->refreshHeader()->beginRefreshing();
-        QVERIFY(GuiFixture::waitFor([&] { return Toast::currentText(t.tab->view()) == toast; }));
+        QVERIFY(RequestFailures::pullShowsToast(t.service, kPicLink, t.tab->refreshHeader(), t.tab, transport, toast));
         QVERIFY(!t.tab->refreshHeader()->isRefreshing());
         QCOMPARE(t.tab->singleImgArray().size(), 3);
         QCOMPARE(t.tab->banner().size(), 2);
