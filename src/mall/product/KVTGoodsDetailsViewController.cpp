@@ -1,3 +1,6 @@
+// One file for the product page: the gallery, the option rows, favourite and
+// exchange all read and order around the one variant answer the page holds.
+
 #include "mall/product/KVTGoodsDetailsViewController.h"
 
 #include "account/login/LoginGate.h"
