@@ -1,3 +1,6 @@
+// The sample service's mall paths in one place: they answer from one shared
+// state (the products, and each member's orders, favourites and address book).
+
 #include "SampleMall.h"
 
 #include "SampleTabs.h"

@@ -44,13 +44,15 @@ public:
     void drawRemoteImage(QPainter *painter, const QRect &rect, const QString &url,
                          const QString &placeholderName = QString()) const;
 
+    // The system font at a pixel size, as rows (and the row structs painted
+    // by their screens) draw their texts.
+    static QFont font(int pixelSize, bool bold = false);
+
 Q_SIGNALS:
     void regionTapped(const QModelIndex &index, const QVariant &value);
     void rowTapped(const QModelIndex &index);
 
 protected:
-    // The system font at a pixel size, as rows draw their texts.
-    static QFont font(int pixelSize, bool bold = false);
     // Height of the text wrapped at width (one line's height when empty).
     static int wrappedHeight(const QString &text, const QFont &font, int width);
 

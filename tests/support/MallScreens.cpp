@@ -21,11 +21,11 @@ void MallScreens::registerProductAndWebPages(const QStringList &morePairs)
     }
 }
 
-Screen *MallScreens::push(const GuiFixture &f, const QString &storyboard, const QString &identifier)
+Screen *MallScreens::push(const GuiFixture &f, const QString &storyboard, const QString &identifier, bool animated)
 {
     Screen *screen = Storyboard::instantiate(storyboard, identifier);
     screen->setHidesBottomBarWhenPushed(true);
-    f.topScreen()->navigationController()->pushViewController(screen, false);
+    f.topScreen()->navigationController()->pushViewController(screen, animated);
     return screen;
 }
 

@@ -17,13 +17,15 @@ public:
     // ("Storyboard/identifier").
     static void registerProductAndWebPages(const QStringList &morePairs = {});
 
-    // The storyboard's screen, pushed on the top screen's stack without
-    // animation and with the bottom bar hidden, as the mall's openers do.
-    static Screen *push(const GuiFixture &f, const QString &storyboard, const QString &identifier);
+    // The storyboard's screen, pushed on the top screen's stack with the
+    // bottom bar hidden, as the mall's openers do (animated as the account
+    // page's rows open theirs, or at once).
+    static Screen *push(const GuiFixture &f, const QString &storyboard, const QString &identifier,
+                        bool animated = false);
     template <class T>
-    static T *push(const GuiFixture &f, const QString &storyboard, const QString &identifier)
+    static T *push(const GuiFixture &f, const QString &storyboard, const QString &identifier, bool animated = false)
     {
-        return qobject_cast<T *>(push(f, storyboard, identifier));
+        return qobject_cast<T *>(push(f, storyboard, identifier, animated));
     }
 
     // Whether no desktop scroll bar shows anywhere in window.

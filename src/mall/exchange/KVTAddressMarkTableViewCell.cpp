@@ -1,5 +1,7 @@
 #include "mall/exchange/KVTAddressMarkTableViewCell.h"
 
+#include "platform/PaintedRowDelegate.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,13 +14,6 @@ namespace {
 const QColor kText(53, 53, 53);
 const QColor kHint(85, 162, 255);
 const QColor kDetail(102, 102, 102);
-
-QFont systemFont(int pixelSize)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 // The airmail stripe along the bottom edge of an addressed row.
 void paintWaterStripe(QPainter *painter, const QRect &rect)
@@ -109,13 +104,13 @@ void KVTAddressMarkTableViewCell::paint(QPainter *painter, const QRect &rect) co
 
     painter->setPen(kText);
     if (!titleLabel.isEmpty()) {
-        painter->setFont(systemFont(14));
+        painter->setFont(PaintedRowDelegate::font(14));
         const QRect titleRect(rect.left() + kInset, rect.top() + 12, textWidth, 20);
         painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetrics(painter->font()).elidedText(titleLabel, Qt::ElideRight, textWidth));
     }
     if (!detailLabel.isEmpty()) {
-        painter->setFont(systemFont(13));
+        painter->setFont(PaintedRowDelegate::font(13));
         painter->setPen(kDetail);
         // Above the airmail stripe and its margin.
         const int top = rect.top() + 36;
@@ -123,7 +118,7 @@ void KVTAddressMarkTableViewCell::paint(QPainter *painter, const QRect &rect) co
         paintWholeLines(painter, detailRect, detailLabel);
     }
     if (!noAddressLabelHidden) {
-        auto doc = noAddressLabel.toDocument(systemFont(14), kText);
+        auto doc = noAddressLabel.toDocument(PaintedRowDelegate::font(14), kText);
         if (noAddressUnderlineLength > 0) {
             QTextCursor cursor(doc.get());
             cursor.setPosition(noAddressUnderlineStart);

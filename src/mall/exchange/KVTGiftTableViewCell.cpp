@@ -1,6 +1,7 @@
 #include "mall/exchange/KVTGiftTableViewCell.h"
 
 #include "platform/NamedImage.h"
+#include "platform/PaintedRowDelegate.h"
 #include "service/JsonMapper.h"
 
 #include <QDate>
@@ -9,13 +10,6 @@
 namespace {
 const QColor kOrange(255, 138, 15);
 const QColor kTime(153, 153, 153);
-
-QFont systemFont(int pixelSize)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    return font;
-}
 } // namespace
 
 QString KVTGiftTableViewCell::validityText(const QJsonValue &validEndTime)
@@ -49,10 +43,10 @@ void KVTGiftTableViewCell::paint(QPainter *painter, const QRect &rect) const
 
     const int left = markRect.right() + 1 + 10;
     const QRect titleRect(left, rect.top(), rect.width() / 2 - left + rect.left(), rect.height());
-    titlelabel.paint(painter, titleRect, systemFont(15), kOrange);
+    titlelabel.paint(painter, titleRect, PaintedRowDelegate::font(15), kOrange);
 
     painter->setPen(kTime);
-    painter->setFont(systemFont(12));
+    painter->setFont(PaintedRowDelegate::font(12));
     const QRect timeRect(rect.left() + rect.width() / 2, rect.top(), rect.width() / 2 - kInset, rect.height());
     painter->drawText(timeRect, Qt::AlignRight | Qt::AlignVCenter, timeLabel);
 

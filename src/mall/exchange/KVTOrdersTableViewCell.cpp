@@ -8,13 +8,6 @@
 namespace {
 const QColor kText(53, 53, 53);
 const QColor kDetail(153, 153, 153);
-
-QFont systemFont(int pixelSize)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    return font;
-}
 } // namespace
 
 StyledText KVTOrdersTableViewCell::pointText(const QString &points)
@@ -43,16 +36,16 @@ void KVTOrdersTableViewCell::paint(QPainter *painter, const QRect &rect, const P
     const int left = imageRect.right() + 1 + 12;
     const int width = rect.right() - kInset - left;
     painter->setPen(kText);
-    painter->setFont(systemFont(15));
+    painter->setFont(PaintedRowDelegate::font(15));
     const QRect titleRect(left, imageRect.top(), width, 22);
     painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(painter->font()).elidedText(titleLabel, Qt::ElideRight, width));
 
     painter->setPen(kDetail);
-    painter->setFont(systemFont(12));
+    painter->setFont(PaintedRowDelegate::font(12));
     const QRect detailRect(left, titleRect.bottom() + 4, width, 32);
     painter->drawText(detailRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, detailLabel);
 
     const QRect pointRect(left, imageRect.bottom() - 22, width, 22);
-    pointLabel.paint(painter, pointRect, systemFont(15), kText);
+    pointLabel.paint(painter, pointRect, PaintedRowDelegate::font(15), kText);
 }

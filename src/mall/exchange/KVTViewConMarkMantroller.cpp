@@ -44,13 +44,6 @@ QString giftIdOf(const QJsonObject &gift)
 {
     return JsonMapper::textOf(gift.value(QStringLiteral("giftId")));
 }
-
-QFont systemFont(int pixelSize)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    return font;
-}
 } // namespace
 
 // Paints every row of the confirmation from what the page says it shows.
@@ -88,7 +81,7 @@ protected:
             break;
         case KVTViewConMarkMantroller::RowRef::PointSum:
             painter->fillRect(rect, Qt::white);
-            m_page->pointSumText().paint(painter, rect.adjusted(15, 0, -15, 0), systemFont(13), kText,
+            m_page->pointSumText().paint(painter, rect.adjusted(15, 0, -15, 0), PaintedRowDelegate::font(13), kText,
                                          Qt::AlignRight | Qt::AlignVCenter);
             break;
         }
@@ -106,7 +99,7 @@ private:
     {
         painter->fillRect(rect, Qt::white);
         painter->setPen(kText);
-        painter->setFont(systemFont(14));
+        painter->setFont(PaintedRowDelegate::font(14));
         painter->drawText(rect.adjusted(15, 0, -40, 0), Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("使用积分抵用券"));
         // The arrow points down while open and is turned half a turn while collapsed.
@@ -204,7 +197,7 @@ QWidget *KVTViewConMarkMantroller::loadView()
     m_submitButton = new ImageButton(m_tableView->viewport());
     m_submitButton->setText(QStringLiteral("提交订单"));
     m_submitButton->setTitleColor(Qt::white);
-    m_submitButton->setFont(systemFont(16));
+    m_submitButton->setFont(PaintedRowDelegate::font(16));
     connect(m_submitButton, &QAbstractButton::clicked, this, &KVTViewConMarkMantroller::submitProduct);
     list->onGeometryChange = [this] { placeSubmitButton(); };
     return v;

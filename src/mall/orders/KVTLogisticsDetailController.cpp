@@ -9,6 +9,7 @@
 #include "service/JsonMapper.h"
 #include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
+#include "ui/ListViews.h"
 
 #include <QListView>
 #include <QVBoxLayout>
@@ -29,11 +30,7 @@ void KVTLogisticsDetailController::viewDidLoad()
     KVTBaseViewController::viewDidLoad();
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_tableView = new QListView(view());
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setFrameShape(QFrame::NoFrame);
-    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_tableView->setStyleSheet(QStringLiteral("QListView { background: #f1f2f6; }"));
+    m_tableView = ListViews::plainList(view(), QColor(241, 242, 246));
     m_rows = new RowListModel(this);
     m_tableView->setModel(m_rows);
     auto *cell = new KVTLogisticDetailCell(m_tableView);

@@ -1,3 +1,6 @@
+// One file for the product page: the gallery, the option rows, favourite and
+// exchange all read and order around the one variant answer the page holds.
+
 #include "mall/product/KVTGoodsDetailsViewController.h"
 
 #include "account/login/LoginGate.h"
@@ -56,6 +59,15 @@ const QString kStandard = QStringLiteral("规格");
 const QString kPattern = QStringLiteral("图案");
 const QString kNetworkFailure = KVTExtension::networkFailure();
 const QString kNoVariant = QStringLiteral("商品信息不完整");
+
+// Paints widget's whole area in colour (the page's panels and rules).
+void fill(QWidget *widget, const QColor &colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, colour);
+    widget->setPalette(pal);
+}
 
 // The empty text, never null: a null value would end the request's form.
 QString text(const QString &value)
@@ -197,10 +209,7 @@ QString KVTGoodsDetailsViewController::exchangeImageName(bool enabled)
 QWidget *KVTGoodsDetailsViewController::loadView()
 {
     auto *root = new QWidget;
-    root->setAutoFillBackground(true);
-    QPalette pal = root->palette();
-    pal.setColor(QPalette::Window, QColor(241, 242, 246));
-    root->setPalette(pal);
+    fill(root, QColor(241, 242, 246));
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -253,10 +262,7 @@ QWidget *KVTGoodsDetailsViewController::loadView()
     // Second page: the description and the parameters.
     m_standView = new QWidget;
     m_standView->setObjectName(QStringLiteral("standView"));
-    m_standView->setAutoFillBackground(true);
-    QPalette standPal = m_standView->palette();
-    standPal.setColor(QPalette::Window, Qt::white);
-    m_standView->setPalette(standPal);
+    fill(m_standView, Qt::white);
     m_standView->installEventFilter(this);
     m_showWebLabel = new QLabel(m_standView);
     m_showWebLabel->setAlignment(Qt::AlignCenter);
@@ -272,10 +278,7 @@ QWidget *KVTGoodsDetailsViewController::loadView()
     // The bar under both pages: favourite and exchange.
     auto *bottomBar = new QWidget(root);
     bottomBar->setFixedHeight(49);
-    bottomBar->setAutoFillBackground(true);
-    QPalette barPal = bottomBar->palette();
-    barPal.setColor(QPalette::Window, Qt::white);
-    bottomBar->setPalette(barPal);
+    fill(bottomBar, Qt::white);
     auto *barLayout = new QHBoxLayout(bottomBar);
     barLayout->setContentsMargins(0, 0, 0, 0);
     barLayout->setSpacing(0);
@@ -331,10 +334,7 @@ void KVTGoodsDetailsViewController::buildTabHeader()
     auto colored = [this](const QRect &rect, const QColor &color) {
         auto *w = new QWidget(m_tabHeader);
         w->setGeometry(rect);
-        w->setAutoFillBackground(true);
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, color);
-        w->setPalette(pal);
+        fill(w, color);
     };
     colored(QRect(0, 0, width, kTabBarHeight), Qt::white);
     colored(QRect(width / 2 - 1, 10, 1, 20), QColor(241, 242, 246));

@@ -1,3 +1,6 @@
+// The address form and the address book in one test: the book's cases open the
+// form from it and check what the form's save does to the book's rows.
+
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "mall/address/KVTAddAddressController.h"

@@ -1,3 +1,6 @@
+// Kept whole: the cases share the confirmation's fake address, gift and order
+// answers and follow one submit from the page through its alerts.
+
 #include "app/KVTTabBarController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"

@@ -93,6 +93,16 @@ struct MallPage
     QListView *list() const { return page->baseTableView(); }
     QRect rowRect(int section) const { return list()->visualRect(list()->model()->index(section, 0)); }
     Screen *top() const { return fixture->topScreen(); }
+    // The screen a tap put over the page, or null while the page stays on
+    // top: waited for when one is to open, else after the tap has settled.
+    Screen *openedByTap(bool expectOpen) const
+    {
+        if (expectOpen)
+            GuiFixture::waitFor([this] { return top() != page; });
+        else
+            GuiFixture::settle();
+        return top() == page ? nullptr : top();
+    }
     void tapList(const QPoint &at) const { GuiFixture::tap(list()->viewport(), at); }
     QColor colourAt(const QPoint &at) const { return list()->viewport()->grab().toImage().pixelColor(at); }
 };
@@ -210,14 +220,12 @@ private Q_SLOTS:
         }
 
         mall.tapList(centre);
-        if (opens.isEmpty()) {
-            GuiFixture::settle();
-            QCOMPARE(mall.top(), static_cast<Screen *>(mall.page));
+        Screen *opened = mall.openedByTap(!opens.isEmpty());
+        QCOMPARE(opened != nullptr, !opens.isEmpty());
+        if (!opened)
             return;
-        }
-        QVERIFY(GuiFixture::waitFor([&] { return mall.top() != mall.page; }));
-        QCOMPARE(GuiFixture::productIdOf(mall.top()), opens);
-        QVERIFY(mall.top()->hidesBottomBarWhenPushed());
+        QCOMPARE(GuiFixture::productIdOf(opened), opens);
+        QVERIFY(opened->hidesBottomBarWhenPushed());
     }
 
     void carouselTap_data()
@@ -249,13 +257,10 @@ private Q_SLOTS:
         QVERIFY(!mall.page->carousel()->isAutoScrolling());
 
         GuiFixture::tap(mall.page->carousel());
-        if (opens.isEmpty()) {
-            GuiFixture::settle();
-            QCOMPARE(mall.top(), static_cast<Screen *>(mall.page));
+        Screen *opened = mall.openedByTap(!opens.isEmpty());
+        QCOMPARE(opened != nullptr, !opens.isEmpty());
+        if (!opened)
             return;
-        }
-        QVERIFY(GuiFixture::waitFor([&] { return mall.top() != mall.page; }));
-        Screen *opened = mall.top();
         QVERIFY(opened->hidesBottomBarWhenPushed());
         if (opens.startsWith("product:")) {
             QCOMPARE(GuiFixture::productIdOf(opened), opens.mid(8));
@@ -390,13 +395,10 @@ private Q_SLOTS:
             mall.tapList(KVTShopCategaryTableViewCell::shortcutRect(mall.rowRect(0), i).center());
         }
 
-        if (opens.isEmpty()) {
-            GuiFixture::settle();
-            QCOMPARE(mall.top(), static_cast<Screen *>(mall.page));
+        Screen *opened = mall.openedByTap(!opens.isEmpty());
+        QCOMPARE(opened != nullptr, !opens.isEmpty());
+        if (!opened)
             return;
-        }
-        QVERIFY(GuiFixture::waitFor([&] { return mall.top() != mall.page; }));
-        Screen *opened = mall.top();
         if (opens == "login") {
             // Presented over the shell; nothing was pushed on the mall's stack.
             QVERIFY(mall.fixture->window()->topPresentedViewController() != mall.fixture->shell());

@@ -1,6 +1,7 @@
 #include "app/KVTTabBarController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MallScreens.h"
 #include "mall/lists/KVTCanConvertGoodsController.h"
 #include "mall/lists/KVTConvertsGoodCollectionCell.h"
 #include "mall/product/KVTGoodsDetailsViewController.h"
@@ -9,7 +10,6 @@
 #include "platform/ImageButton.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PaintedGoodsGrid.h"
-#include "platform/Storyboard.h"
 #include "service/KVTUserModel.h"
 
 #include <QJsonArray>
@@ -32,12 +32,9 @@ class TestCanConvert : public QObject
 
     FakeService m_service;
 
-    KVTCanConvertGoodsController *open(GuiFixture &f)
+    static KVTCanConvertGoodsController *open(const GuiFixture &f)
     {
-        auto *screen = qobject_cast<KVTCanConvertGoodsController *>(Storyboard::instantiate("Mine", "canConvertGoods"));
-        screen->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(screen);
-        return screen;
+        return MallScreens::push<KVTCanConvertGoodsController>(f, "Mine", "canConvertGoods", true);
     }
 
 private Q_SLOTS:

@@ -1,6 +1,7 @@
 #include "app/KVTTabBarController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "MallScreens.h"
 #include "mall/product/KVTGoodsDetailsViewController.h"
 #include "mall/orders/KVTLogisticsDetailController.h"
 #include "mall/orders/KVTMineOrderCell.h"
@@ -42,12 +43,9 @@ class TestOrders : public QObject
 
     FakeService m_service;
 
-    KVTMineOrdersController *openOrders(GuiFixture &f)
+    static KVTMineOrdersController *openOrders(const GuiFixture &f)
     {
-        auto *screen = qobject_cast<KVTMineOrdersController *>(Storyboard::instantiate("Mine", "orders"));
-        screen->setHidesBottomBarWhenPushed(true);
-        f.topScreen()->navigationController()->pushViewController(screen);
-        return screen;
+        return MallScreens::push<KVTMineOrdersController>(f, "Mine", "orders", true);
     }
 
 private Q_SLOTS:

@@ -1,3 +1,6 @@
+// Kept whole: every case drives the one product page through the same fake
+// product and variant answers, and the cases check how those answers interleave.
+
 #include "mall/product/KVTCycGoodsDetailsTableViewCell.h"
 #include "mall/product/KVTGoodsDetailsTableViewCell.h"
 #include "mall/product/KVTGoodsDetailsViewController.h"
