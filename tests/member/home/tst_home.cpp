@@ -485,6 +485,21 @@ private Q_SLOTS:
             QCOMPARE(opened->title(), title);
     }
 
+    // A pull that starts on the carousel reloads the page and opens nothing.
+    void pullFromTheCarouselReloads()
+    {
+        KVTHomeController *screen = showHome(homeData(3, 1), 1);
+        GuiFixture &f = *m_fixture;
+        const qsizetype asked = m_service.requestsFor("homePages").size();
+        m_service.enqueueEnvelope("homePages", homeData(3, 2));
+        QWidget *carousel = screen->bannerCell();
+        const QPoint from = carousel->rect().center();
+        GuiFixture::drag(carousel, from, from + QPoint(0, 120), 8);
+        QVERIFY(GuiFixture::waitFor([&] { return m_service.requestsFor("homePages").size() > asked; }));
+        waitForAnswer(screen, 2);
+        QCOMPARE(top(f), static_cast<Screen *>(screen));
+    }
+
     void tapsOpenPages()
     {
         KVTHomeController *screen = showHome(homeData(3, 4), 4);
