@@ -1,5 +1,6 @@
 #include "platform/InputBlocker.h"
 
+#include "platform/ObjectKind.h"
 #include "platform/TapGuard.h"
 
 #include <QAction>
@@ -9,17 +10,7 @@
 #include <QWidget>
 
 namespace {
-// The filter below sees every object of the application, also those of
-// libraries built without type information (the web engine's scene items);
-// the sanitizer's type check cannot read those and would stop the program,
-// so this one test of the object's kind is left out of it.
-#if defined(__GNUC__) || defined(__clang__)
-__attribute__((no_sanitize("vptr")))
-#endif
-QWidget *asWidget(QObject *object)
-{
-    return object && object->isWidgetType() ? static_cast<QWidget *>(object) : nullptr;
-}
+using ObjectKind::asWidget;
 
 QList<QPointer<QWidget>> &layers()
 {

@@ -1,5 +1,7 @@
 #include "platform/TapFocus.h"
 
+#include "platform/ObjectKind.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -10,15 +12,7 @@
 #include <QTextEdit>
 
 namespace {
-// As in the input blocker: the filter sees objects of libraries built
-// without type information, so this one test of kind stays unchecked.
-#if defined(__GNUC__) || defined(__clang__)
-__attribute__((no_sanitize("vptr")))
-#endif
-QWidget *asWidget(QObject *object)
-{
-    return object && object->isWidgetType() ? static_cast<QWidget *>(object) : nullptr;
-}
+using ObjectKind::asWidget;
 
 bool isField(const QWidget *w)
 {

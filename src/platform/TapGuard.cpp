@@ -1,5 +1,7 @@
 #include "platform/TapGuard.h"
 
+#include "platform/ObjectKind.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -8,16 +10,7 @@
 #include <QWidget>
 
 namespace {
-// The filter sees every object of the application, also those of libraries
-// built without type information; the sanitizer's type check cannot read
-// those, so this one test of the object's kind is left out of it.
-#if defined(__GNUC__) || defined(__clang__)
-__attribute__((no_sanitize("vptr")))
-#endif
-QWidget *asWidget(QObject *object)
-{
-    return object && object->isWidgetType() ? static_cast<QWidget *>(object) : nullptr;
-}
+using ObjectKind::asWidget;
 
 // Far outside any widget: a release there is no tap on anything.
 constexpr qreal kAway = -100000;

@@ -1,5 +1,6 @@
 #include "app/KVTTabBarController.h"
 #include "GuiFixture.h"
+#include "ScreenChecks.h"
 #include "SampleMember.h"
 #include "SampleOpeners.h"
 #include "SampleService.h"
@@ -23,28 +24,6 @@
 #include <QTest>
 
 namespace {
-// Share of the page below the bar that is not its most common colour: a
-// blank page has next to none; a page with rows, text or pictures has some.
-double contentShare(const QImage &window)
-{
-    const QImage page = window.copy(0, NavigationBar::kHeight, window.width(), window.height() - NavigationBar::kHeight)
-                            .convertToFormat(QImage::Format_RGB32);
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < page.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
-        for (int x = 0; x < page.width(); ++x)
-            ++counts[line[x]];
-    }
-    int most = 0;
-    for (const int n : std::as_const(counts))
-        most = qMax(most, n);
-    const int all = page.width() * page.height();
-    return all ? double(all - most) / all : 0;
-}
-
-// Below this share a page counts as empty.
-constexpr double kContentShare = 0.02;
-
 bool isDark(QRgb pixel)
 {
     return qGray(pixel) < 128;
@@ -198,14 +177,14 @@ private Q_SLOTS:
         GuiFixture::waitForInEventLoop([&] {
             if (shown.elapsed() < 300 || !quiet(&window))
                 return false;
-            share = contentShare(window.grab().toImage());
-            return share > kContentShare;
+            share = ScreenChecks::contentShare(window.grab().toImage(), NavigationBar::kHeight);
+            return share > ScreenChecks::kContentShare;
         }, 10000);
         qInfo("%s: %.1f%% drawn", qPrintable(pair), share * 100);
         QString name = pair;
         name.replace(QLatin1Char('/'), QLatin1Char('-'));
         shoot(&window, QStringLiteral("screen-") + (name.endsWith('-') ? name + QStringLiteral("initial") : name));
-        QVERIFY2(share > kContentShare, qPrintable(QString("looks empty: %1% of the page drawn").arg(share * 100, 0, 'f', 2)));
+        QVERIFY2(share > ScreenChecks::kContentShare, qPrintable(QString("looks empty: %1% of the page drawn").arg(share * 100, 0, 'f', 2)));
 
         // Phone lists: no desktop scroll bars anywhere.
         for (QAbstractScrollArea *area : window.findChildren<QAbstractScrollArea *>()) {
