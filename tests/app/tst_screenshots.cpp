@@ -187,10 +187,8 @@ private Q_SLOTS:
         QVERIFY2(share > ScreenChecks::kContentShare, qPrintable(QString("looks empty: %1% of the page drawn").arg(share * 100, 0, 'f', 2)));
 
         // Phone lists: no desktop scroll bars anywhere.
-        for (QAbstractScrollArea *area : window.findChildren<QAbstractScrollArea *>()) {
-            QVERIFY2(!area->verticalScrollBar()->isVisible(), qPrintable(area->metaObject()->className()));
-            QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(area->metaObject()->className()));
-        }
+        const QStringList bars = GuiFixture::visibleScrollBars(&window);
+        QVERIFY2(bars.isEmpty(), qPrintable(bars.join(", ")));
 
         if (auto *back = window.findChild<ImageButton *>(QStringLiteral("backButton")); back && back->isVisible())
             checkChevron(&window, back);

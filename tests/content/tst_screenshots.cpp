@@ -1,7 +1,6 @@
 #include "content/help/KVTDetialQAController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
-#include "PagePush.h"
 #include "PhoneShots.h"
 #include "content/help/KVTFeedBackController.h"
 #include "content/help/KVThelpCenterController.h"
@@ -35,7 +34,7 @@ class TestContentScreenshots : public QObject
 
     Screen *push(GuiFixture &f, const QString &storyboard, const QString &identifier)
     {
-        return PagePush::push(f, storyboard, identifier, false);
+        return f.pushPage(storyboard, identifier, false);
     }
 
     static QJsonObject message(int id, const QString &status, const QString &sendtime)

@@ -74,7 +74,7 @@ class TestListHeaders : public QObject
         switch (which) {
         case Which::HighQuality: {
             m_service.enqueueEnvelope("boutiquePage", QJsonObject{{"rollImageList", pictures(2)}, {"hotList", goods(10)}});
-            auto *screen = MallScreens::push<KVTHighQualityViewController>(f, "PointMarket", "highQuality");
+            auto *screen = f.pushPage<KVTHighQualityViewController>("PointMarket", "highQuality", false);
             if (!GuiFixture::waitFor([&] { return screen->products()->rowCount() == 10 && screen->carousel(); }))
                 return out;
             out = {screen->baseTabelView(), screen->headView(), KVTHighQualityViewController::kHeaderHeight, 0,
@@ -83,7 +83,7 @@ class TestListHeaders : public QObject
         }
         case Which::Rush: {
             m_service.enqueueEnvelope("picLink", QJsonObject{{"rollImage", pictures(2)}});
-            auto *screen = MallScreens::push<KVTTimeLimitRushViewController>(f, "PointMarket", "timeLimitRush");
+            auto *screen = f.pushPage<KVTTimeLimitRushViewController>("PointMarket", "timeLimitRush", false);
             if (!GuiFixture::waitFor([&] {
                     return screen->currentProductsArray()->rowCount() == 10 && screen->carousel()
                         && !screen->refreshHeader()->isRefreshing();
@@ -102,7 +102,7 @@ class TestListHeaders : public QObject
                                   {"data", QJsonObject{{"rollImageList", pictures(2)},
                                                        {"hotList", goods(1)},
                                                        {"preferenceList", preferences}}}}));
-            auto *screen = MallScreens::push<KVTSuperSaleController>(f, "Home", "SuperSale");
+            auto *screen = f.pushPage<KVTSuperSaleController>("Home", "SuperSale", false);
             if (!GuiFixture::waitFor([&] { return screen->singleBanner().size() == 6; }))
                 return out;
             // The offer, the title row, then the pictures that open web pages.
@@ -116,7 +116,7 @@ class TestListHeaders : public QObject
                                                              {"name", "数码家电"},
                                                              {"categorypic", QJsonObject{{"imgurl", "http://127.0.0.1:1/c.png"}}},
                                                              {"secondlevelcategory", QJsonArray{second}}}});
-            auto *screen = MallScreens::push<KVTGoodsCategaoryViewController>(f, "PointMarket", "goodsCategorys");
+            auto *screen = f.pushPage<KVTGoodsCategaoryViewController>("PointMarket", "goodsCategorys", false);
             if (!GuiFixture::waitFor([&] { return screen->pictureHeader() && screen->goodsTableView()->model()->rowCount() == 11; }))
                 return out;
             // Row 0 is the second-level category's title.

@@ -1,7 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "MemberRecords.h"
-#include "PagePush.h"
 #include "app/KVTTabBarController.h"
 #include "member/booking/KVTAddOrderController.h"
 #include "member/booking/NuvraPickerView.h"
@@ -94,7 +93,7 @@ private Q_SLOTS:
                                               {"content", "<h3>金卡会员权益</h3><p>机场贵宾厅服务，每年 3 次。</p>"},
                                               {"memberNum", "M20160001"}, {"sex", "0"}});
         // The member page pushes the card.
-        auto *card = PagePush::push<KVTMineVipController>(f, "Mine", "vip");
+        auto *card = f.pushPage<KVTMineVipController>("Mine", "vip", true);
         auto request = m_service.waitForRequest("memberInfo");
         QVERIFY(request);
         QCOMPARE(request->value("userId"), QString("u1"));
@@ -181,7 +180,7 @@ private Q_SLOTS:
                                                 {"useRule", "生日当月领取"}, {"suitableProduct", "数码类"},
                                                 {"isExist", "1"}}}}});
         GuiFixture f;
-        auto *packs = PagePush::push<KVTGiftPacketController>(f, "Home", "GiftPacket");
+        auto *packs = f.pushPage<KVTGiftPacketController>("Home", "GiftPacket", true);
         QVERIFY(GuiFixture::waitFor([&] { return packs->dataSource()->rowCount() == 2; }));
         shoot("gift_packs");
     }

@@ -1,6 +1,5 @@
 #include "GuiFixture.h"
 
-#include "MallScreens.h"
 #include "StandInWebView.h"
 
 #include "app/KVTTabBarController.h"
@@ -58,6 +57,14 @@ Screen *GuiFixture::push(const QString &storyboard, const QString &identifier, c
     for (auto it = properties.cbegin(); it != properties.cend(); ++it)
         screen->setProperty(it.key().toUtf8().constData(), it.value());
     topScreen()->navigationController()->pushViewController(screen, false);
+    return screen;
+}
+
+Screen *GuiFixture::pushPage(const QString &storyboard, const QString &identifier, bool animated) const
+{
+    Screen *screen = Storyboard::instantiate(storyboard, identifier);
+    screen->setHidesBottomBarWhenPushed(true);
+    topScreen()->navigationController()->pushViewController(screen, animated);
     return screen;
 }
 

@@ -34,6 +34,14 @@ public:
     {
         return qobject_cast<T *>(push(storyboard, identifier, properties));
     }
+    // The storyboard's screen pushed as the app's openers push pages: onto
+    // the top screen's stack with the bottom bar hidden.
+    Screen *pushPage(const QString &storyboard, const QString &identifier, bool animated) const;
+    template <class T>
+    T *pushPage(const QString &storyboard, const QString &identifier, bool animated) const
+    {
+        return qobject_cast<T *>(pushPage(storyboard, identifier, animated));
+    }
     // The topmost alert on the window once one shows; null if none does.
     AlertPanel *waitForAlert() const;
 

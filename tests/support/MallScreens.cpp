@@ -1,8 +1,6 @@
 #include "MallScreens.h"
 
-#include "GuiFixture.h"
 #include "platform/ListHeaderView.h"
-#include "platform/NavigationContainer.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Storyboard.h"
 
@@ -19,24 +17,6 @@ void MallScreens::registerProductAndWebPages(const QStringList &morePairs)
         Storyboard::registerScreen(storyboard, identifier,
                                    [storyboard, identifier] { return new PlaceholderScreen(storyboard, identifier); });
     }
-}
-
-Screen *MallScreens::push(const GuiFixture &f, const QString &storyboard, const QString &identifier, bool animated)
-{
-    Screen *screen = Storyboard::instantiate(storyboard, identifier);
-    screen->setHidesBottomBarWhenPushed(true);
-    f.topScreen()->navigationController()->pushViewController(screen, animated);
-    return screen;
-}
-
-bool MallScreens::showsNoScrollBar(QWidget *window)
-{
-    const auto areas = window->findChildren<QAbstractScrollArea *>();
-    for (const QAbstractScrollArea *area : areas) {
-        if (area->verticalScrollBar()->isVisible() || area->horizontalScrollBar()->isVisible())
-            return false;
-    }
-    return true;
 }
 
 bool MallScreens::headsList(QAbstractItemView *list, QWidget *header)

@@ -18,7 +18,7 @@ void PhoneShots::shoot(QWidget *window, const QString &name)
 
 void PhoneShots::check(QWidget *window)
 {
-    const QStringList bars = ScreenChecks::scrollBarsShown(window);
+    const QStringList bars = GuiFixture::visibleScrollBars(window);
     QVERIFY2(bars.isEmpty(), qPrintable(bars.join(", ")));
     QVERIFY(ScreenChecks::contentShare(window->grab().toImage()) > ScreenChecks::kContentShare);
 }

@@ -1,10 +1,7 @@
 #include "ScreenChecks.h"
 
-#include <QAbstractScrollArea>
 #include <QHash>
 #include <QImage>
-#include <QScrollBar>
-#include <QWidget>
 
 double ScreenChecks::contentShare(const QImage &image, int top)
 {
@@ -20,14 +17,4 @@ double ScreenChecks::contentShare(const QImage &image, int top)
         most = qMax(most, n);
     const qint64 all = qint64(page.width()) * page.height();
     return all ? double(all - most) / double(all) : 0;
-}
-
-QStringList ScreenChecks::scrollBarsShown(QWidget *window)
-{
-    QStringList shown;
-    for (QAbstractScrollArea *area : window->findChildren<QAbstractScrollArea *>()) {
-        if (area->verticalScrollBar()->isVisible() || area->horizontalScrollBar()->isVisible())
-            shown << QString::fromLatin1(area->metaObject()->className());
-    }
-    return shown;
 }

@@ -15,7 +15,4 @@ public:
     // The share of the image's pixels, from row top down, that differ from
     // its most common colour (the background).
     static double contentShare(const QImage &image, int top = 0);
-    // The class names of the scroll areas in window that show a desktop
-    // scroll bar (phone lists show none).
-    static QStringList scrollBarsShown(QWidget *window);
 };

@@ -4,7 +4,6 @@
 #include "content/help/KVThelpCenterController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
-#include "PagePush.h"
 #include "RequestFailures.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
@@ -36,7 +35,7 @@ QJsonArray questions(const QStringList &titles)
 template<typename T>
 T *push(GuiFixture &f, const QString &identifier)
 {
-    return PagePush::push<T>(f, "More", identifier);
+    return f.pushPage<T>("More", identifier, true);
 }
 } // namespace
 

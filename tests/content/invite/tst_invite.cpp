@@ -1,7 +1,6 @@
 #include "content/invite/KVTinviteFriendsController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
-#include "PagePush.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationContainer.h"
 #include "platform/ProgressOverlay.h"
@@ -44,7 +43,7 @@ class TestInvite : public QObject
 
     KVTinviteFriendsController *open(GuiFixture &f)
     {
-        return PagePush::push<KVTinviteFriendsController>(f, "More", "invite");
+        return f.pushPage<KVTinviteFriendsController>("More", "invite", true);
     }
 
     // Opens the page with an answer and waits until it is applied.

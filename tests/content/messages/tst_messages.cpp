@@ -3,7 +3,6 @@
 #include "content/news/KVTNewsButton.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
-#include "PagePush.h"
 #include "MemberRecords.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
@@ -33,7 +32,7 @@ class TestMessages : public QObject
     KVTMineNewsController *open(GuiFixture &f, const QJsonArray &first)
     {
         m_service.enqueueEnvelope("readALLMes", page(first));
-        auto *screen = PagePush::push<KVTMineNewsController>(f, "PointMarket", "news");
+        auto *screen = f.pushPage<KVTMineNewsController>("PointMarket", "news", true);
         if (!GuiFixture::waitFor([&] { return screen->lists().value(0) && screen->lists().at(0)->list()->loadedPage() == 1; }))
             return nullptr;
         return screen;

@@ -6,7 +6,6 @@
 #include "content/more/KVTMoreViewController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
-#include "PagePush.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationContainer.h"
 #include "platform/RowListModel.h"
@@ -31,7 +30,7 @@ class TestMore : public QObject
 
     KVTMoreViewController *open(GuiFixture &f)
     {
-        return PagePush::push<KVTMoreViewController>(f, "More", "more");
+        return f.pushPage<KVTMoreViewController>("More", "more", true);
     }
 
 private Q_SLOTS:

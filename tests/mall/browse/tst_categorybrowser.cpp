@@ -359,7 +359,7 @@ private Q_SLOTS:
         QCOMPARE(browser->categoryTableView()->model()->rowCount(), 4);
         QCOMPARE(browser->goodsTableView()->model()->rowCount(), 5);
         QVERIFY(MallScreens::headsList(browser->goodsTableView(), browser->pictureHeader()));
-        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
+        QCOMPARE(GuiFixture::visibleScrollBars(f.window()), QStringList());
         saveShot(f, "mall-category-browser.png");
 
         m_service.enqueueEnvelope(kPictures,
@@ -369,7 +369,7 @@ private Q_SLOTS:
                                                                          QJsonObject{{"imageUrl", pic(13)}}}}});
         auto *list = open<KVTGoodsListViewController>(f, "goodsList", {{"name", "手机数码"}, {"categaryId", "101"}});
         QVERIFY(GuiFixture::waitFor([&] { return list->goodsArray().size() == 4; }));
-        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
+        QCOMPARE(GuiFixture::visibleScrollBars(f.window()), QStringList());
         saveShot(f, "mall-goods-list.png");
     }
 };

@@ -1,6 +1,5 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
-#include "MallScreens.h"
 #include "mall/browse/KVTSearchGoodsViewController.h"
 #include "mall/facade/KVTProductModel.h"
 #include "platform/AppWindow.h"
@@ -331,7 +330,7 @@ private Q_SLOTS:
         auto *screen = openSearch(f, {"耳机", "保温杯", "T恤", "双肩包", "咖啡", "纪念币", "手环", "抱枕"});
         QCOMPARE(screen->hotWordButtons().size(), 8);
         QVERIFY(screen->hotWordView()->isVisible());
-        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
+        QCOMPARE(GuiFixture::visibleScrollBars(f.window()), QStringList());
         GuiFixture::waitFor([] { return false; }, 300);
         const QString dir = GuiFixture::screenshotDir();
         QVERIFY(!dir.isEmpty());

@@ -441,7 +441,7 @@ private Q_SLOTS:
         QCOMPARE(mall.page->carousel()->count(), 2);
         GuiFixture::waitFor([] { return false; }, 1500);
         GuiFixture::settle();
-        QVERIFY(MallScreens::showsNoScrollBar(mall.fixture->window()));
+        QCOMPARE(GuiFixture::visibleScrollBars(mall.fixture->window()), QStringList());
 
         const QString dir = GuiFixture::screenshotDir();
         QVERIFY(!dir.isEmpty());

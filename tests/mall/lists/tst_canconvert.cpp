@@ -1,7 +1,6 @@
 #include "app/KVTTabBarController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
-#include "MallScreens.h"
 #include "mall/lists/KVTCanConvertGoodsController.h"
 #include "mall/lists/KVTConvertsGoodCollectionCell.h"
 #include "mall/product/KVTGoodsDetailsViewController.h"
@@ -34,7 +33,7 @@ class TestCanConvert : public QObject
 
     static KVTCanConvertGoodsController *open(const GuiFixture &f)
     {
-        return MallScreens::push<KVTCanConvertGoodsController>(f, "Mine", "canConvertGoods", true);
+        return f.pushPage<KVTCanConvertGoodsController>("Mine", "canConvertGoods", true);
     }
 
 private Q_SLOTS:

@@ -57,7 +57,7 @@ class TestHighQuality : public QObject
 
     KVTHighQualityViewController *openList(GuiFixture &f)
     {
-        return MallScreens::push<KVTHighQualityViewController>(f, "PointMarket", "highQuality");
+        return f.pushPage<KVTHighQualityViewController>("PointMarket", "highQuality", false);
     }
 
     static void waitIdle(KVTHighQualityViewController *screen)
@@ -200,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(screen->products()->rowCount(), 6);
         QCOMPARE(screen->carousel()->count(), 2);
         QVERIFY(MallScreens::headsList(screen->baseTabelView(), screen->headView()));
-        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
+        QCOMPARE(GuiFixture::visibleScrollBars(f.window()), QStringList());
         GuiFixture::waitFor([] { return false; }, 800);
         const QString dir = GuiFixture::screenshotDir();
         QVERIFY(!dir.isEmpty());

@@ -57,7 +57,7 @@ class TestSuperSale : public QObject
     KVTSuperSaleController *openSale(GuiFixture &f, const FakeService::Answer &answer)
     {
         m_service.enqueue(kPath, answer);
-        auto *screen = MallScreens::push<KVTSuperSaleController>(f, "Home", "SuperSale");
+        auto *screen = f.pushPage<KVTSuperSaleController>("Home", "SuperSale", false);
         GuiFixture::waitFor([&] { return m_service.requestCount(kPath) == 1; });
         // The answer is in and applied.
         m_service.waitForAnswers();
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(screen->bannerCell()->bannerView()->count(), 2);
         QCOMPARE(screen->rows()->rowCount(), 4);
         QVERIFY(MallScreens::headsList(screen->mainTableView(), screen->bannerCell()));
-        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
+        QCOMPARE(GuiFixture::visibleScrollBars(f.window()), QStringList());
         // A resumed countdown ticks at once.
         screen->product().pauseTime();
         screen->product().startTimes();

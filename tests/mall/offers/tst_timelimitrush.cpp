@@ -69,7 +69,7 @@ class TestTimeLimitRush : public QObject
     {
         m_service.enqueueEnvelope(kPictures, rollImages(2));
         enqueueGoods(now, coming);
-        auto *screen = MallScreens::push<KVTTimeLimitRushViewController>(f, "PointMarket", "timeLimitRush");
+        auto *screen = f.pushPage<KVTTimeLimitRushViewController>("PointMarket", "timeLimitRush", false);
         waitIdle(screen);
         return screen;
     }
@@ -180,7 +180,7 @@ private Q_SLOTS:
         m_service.enqueue(kPictures, FakeService::Answer::raw("x", "text/plain", 500));
         enqueueGoods(offers("n", 1), offers("c", 2));
         GuiFixture f;
-        auto *screen = MallScreens::push<KVTTimeLimitRushViewController>(f, "PointMarket", "timeLimitRush");
+        auto *screen = f.pushPage<KVTTimeLimitRushViewController>("PointMarket", "timeLimitRush", false);
         waitIdle(screen);
         QVERIFY(!screen->carousel());
         QVERIFY(screen->headView()->isVisible());
@@ -290,12 +290,12 @@ private Q_SLOTS:
                                                                                    QJsonObject{{"imageUrl", m_service.urlForPath("pic/8.png")}}}}});
         enqueueGoods(offers("n", 4, 5400, m_service.urlForPath("pic/%1.png")), offers("c", 2));
         GuiFixture f;
-        auto *screen = MallScreens::push<KVTTimeLimitRushViewController>(f, "PointMarket", "timeLimitRush");
+        auto *screen = f.pushPage<KVTTimeLimitRushViewController>("PointMarket", "timeLimitRush", false);
         waitIdle(screen);
         QCOMPARE(screen->currentProductsArray()->rowCount(), 4);
         QCOMPARE(screen->carousel()->count(), 2);
         QVERIFY(MallScreens::headsList(screen->baseTabelView(), screen->headView()));
-        QVERIFY(MallScreens::showsNoScrollBar(f.window()));
+        QCOMPARE(GuiFixture::visibleScrollBars(f.window()), QStringList());
         // Switching back resumes the countdowns with a tick at once.
         screen->sitchList(KVTTimeLimitRushViewController::kComingTag);
         screen->sitchList(KVTTimeLimitRushViewController::kNowTag);

@@ -1,7 +1,6 @@
 #include "app/KVTTabBarController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
-#include "MallScreens.h"
 #include "mall/product/KVTGoodsDetailsViewController.h"
 #include "mall/orders/KVTLogisticsDetailController.h"
 #include "mall/orders/KVTMineOrderCell.h"
@@ -45,7 +44,7 @@ class TestOrders : public QObject
 
     static KVTMineOrdersController *openOrders(const GuiFixture &f)
     {
-        return MallScreens::push<KVTMineOrdersController>(f, "Mine", "orders", true);
+        return f.pushPage<KVTMineOrdersController>("Mine", "orders", true);
     }
 
 private Q_SLOTS:

@@ -1,6 +1,5 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
-#include "PagePush.h"
 #include "RequestFailures.h"
 #include "MemberRecords.h"
 #include "app/KVTTabBarController.h"
@@ -67,7 +66,7 @@ class TestMemberCard : public QObject
     KVTMineVipController *open(GuiFixture &f, const QJsonObject &info = member())
     {
         m_service.enqueueEnvelope("memberInfo", info);
-        auto *screen = PagePush::push<KVTMineVipController>(f, "Mine", "vip");
+        auto *screen = f.pushPage<KVTMineVipController>("Mine", "vip", true);
         [&] { QVERIFY(m_service.waitForRequest("memberInfo")); }();
         [&] { QVERIFY(GuiFixture::waitFor([&] { return !screen->progressOverlay(); })); }();
         return screen;

@@ -1,6 +1,5 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
-#include "PagePush.h"
 #include "member/gifts/KVTGiftPacketCell.h"
 #include "member/gifts/KVTGiftPacketController.h"
 #include "platform/AppWindow.h"
@@ -41,7 +40,7 @@ class TestGiftPackets : public QObject
 
     KVTGiftPacketController *open(GuiFixture &f)
     {
-        return PagePush::push<KVTGiftPacketController>(f, "Home", "GiftPacket");
+        return f.pushPage<KVTGiftPacketController>("Home", "GiftPacket", true);
     }
 
     static void tapButton(KVTGiftPacketController *screen, int row)

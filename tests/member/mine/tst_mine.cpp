@@ -1,6 +1,5 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
-#include "PagePush.h"
 #include "account/login/KVTLoginController.h"
 #include "member/mine/KVTMIneViewController.h"
 #include "platform/AppWindow.h"
@@ -53,7 +52,7 @@ class TestMine : public QObject
 
     KVTMIneViewController *open(GuiFixture &f)
     {
-        return PagePush::push<KVTMIneViewController>(f, "Mine", "mine");
+        return f.pushPage<KVTMIneViewController>("Mine", "mine", true);
     }
 
     static void login(const QString &uid)

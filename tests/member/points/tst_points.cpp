@@ -1,7 +1,6 @@
 #include "app/KVTTabBarController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
-#include "PagePush.h"
 #include "member/points/KVTActivityListController.h"
 #include "member/points/KVTGradesDetailController.h"
 #include "member/points/KVTMineGradesViewController.h"
@@ -49,7 +48,7 @@ int countOf(const QJsonArray &list, const QString &kind)
 template<class T>
 T *push(GuiFixture &f, const QString &identifier)
 {
-    return PagePush::push<T>(f, "Mine", identifier);
+    return f.pushPage<T>("Mine", identifier, true);
 }
 } // namespace
 
