@@ -1,5 +1,6 @@
 #include "app/KVTTabBarController.h"
 #include "GuiFixture.h"
+#include "PhoneShots.h"
 #include "ScreenChecks.h"
 #include "SampleMember.h"
 #include "SampleOpeners.h"
@@ -38,19 +39,8 @@ class TestScreenshots : public QObject
 {
     Q_OBJECT
 
-    QString m_dir;
     std::unique_ptr<SampleService> m_sample;
     QElapsedTimer m_sinceRequest;
-
-    void shoot(QWidget *window, const QString &name)
-    {
-        GuiFixture::settle();
-        const QString path = m_dir + "/" + name + ".png";
-        QVERIFY(window->grab().save(path));
-        const QImage image(path);
-        QVERIFY2(!image.isNull(), qPrintable(path));
-        QCOMPARE(image.size() / image.devicePixelRatio(), MainScreen::size());
-    }
 
     // Nothing asked of the service for a moment and no progress overlay up.
     bool quiet(QWidget *window) const
@@ -107,8 +97,7 @@ class TestScreenshots : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_dir = GuiFixture::screenshotDir();
-        QVERIFY(!m_dir.isEmpty());
+        QVERIFY(!GuiFixture::screenshotDir().isEmpty());
         m_sample = std::make_unique<SampleService>();
         QVERIFY(m_sample->isListening());
         m_sample->service().useAsServiceBase();
@@ -127,7 +116,7 @@ private Q_SLOTS:
         QVERIFY(shell);
         for (int i = 0; i < KVTTabBarController::tabs().size(); ++i) {
             shell->setSelectedIndex(i);
-            shoot(&window, QString("tab-%1").arg(i));
+            PhoneShots::shoot(&window, QString("tab-%1").arg(i));
         }
     }
 
@@ -139,7 +128,7 @@ private Q_SLOTS:
         window.makeKeyAndVisible();
         for (int page = 0; page < XSNewfeatController::kPageCount; ++page) {
             guide->collectionView()->setCurrentPage(page);
-            shoot(&window, QString("guide-%1").arg(page + 1));
+            PhoneShots::shoot(&window, QString("guide-%1").arg(page + 1));
         }
     }
 
@@ -183,7 +172,7 @@ private Q_SLOTS:
         qInfo("%s: %.1f%% drawn", qPrintable(pair), share * 100);
         QString name = pair;
         name.replace(QLatin1Char('/'), QLatin1Char('-'));
-        shoot(&window, QStringLiteral("screen-") + (name.endsWith('-') ? name + QStringLiteral("initial") : name));
+        PhoneShots::shoot(&window, QStringLiteral("screen-") + (name.endsWith('-') ? name + QStringLiteral("initial") : name));
         QVERIFY2(share > ScreenChecks::kContentShare, qPrintable(QString("looks empty: %1% of the page drawn").arg(share * 100, 0, 'f', 2)));
 
         // Phone lists: no desktop scroll bars anywhere.
@@ -221,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitForInEventLoop([&] {
             return quiet(&window) && !text->toPlainText().isEmpty() && (tag != 3000 || text->picturesShown() > 0);
         }));
-        shoot(&window, tag == 3000 ? QStringLiteral("product-description") : QStringLiteral("product-parameters"));
+        PhoneShots::shoot(&window, tag == 3000 ? QStringLiteral("product-description") : QStringLiteral("product-parameters"));
     }
 
     // The back button of a pushed screen, including a placeholder.

@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PhoneShots.h"
 #include "MemberRecords.h"
 #include "app/KVTTabBarController.h"
 #include "member/booking/KVTAddOrderController.h"
@@ -53,13 +54,8 @@ class TestMemberRoad : public QObject
     Q_OBJECT
 
     FakeService m_service;
-    QString m_dir;
 
-    void shoot(const QString &name)
-    {
-        GuiFixture::settle();
-        QVERIFY(AppWindow::keyWindow()->grab().save(m_dir + "/" + name + ".png"));
-    }
+    static void shoot(const QString &name) { PhoneShots::shoot(AppWindow::keyWindow(), name); }
 
     // Next year, same day and minute: far enough ahead.
     static void pickNextYear(KVTAddOrderController *form, QLineEdit *field)
@@ -78,8 +74,7 @@ class TestMemberRoad : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_dir = GuiFixture::screenshotDir();
-        QVERIFY(!m_dir.isEmpty());
+        QVERIFY(!GuiFixture::screenshotDir().isEmpty());
         DelayedStep::setDelayOverrideForTesting(50);
         m_service.useAsServiceBase();
         MemberRecords::storeBookingMember();
