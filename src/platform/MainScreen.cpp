@@ -1,6 +1,7 @@
 #include "platform/MainScreen.h"
 
-#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -16,9 +17,22 @@ QSize MainScreen::size()
     if (overridden())
         return *overridden();
     static const QSize fromEnv = [] {
-        const auto m = QRegularExpression(QStringLiteral("^([0-9]{3,4})x([0-9]{3,4})$"))
-                           .match(qEnvironmentVariable("KVT_SCREEN_SIZE"));
-        return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize(375, 667);
+        // Read by hand: a pattern here would start the regular expression
+        // engine before the first frame.
+        const QString text = qEnvironmentVariable("KVT_SCREEN_SIZE");
+        const QStringList parts = text.split(QLatin1Char('x'));
+        const auto dimension = [](const QString &part) {
+            const bool digits = part.size() >= 3 && part.size() <= 4
+                && std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+            return digits ? part.toInt() : -1;
+        };
+        if (parts.size() == 2) {
+            const int width = dimension(parts.at(0));
+            const int height = dimension(parts.at(1));
+            if (width > 0 && height > 0)
+                return QSize(width, height);
+        }
+        return QSize(375, 667);
     }();
     return fromEnv;
 }

@@ -37,7 +37,8 @@ void KVTNewsCenterTitleView::paintEvent(QPaintEvent *)
     p.drawPixmap(QRect(10, (kHeight - 20) / 2, 20, 20), NamedImage::pixmap(QStringLiteral("newsHeaderIcon")));
     QFont f = font();
     f.setPixelSize(16);
-    f.setBold(true);
+    // Regular weight: the bold face is a second large font file to open
+    // before the home's first frame, for this one header.
     p.setFont(f);
     p.setPen(QColor(51, 51, 51));
     p.drawText(QRect(38, 0, width() - 110, kHeight), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("最新资讯"));
