@@ -1,17 +1,32 @@
 #include "platform/NamedImage.h"
 
+#include "platform/PictureRaster.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QSet>
-#include <QSvgRenderer>
-#include <QXmlStreamReader>
 
 namespace {
-QString pathOf(const QString &name)
+// Pictures come drawn for one pixel per point (a build step draws them from
+// their vector sources), so an ordinary screen copies pixels at launch
+// instead of parsing drawings; other pixel ratios draw the source at their
+// size through the image plugins.
+QString rasterPath(const QString &name)
+{
+    return QStringLiteral(":/pictures/1x/") + name + QStringLiteral(".pix");
+}
+
+QByteArray rasterBytes(const QString &path)
+{
+    const QResource resource(path);
+    return resource.isValid() ? resource.uncompressedData() : QByteArray();
+}
+
+QString sourcePath(const QString &name)
 {
     for (const char *ext : {".svg", ".png"}) {
         const QString path = QStringLiteral(":/images/") + name + QLatin1String(ext);
@@ -21,44 +36,24 @@ QString pathOf(const QString &name)
     return {};
 }
 
-// The size a picture declares in its root element's plain width and
-// height, read without parsing the whole drawing; invalid when the root
-// says it another way (units, a view box alone), which the renderer reads.
-QSize svgRootSize(const QString &path)
+qreal screenScale()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() != QLatin1String("svg"))
-            return {};
-        bool okW = false, okH = false;
-        const int w = xml.attributes().value(QLatin1String("width")).toInt(&okW);
-        const int h = xml.attributes().value(QLatin1String("height")).toInt(&okH);
-        return okW && okH && w > 0 && h > 0 ? QSize(w, h) : QSize();
-    }
-    return {};
+    return qMax<qreal>(1.0, qApp ? qApp->devicePixelRatio() : 1.0);
 }
 } // namespace
 
 bool NamedImage::exists(const QString &name)
 {
-    return !pathOf(name).isEmpty();
+    return QFile::exists(rasterPath(name)) || !sourcePath(name).isEmpty();
 }
 
 QSize NamedImage::pointSize(const QString &name)
 {
-    const QString path = pathOf(name);
-    if (path.isEmpty())
-        return {};
-    if (path.endsWith(QLatin1String(".svg"))) {
-        const QSize size = svgRootSize(path);
-        return size.isValid() ? size : QSvgRenderer(path).defaultSize();
-    }
-    return QImageReader(path).size();
+    const QString raster = rasterPath(name);
+    if (QFile::exists(raster))
+        return PictureRaster::size(rasterBytes(raster));
+    const QString path = sourcePath(name);
+    return path.isEmpty() ? QSize() : QImageReader(path).size();
 }
 
 QPixmap NamedImage::pixmap(const QString &name)
@@ -67,24 +62,22 @@ QPixmap NamedImage::pixmap(const QString &name)
     QPixmap pm;
     if (QPixmapCache::find(key, &pm))
         return pm;
-    const QString path = pathOf(name);
-    if (path.isEmpty()) {
+    const qreal scale = screenScale();
+    const QString raster = rasterPath(name);
+    if (scale == 1.0 && QFile::exists(raster)) {
+        pm = QPixmap::fromImage(PictureRaster::decode(rasterBytes(raster)), Qt::NoFormatConversion);
+    } else if (const QString path = sourcePath(name); path.isEmpty()) {
         static QSet<QString> reported;
         if (!reported.contains(name)) {
             reported.insert(name);
             qWarning().noquote() << "image not found:" << name;
         }
         return {};
-    }
-    if (path.endsWith(QLatin1String(".svg"))) {
-        QSvgRenderer svg(path);
+    } else if (path.endsWith(QLatin1String(".svg"))) {
         // Drawn at the screen's pixel ratio, shown at point size.
-        const qreal scale = qMax<qreal>(1.0, qApp ? qApp->devicePixelRatio() : 1.0);
-        pm = QPixmap(svg.defaultSize() * scale);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        svg.render(&p);
-        p.end();
+        QImageReader reader(path);
+        reader.setScaledSize(reader.size() * scale);
+        pm = QPixmap::fromImage(reader.read());
         pm.setDevicePixelRatio(scale);
     } else {
         pm.load(path);
