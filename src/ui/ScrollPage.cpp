@@ -3,6 +3,24 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace {
+// The page fills its screen, so its hint is what it holds: the default
+// hint of a scroll area measures the default font, whose face would
+// otherwise be loaded for nothing before the first frame.
+class PageScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return content.expandedTo(QSize(0, 0)) + QSize(frame, frame);
+    }
+};
+} // namespace
+
 namespace ScrollPage {
 
 Page make(const QString &scrollName, const QColor &background)
@@ -12,7 +30,7 @@ Page make(const QString &scrollName, const QColor &background)
     auto *rootLayout = new QVBoxLayout(page.root);
     rootLayout->setContentsMargins(0, 0, 0, 0);
 
-    page.scroll = new QScrollArea(page.root);
+    page.scroll = new PageScrollArea(page.root);
     page.scroll->setObjectName(scrollName);
     page.scroll->setFrameShape(QFrame::NoFrame);
     page.scroll->setWidgetResizable(true);
