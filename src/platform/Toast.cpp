@@ -2,12 +2,45 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QQueue>
 #include <QTimer>
 #include <QWidget>
 
 namespace {
+// The dark rounded box is painted here rather than by a style sheet: a
+// failure at launch shows a toast, and the first sheet of the app would
+// set up the whole style-sheet machinery before the first frame.
+class ToastLabel : public QLabel
+{
+public:
+    explicit ToastLabel(const QString &text, QWidget *parent)
+        : QLabel(text, parent)
+    {
+        setContentsMargins(10, 10, 10, 10);
+        QFont f = font();
+        f.setPixelSize(15);
+        setFont(f);
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        setPalette(p);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0, 0, 0, 204));
+            painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        }
+        QLabel::paintEvent(event);
+    }
+};
+
 struct Entry
 {
     QString text;
@@ -77,14 +110,12 @@ private:
         if (m_pending.isEmpty())
             return;
         Entry e = m_pending.dequeue();
-        auto *label = new QLabel(e.text, m_view);
+        auto *label = new ToastLabel(e.text, m_view);
         label->setObjectName(QStringLiteral("toast"));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->setStyleSheet(QStringLiteral(
-            "background: rgba(0,0,0,204); color: white; border-radius: 10px; padding: 10px; font-size: 15px;"));
         m_label = label;
         m_position = e.position;
         place();

@@ -40,7 +40,14 @@ KVTBtnMenuCell::KVTBtnMenuCell(QWidget *parent)
         title->setTextFormat(Qt::PlainText);
         title->setAlignment(Qt::AlignCenter);
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
-        title->setStyleSheet(QStringLiteral("color: rgb(80, 80, 80); font-size: 14px; background: transparent;"));
+        // Font and palette rather than a style sheet: six sheets to parse
+        // and polish before the home's first frame.
+        QFont font = title->font();
+        font.setPixelSize(14);
+        title->setFont(font);
+        QPalette titlePalette = title->palette();
+        titlePalette.setColor(QPalette::WindowText, QColor(80, 80, 80));
+        title->setPalette(titlePalette);
         m_buttons << button;
     }
 }

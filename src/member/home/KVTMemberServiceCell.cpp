@@ -27,7 +27,9 @@ KVTMemberServiceCell::KVTMemberServiceCell(QWidget *parent)
     m_collectionV->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_collectionV->setSelectionMode(QAbstractItemView::NoSelection);
     m_collectionV->setFocusPolicy(Qt::NoFocus);
-    m_collectionV->setStyleSheet(QStringLiteral("QListView { background: white; }"));
+    QPalette white = m_collectionV->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    m_collectionV->setPalette(white);
     m_collectionV->setModel(m_items);
     layout->addWidget(m_collectionV);
     m_cell = new KVTMemberCell(m_collectionV);

@@ -36,7 +36,7 @@ void KVTNewsCenterTitleView::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawPixmap(QRect(10, (kHeight - 20) / 2, 20, 20), NamedImage::pixmap(QStringLiteral("newsHeaderIcon")));
     QFont f = font();
-    f.setPixelSize(16);
+    f.setPixelSize(14);
     // Regular weight: the bold face is a second large font file to open
     // before the home's first frame, for this one header.
     p.setFont(f);
