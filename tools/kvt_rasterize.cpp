@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr qsizetype kUncompressedLimit = 256 * 1024;
+
 struct Entry
 {
     QString alias; // images/<name>.svg, as the code looks it up
@@ -113,7 +115,12 @@ int main(int argc, char *argv[])
         }
         QString name = entry.alias.mid(int(qstrlen("images/")));
         name.chop(int(qstrlen(".svg")));
-        list += QStringLiteral("    <file alias=\"1x/%1.pix\">%2</file>\n").arg(name.toHtmlEscaped(), file);
+        // Small pictures, the icons a screen shows at once, stay uncompressed:
+        // the app reads them where they lie instead of unpacking each one.
+        const bool small = pixels.size() <= kUncompressedLimit;
+        list += QStringLiteral("    <file alias=\"1x/%1.pix\"%3>%2</file>\n")
+                    .arg(name.toHtmlEscaped(), file,
+                         small ? QStringLiteral(" compression-algorithm=\"none\"") : QString());
     }
     list += QStringLiteral("  </qresource>\n</RCC>\n");
     if (!writeIfChanged(out.filePath(QStringLiteral("pictures.qrc")), list.toUtf8())) {

@@ -23,7 +23,12 @@ QString rasterPath(const QString &name)
 QByteArray rasterBytes(const QString &path)
 {
     const QResource resource(path);
-    return resource.isValid() ? resource.uncompressedData() : QByteArray();
+    if (!resource.isValid())
+        return {};
+    // Small pictures are stored as they are drawn and read where they lie.
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
+    return resource.uncompressedData();
 }
 
 QString sourcePath(const QString &name)

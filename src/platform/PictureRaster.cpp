@@ -48,10 +48,11 @@ QImage PictureRaster::decode(QByteArray bytes)
     const qsizetype row = qsizetype(dimensions.width()) * 4;
     if (bytes.size() != kHeaderSize + row * dimensions.height())
         return {};
-    // The image keeps the bytes and draws from them in place: a picture as
-    // wide as three screens would otherwise be copied once more.
+    // The image keeps the bytes and draws from them in place, read-only:
+    // bytes that are stored uncompressed stay where they are stored, and a
+    // large picture is not copied once more.
     auto *owner = new QByteArray(std::move(bytes));
-    uchar *pixels = reinterpret_cast<uchar *>(owner->data()) + kHeaderSize;
+    const uchar *pixels = reinterpret_cast<const uchar *>(owner->constData()) + kHeaderSize;
     return QImage(pixels, dimensions.width(), dimensions.height(), row, QImage::Format_ARGB32_Premultiplied,
                   [](void *data) { delete static_cast<QByteArray *>(data); }, owner);
 }
