@@ -20,7 +20,7 @@ public:
     {
         setContentsMargins(10, 10, 10, 10);
         QFont f = font();
-        f.setPixelSize(15);
+        f.setPixelSize(14);
         setFont(f);
         QPalette p = palette();
         p.setColor(QPalette::WindowText, Qt::white);
