@@ -20,12 +20,10 @@ QString rasterPath(const QString &name)
     return QStringLiteral(":/pictures/1x/") + name + QStringLiteral(".pix");
 }
 
-QByteArray rasterBytes(const QString &path)
+// Small pictures are stored as they are drawn and read where they lie;
+// larger ones are unpacked.
+QByteArray rasterBytes(const QResource &resource)
 {
-    const QResource resource(path);
-    if (!resource.isValid())
-        return {};
-    // Small pictures are stored as they are drawn and read where they lie.
     if (resource.compressionAlgorithm() == QResource::NoCompression)
         return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
     return resource.uncompressedData();
@@ -49,14 +47,19 @@ qreal screenScale()
 
 bool NamedImage::exists(const QString &name)
 {
-    return QFile::exists(rasterPath(name)) || !sourcePath(name).isEmpty();
+    return QResource(rasterPath(name)).isValid() || !sourcePath(name).isEmpty();
 }
 
 QSize NamedImage::pointSize(const QString &name)
 {
-    const QString raster = rasterPath(name);
-    if (QFile::exists(raster))
+    const QResource raster(rasterPath(name));
+    if (raster.isValid()) {
+        // A packed picture is unpacked once, through the cache, for the
+        // drawing that usually follows; a stored one gives its header.
+        if (raster.compressionAlgorithm() != QResource::NoCompression)
+            return pixmap(name).deviceIndependentSize().toSize();
         return PictureRaster::size(rasterBytes(raster));
+    }
     const QString path = sourcePath(name);
     return path.isEmpty() ? QSize() : QImageReader(path).size();
 }
@@ -68,8 +71,8 @@ QPixmap NamedImage::pixmap(const QString &name)
     if (QPixmapCache::find(key, &pm))
         return pm;
     const qreal scale = screenScale();
-    const QString raster = rasterPath(name);
-    if (scale == 1.0 && QFile::exists(raster)) {
+    const QResource raster(rasterPath(name));
+    if (scale == 1.0 && raster.isValid()) {
         pm = QPixmap::fromImage(PictureRaster::decode(rasterBytes(raster)), Qt::NoFormatConversion);
     } else if (const QString path = sourcePath(name); path.isEmpty()) {
         static QSet<QString> reported;
