@@ -68,6 +68,8 @@ private Q_SLOTS:
 private:
     // Outcomes are shared with the handlers, so a late answer stays harmless.
     std::shared_ptr<Outcome> post(const QString &path, const FormParameters &parameters, QObject *context = nullptr);
+    // The same to a whole address, for a service that is not the base.
+    std::shared_ptr<Outcome> postTo(const QString &url, const FormParameters &parameters, QObject *context = nullptr);
     AlertPanel *waitForAlert();
     static void storeSession(const QString &uid, const QString &token, const QString &deviceToken);
 
@@ -112,9 +114,15 @@ void TestSessionManager::cleanup()
 std::shared_ptr<Outcome> TestSessionManager::post(const QString &path, const FormParameters &parameters,
                                                   QObject *context)
 {
+    return postTo(AppConfig::shared().urlForPath(path), parameters, context);
+}
+
+std::shared_ptr<Outcome> TestSessionManager::postTo(const QString &url, const FormParameters &parameters,
+                                                    QObject *context)
+{
     auto outcome = std::make_shared<Outcome>();
     KVTsessionMangger::sharedManger()->POST(
-        AppConfig::shared().urlForPath(path), parameters,
+        url, parameters,
         [outcome](const QJsonObject &answer) {
             ++outcome->successes;
             outcome->answer = answer;
@@ -375,17 +383,7 @@ void TestSessionManager::redirects()
     FormParameters form;
     form.set("mobile", "13800138000");
     form.set("password", "0123456789abcdef0123456789abcdef");
-    const auto outcome = std::make_shared<Outcome>();
-    KVTsessionMangger::sharedManger()->POST(
-        service.url("/kvtService/mobile/login"), form,
-        [outcome](const QJsonObject &answer) {
-            ++outcome->successes;
-            outcome->answer = answer;
-        },
-        [outcome](const RequestError &error) {
-            ++outcome->failures;
-            outcome->error = error;
-        });
+    const auto outcome = postTo(service.url("/kvtService/mobile/login"), form);
     QTRY_COMPARE_WITH_TIMEOUT(outcome->calls(), 1, 10000);
     if (toAnotherOrigin) {
         QCOMPARE(outcome->failures, 1);
