@@ -4,6 +4,9 @@
 #include "ResidentMemory.h"
 #include "account/realname/KVTRealNameAuthController.h"
 #include "account/realname/KVTidentifyViewController.h"
+#include "mall/address/KVTAddAddressController.h"
+#include "mall/address/KVTManageAddressController.h"
+#include "mall/address/KVTSelectProvinceController.h"
 #include "app/AppDelegate.h"
 #include "app/KVTTabBarController.h"
 #include "FakeService.h"
@@ -13,12 +16,6 @@
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
 #include "platform/MainScreen.h"
-#include "mall/address/KVTManageAddressController.h"
-#include "mall/address/KVTAddAddressController.h"
-#include "mall/address/KVTSelectProvinceController.h"
-#include <QTableView>
-#include <QScrollBar>
-#include <QAbstractItemModel>
 #include "platform/NavigationContainer.h"
 #include "platform/PhotoLibraryPicker.h"
 #include "platform/Toast.h"
@@ -32,11 +29,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QJsonObject>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
