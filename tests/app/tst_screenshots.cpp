@@ -15,6 +15,7 @@
 #include "platform/PageFlip.h"
 #include "platform/PagingScrollArea.h"
 #include "platform/ProgressOverlay.h"
+#include "platform/Screen.h"
 #include "platform/Storyboard.h"
 #include "ui/KVTContractTextView.h"
 
@@ -117,7 +118,18 @@ private Q_SLOTS:
         QVERIFY(shell);
         for (int i = 0; i < KVTTabBarController::tabs().size(); ++i) {
             shell->setSelectedIndex(i);
+            // The tab's own page shows, drawn, once its first requests are answered.
+            QElapsedTimer shown;
+            shown.start();
+            GuiFixture::waitForInEventLoop([&] {
+                return shown.elapsed() >= 300 && quiet(&window)
+                    && ScreenChecks::contentShare(window.grab().toImage()) > ScreenChecks::kContentShare;
+            }, 10000);
             PhoneShots::shoot(&window, QString("tab-%1").arg(i));
+            QCOMPARE(shell->tabBar()->currentIndex(), i);
+            Screen *page = shell->selectedViewController();
+            QVERIFY(page && page->isViewLoaded() && page->view()->isVisible());
+            PhoneShots::check(&window);
         }
     }
 
@@ -127,9 +139,16 @@ private Q_SLOTS:
         auto *guide = new XSNewfeatController;
         window.setRootViewController(guide);
         window.makeKeyAndVisible();
+        QImage previous;
         for (int page = 0; page < XSNewfeatController::kPageCount; ++page) {
             guide->collectionView()->setCurrentPage(page);
             PhoneShots::shoot(&window, QString("guide-%1").arg(page + 1));
+            QCOMPARE(guide->collectionView()->currentPage(), page);
+            PhoneShots::check(&window);
+            // Each page shows its own picture.
+            const QImage shot = window.grab().toImage();
+            QVERIFY2(shot != previous, qPrintable(QString("page %1 looks like the one before").arg(page + 1)));
+            previous = shot;
         }
     }
 

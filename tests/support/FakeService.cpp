@@ -236,9 +236,13 @@ void FakeService::respond(const Request &request, const Answer &answer,
         else
             responder->write(answer.body, answer.contentType, status);
     };
-    if (answer.delayMs > 0)
-        QTimer::singleShot(answer.delayMs, this, write);
-    else
+    if (answer.delayMs > 0) {
+        ++m_held;
+        QTimer::singleShot(answer.delayMs, this, [this, write] {
+            --m_held;
+            write();
+        });
+    } else
         write();
 }
 
@@ -302,7 +306,7 @@ std::optional<FakeService::Request> FakeService::waitForRequest(const QString &p
 bool FakeService::waitForAnswers(int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
-    while (m_port != 0 && requestsOnTheirWay(m_port) > 0) {
+    while (m_port != 0 && (m_held > 0 || requestsOnTheirWay(m_port) > 0)) {
         if (deadline.hasExpired())
             return false;
         QTest::qWait(5);

@@ -108,6 +108,8 @@ public:
     std::optional<Request> waitForRequest(const QString &path, int timeoutMs = 5000);
     // Waits until every request the app has sent here so far is answered
     // and its handlers have run; false if some are still out after timeoutMs.
+    // An answer held back (after()) counts as out until its time has come,
+    // even when the app gave up on it: a late answer has then been sent.
     bool waitForAnswers(int timeoutMs = kSettleMs);
     // Forgets stubs and recorded requests, once the requests the app has
     // already sent here are answered (up to kSettleMs), so that none of them
@@ -131,5 +133,7 @@ private:
     QList<Request> m_requests;
     qsizetype m_recordLimit = -1;
     QHash<QString, int> m_seen;
+    // Delayed answers whose time has not come yet.
+    int m_held = 0;
     Fallback m_fallback;
 };
