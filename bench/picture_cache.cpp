@@ -29,11 +29,12 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 constexpr int kPictureBytes = 8 * 1024;
-constexpr int kStoresTimed = 200;
+constexpr int kStoresTimed = 100;
 constexpr int kRowHeight = 100;
 const QSize kDrawn(80, 80);
 
@@ -152,6 +153,7 @@ void flick(FakeService &service, int rows, int step)
         data << service.urlForPath(QStringLiteral("news/%1.jpg").arg(i));
     QListView list;
     list.resize(375, 667);
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     auto *model = new RowListModel(&list);
     list.setModel(model);
     QElapsedTimer clock;
@@ -222,6 +224,8 @@ int main(int argc, char *argv[])
     const QString large = data.filePath(QStringLiteral("large/images"));
     prepareFolder(small, 100);
     prepareFolder(large, 10000);
+    // On disk like copies stored long ago, not waiting in the page cache.
+    ::sync();
     {
         QElapsedTimer fill;
         fill.start();
