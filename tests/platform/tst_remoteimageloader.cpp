@@ -31,7 +31,8 @@
 #endif
 #endif
 #ifdef KVT_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer's runtime (its headers are not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
