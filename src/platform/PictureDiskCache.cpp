@@ -75,15 +75,17 @@ void PictureDiskCache::fillOnce()
         m_index.insert(f.name, m_order.insert(m_order.end(), Entry{f.name, f.size}));
         m_total += f.size;
     }
+    evict();
+}
 
-    // Folders an earlier clear had no time to delete before the app ended.
+void PictureDiskCache::removeLeftovers()
+{
+    // Only the old folders' names are read, never the live folder: no lock.
     const QFileInfo self(m_folder);
     QDir parent = self.dir();
     const QString cleared = self.fileName() + kClearedMark + QLatin1Char('*');
     for (const QString &name : parent.entryList({cleared}, QDir::Dirs | QDir::NoDotAndDotDot))
         QDir(parent.filePath(name)).removeRecursively();
-
-    evict();
 }
 
 void PictureDiskCache::forget(const QString &name)
@@ -130,12 +132,6 @@ QByteArray PictureDiskCache::read(const QString &key, qint64 maxBytes)
     if (generation == m_generation)
         forget(name);
     return {};
-}
-
-quint64 PictureDiskCache::mark()
-{
-    QMutexLocker lock(&m_lock);
-    return m_generation;
 }
 
 void PictureDiskCache::store(const QString &key, const QByteArray &bytes)
@@ -194,7 +190,7 @@ QString PictureDiskCache::clear()
     // A rename is one step however many files there are; the caller deletes
     // the old folder on a worker.
     const QString cleared = m_folder + kClearedMark + QString::number(QDateTime::currentMSecsSinceEpoch())
-        + QLatin1Char('-') + QString::number(m_generation);
+        + QLatin1Char('-') + QString::number(m_generation.load());
     if (QDir().rename(m_folder, cleared)) {
         makeOwnerOnlyFolder(m_folder);
         return cleared;

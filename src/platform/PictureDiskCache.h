@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <atomic>
 #include <list>
 
 // Downloaded pictures kept as files in one folder within a byte budget, the
@@ -23,8 +24,8 @@ public:
     // than maxBytes). A copy read counts as used.
     QByteArray read(const QString &key, qint64 maxBytes);
     // What the cache holds now, as a mark: a store made with a mark from
-    // before a clear does not land.
-    quint64 mark();
+    // before a clear does not land. Never waits.
+    quint64 mark() const { return m_generation; }
     // Keeps bytes for key (owner-only), then drops the least recently used
     // copies until the folder is within budget again.
     void store(const QString &key, const QByteArray &bytes);
@@ -35,6 +36,10 @@ public:
     // stores begun before do not land. Answers the old folder's new name for
     // the caller to delete off the main thread ("" when nothing is left over).
     QString clear();
+
+    // Deletes old folders that earlier clears left behind (say the app
+    // ended before they were gone). Slow with many files: for a worker.
+    void removeLeftovers();
 
     // What the index holds, for tests and benches.
     bool contains(const QString &key);
@@ -59,7 +64,7 @@ private:
     const qint64 m_budget;
     QMutex m_lock;
     bool m_filled = false;
-    quint64 m_generation = 0;
+    std::atomic<quint64> m_generation = 0; // changed under the lock only
     qint64 m_total = 0;
     Order m_order; // front: least recently used
     QHash<QString, Order::iterator> m_index;

@@ -159,8 +159,11 @@ QString RemoteImageLoader::diskDir()
 PictureDiskCache *RemoteImageLoader::disk()
 {
     // Made on the main thread before any worker is handed it.
-    if (!m_disk)
+    if (!m_disk) {
         m_disk = std::make_unique<PictureDiskCache>(diskDir(), kDiskBudgetBytes);
+        PictureDiskCache *cache = m_disk.get();
+        m_pool->start([cache] { cache->removeLeftovers(); });
+    }
     return m_disk.get();
 }
 

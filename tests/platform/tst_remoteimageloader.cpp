@@ -562,7 +562,10 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(cache.pathOf("c")));
         QCOMPARE(cache.read("a", 1000), QByteArray(30, 'a'));
         QVERIFY(QFile::exists(folder + "/notes.txt")); // not a copy: left alone
-        QVERIFY(!QFileInfo::exists(folder + ".cleared-1-1")); // a clear's leftover
+        QVERIFY(QFileInfo::exists(folder + ".cleared-1-1/old"));
+        cache.removeLeftovers(); // what an earlier clear had no time to delete
+        QVERIFY(!QFileInfo::exists(folder + ".cleared-1-1"));
+        QCOMPARE(cache.count(), 2);
         // "a" was just read: "b" is now the least recently used.
         cache.store("d", QByteArray(30, 'd'));
         QVERIFY(cache.contains("a"));
