@@ -203,10 +203,11 @@ void stream(const FakeService::Answer &answer, std::shared_ptr<QHttpServerRespon
     socket->write(head);
     auto sent = std::make_shared<qint64>(0);
     const qint64 total = answer.streamedBytes;
-    auto pump = [socket, sent, total, responder] {
+    const qint64 fast = total - qBound<qint64>(0, answer.tailBytes, total);
+    auto pump = [socket, sent, total, fast, responder] {
         static const QByteArray chunk(64 * 1024, ' ');
-        while (*sent < total && socket->bytesToWrite() < 4 * chunk.size()) {
-            const qint64 n = qMin<qint64>(chunk.size(), total - *sent);
+        while (*sent < fast && socket->bytesToWrite() < 4 * chunk.size()) {
+            const qint64 n = qMin<qint64>(chunk.size(), fast - *sent);
             socket->write(chunk.constData(), n);
             *sent += n;
         }
@@ -214,6 +215,18 @@ void stream(const FakeService::Answer &answer, std::shared_ptr<QHttpServerRespon
             socket->disconnectFromHost();
     };
     QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    if (fast < total) {
+        // The tail, a byte at a time, once the rest is out.
+        auto *drip = new QTimer(socket);
+        QObject::connect(drip, &QTimer::timeout, socket, [socket, sent, fast, total, drip] {
+            if (*sent < fast || socket->bytesToWrite() > 0)
+                return;
+            socket->write(" ", 1);
+            if (++*sent >= total)
+                drip->stop();
+        });
+        drip->start(answer.tailIntervalMs);
+    }
     pump();
 }
 } // namespace

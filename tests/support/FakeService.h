@@ -39,6 +39,10 @@ public:
         // (never held whole here); its length is announced only if asked.
         qint64 streamedBytes = 0;
         bool announceLength = false;
+        // Of a streamed body, the last tailBytes come one byte every
+        // tailIntervalMs: an answer that trickles without ever going silent.
+        qint64 tailBytes = 0;
+        int tailIntervalMs = 0;
 
         // An envelope {"errorCode", "errorMessage", "data"} as application/json.
         static Answer envelope(const QJsonValue &data, qint64 errorCode = 0,
@@ -51,6 +55,12 @@ public:
         static Answer png(const QColor &color, QSize size = QSize(10, 10), int status = 200);
         static Answer streamed(qint64 bytes, const QByteArray &contentType, bool announceLength = false);
         Answer &after(int ms) { delayMs = ms; return *this; }
+        Answer &slowTail(qint64 bytes, int intervalMs)
+        {
+            tailBytes = bytes;
+            tailIntervalMs = intervalMs;
+            return *this;
+        }
     };
 
     struct Request
