@@ -9,6 +9,7 @@
 #include "ui/KVTScriptBridge.h"
 #include "web/KVTScriptHandler.h"
 #include "web/KVTWebPage.h"
+#include "web/PhonePage.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -18,7 +19,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
@@ -79,8 +79,7 @@ void KVTWebView::viewDidLoad()
     m_webView = new QWebEngineView(view());
     m_webView->setObjectName(QStringLiteral("webView"));
     m_webView->setPage(new KVTWebPage(QWebEngineProfile::defaultProfile(), m_webView));
-    // Pages scroll as on a phone: by wheel and drag, without desktop scroll bars.
-    m_webView->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    PhonePage::setUp(m_webView);
     layout->addWidget(m_webView);
     connect(m_webView.data(), &QWebEngineView::loadFinished, this, [this] { pageLoaded(); });
 
