@@ -31,7 +31,8 @@ private:
     bool mouse(QWidget *target, QMouseEvent *event);
     void touch(QWidget *target, QEvent::Type type, const QPointF &local, const QPointF &global);
 
-    QPointer<QWebEngineView> m_view;
+    // Only compared with: while the view is torn down it is no longer one.
+    QObject *m_view = nullptr;
     QPointer<QWidget> m_touching;
     QPointF m_lastLocal;
     QPointF m_lastGlobal;
