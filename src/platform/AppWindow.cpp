@@ -9,6 +9,8 @@
 #include "platform/TapFocus.h"
 #include "platform/TapGuard.h"
 
+#include <QMoveEvent>
+
 namespace {
 QPointer<AppWindow> &key()
 {
@@ -196,6 +198,18 @@ void AppWindow::dismiss(Screen *screen, bool animated, std::function<void()> com
     }
     if (completion)
         completion();
+}
+
+void AppWindow::moveEvent(QMoveEvent *event)
+{
+    // Placed by the window system (first shown, or dragged by the member):
+    // from now on the place is the window's own, so a native window made
+    // again (Qt makes a new one when the first web page brings a GPU-drawn
+    // child) opens where the old one was instead of where the system puts
+    // new windows.
+    if (event->spontaneous() && isVisible())
+        setAttribute(Qt::WA_Moved);
+    QWidget::moveEvent(event);
 }
 
 void AppWindow::resizeEvent(QResizeEvent *)

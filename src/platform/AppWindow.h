@@ -39,6 +39,7 @@ Q_SIGNALS:
     void rootChanged();
 
 protected:
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -6,11 +6,8 @@
 #include "platform/NavigationContainer.h"
 #include "platform/Screen.h"
 
-ImageButton *BackButton::addTo(Screen *screen)
+ImageButton *BackButton::make(QObject *receiver, std::function<void()> onTap)
 {
-    NavigationContainer *nav = screen ? screen->navigationController() : nullptr;
-    if (!nav || nav->viewControllers().size() < 2)
-        return nullptr;
     auto *back = new ImageButton;
     back->setObjectName(QStringLiteral("backButton"));
     back->setImage(NamedImage::pixmap(QStringLiteral("login@2_11")), NamedImage::pixmap(QStringLiteral("login@2_15")));
@@ -22,7 +19,17 @@ ImageButton *BackButton::addTo(Screen *screen)
     const int extraW = qMax(0, NavigationBar::kBarHeight - drawn.width());
     const int extraH = qMax(0, NavigationBar::kBarHeight - drawn.height());
     back->setContentsMargins(m.left(), m.top() + extraH / 2, m.right() + extraW, m.bottom() + extraH - extraH / 2);
-    QObject::connect(back, &ImageButton::clicked, screen, [screen] {
+    back->resize(back->sizeHint());
+    QObject::connect(back, &ImageButton::clicked, receiver, [onTap = std::move(onTap)] { onTap(); });
+    return back;
+}
+
+ImageButton *BackButton::addTo(Screen *screen)
+{
+    NavigationContainer *nav = screen ? screen->navigationController() : nullptr;
+    if (!nav || nav->viewControllers().size() < 2)
+        return nullptr;
+    ImageButton *back = make(screen, [screen] {
         if (NavigationContainer *n = screen->navigationController())
             n->popViewControllerAnimated(true);
     });

@@ -35,9 +35,22 @@ void allowEngineAsRoot()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? QByteArray("--no-sandbox") : flags + " --no-sandbox");
 }
 
+// Pages take the pointer as a finger (the web views send it as touches), so
+// they are told a touch screen is there: their scripts then follow touches
+// (carousels and the like) instead of waiting for mouse drags.
+void offerTouches()
+{
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--touch-events"))
+        return;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? QByteArray("--touch-events=enabled")
+                                                          : flags + " --touch-events=enabled");
+}
+
 void prepareEngine()
 {
     allowEngineAsRoot();
+    offerTouches();
     if (QOpenGLContext::globalShareContext())
         return;
     auto *context = new QOpenGLContext(qApp);

@@ -2,6 +2,7 @@
 
 #include "platform/Storyboard.h"
 #include "web/KVTWebPage.h"
+#include "web/PhonePage.h"
 
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -23,6 +24,7 @@ QWidget *KVTPlainWebView::loadView()
     // The page refuses every address that is not http or https, in any of
     // its frames, links inside it included.
     m_webView->setPage(new KVTWebPage(QWebEngineProfile::defaultProfile(), m_webView));
+    PhonePage::setUp(m_webView);
     return m_webView;
 }
 

@@ -1,7 +1,7 @@
 #include "web/KVTWebView.h"
 
+#include "platform/BackButton.h"
 #include "platform/ImageButton.h"
-#include "platform/NamedImage.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
 #include "platform/WebAddress.h"
@@ -9,6 +9,7 @@
 #include "ui/KVTScriptBridge.h"
 #include "web/KVTScriptHandler.h"
 #include "web/KVTWebPage.h"
+#include "web/PhonePage.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -18,7 +19,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
@@ -79,8 +79,7 @@ void KVTWebView::viewDidLoad()
     m_webView = new QWebEngineView(view());
     m_webView->setObjectName(QStringLiteral("webView"));
     m_webView->setPage(new KVTWebPage(QWebEngineProfile::defaultProfile(), m_webView));
-    // Pages scroll as on a phone: by wheel and drag, without desktop scroll bars.
-    m_webView->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    PhonePage::setUp(m_webView);
     layout->addWidget(m_webView);
     connect(m_webView.data(), &QWebEngineView::loadFinished, this, [this] { pageLoaded(); });
 
@@ -108,14 +107,14 @@ void KVTWebView::setUpBridge()
 
 void KVTWebView::setUpBarButtons()
 {
+    // The back button every screen has, in the same place; the close button
+    // right of its 24-point box. The container's margin is the chevron's
+    // overhang, so the bar lines the box up as it does a lone back button.
     auto *container = new QWidget;
-    container->setFixedSize(74, 24);
-
-    auto *back = new ImageButton(container);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setBackgroundImage(NamedImage::pixmap(QStringLiteral("login@2_11")));
-    back->setGeometry(0, 0, 24, 24);
-    connect(back, &ImageButton::clicked, this, [this] { backTapped(); });
+    ImageButton *back = BackButton::make(this, [this] { backTapped(); });
+    back->setParent(container);
+    back->move(0, 0);
+    const int box = back->contentsMargins().left();
 
     m_closeButton = new ImageButton(container);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -125,10 +124,14 @@ void KVTWebView::setUpBarButtons()
     font.setPixelSize(15);
     m_closeButton->setFont(font);
     m_closeButton->setTitleColor(Qt::black);
-    m_closeButton->setGeometry(24, 0, 50, 24);
+    m_closeButton->setGeometry(box + 24, (back->height() - 24) / 2, 50, 24);
+    // Over the back button's finger margin: a tap on its title closes.
+    m_closeButton->raise();
     m_closeButton->hide();
     connect(m_closeButton.data(), &ImageButton::clicked, this, [this] { closeTapped(); });
 
+    container->setContentsMargins(box, 0, 0, 0);
+    container->setFixedSize(m_closeButton->geometry().right() + 1, back->height());
     setLeftBarItem(container);
 }
 

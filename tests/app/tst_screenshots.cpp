@@ -54,9 +54,9 @@ class TestScreenshots : public QObject
         return m_sinceRequest.elapsed() > 300;
     }
 
-    // The chevron of a pushed screen's back button is drawn whole: both
-    // strokes, clear of the button's edges, 5 points left of the button's box.
-    static void checkChevron(QWidget *window, ImageButton *back)
+    // Where the chevron of back's button is drawn in window: the dark
+    // pixels inside the button.
+    static QRect inkOf(QWidget *window, ImageButton *back)
     {
         const QImage shot = window->grab().toImage();
         const qreal ratio = shot.devicePixelRatio();
@@ -68,6 +68,18 @@ class TestScreenshots : public QObject
                     ink |= QRect(x, y, 1, 1);
             }
         }
+        return ink;
+    }
+
+    // The chevron of a pushed screen's back button is drawn whole: both
+    // strokes, clear of the button's edges, 5 points left of the button's
+    // box; and it is the same chevron in the same place on every screen.
+    void checkChevron(QWidget *window, ImageButton *back)
+    {
+        const QImage shot = window->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const QRect button(back->mapTo(window, QPoint(0, 0)), back->size());
+        const QRect ink = inkOf(window, back);
         QVERIFY2(!ink.isEmpty(), "no chevron drawn");
         // Whole: nothing touches the button's edges.
         QVERIFY2(ink.left() > button.left() && ink.right() < button.right(), qPrintable(QString("ink %1..%2 in button %3..%4")
@@ -75,12 +87,9 @@ class TestScreenshots : public QObject
         QVERIFY(ink.top() > button.top() && ink.bottom() < button.bottom());
         // The image's size: about 12 by 20 points with the stroke.
         QVERIFY2(ink.width() >= 8 && ink.height() >= 16, qPrintable(QString("ink %1x%2").arg(ink.width()).arg(ink.height())));
-        // The inset of the base screens' button moves it 5 points left of
-        // the button's own box (the web page's button has none).
-        if (back->imageInsets().left() < 0) {
-            const int box = button.left() + back->contentsMargins().left();
-            QVERIFY2(ink.left() < box, qPrintable(QString("ink starts at %1, box at %2").arg(ink.left()).arg(box)));
-        }
+        // The inset moves it 5 points left of the button's own box.
+        const int box = button.left() + back->contentsMargins().left();
+        QVERIFY2(ink.left() < box, qPrintable(QString("ink starts at %1, box at %2").arg(ink.left()).arg(box)));
         // Both strokes: ink at the tip (left, middle) and at both ends (right, top and bottom).
         auto inkIn = [&](int x0, int x1, int y0, int y1) {
             for (int y = y0; y <= y1; ++y)
@@ -94,7 +103,14 @@ class TestScreenshots : public QObject
         QVERIFY(inkIn(ink.right() - 2, ink.right(), ink.top(), ink.top() + 3));
         QVERIFY(inkIn(ink.right() - 2, ink.right(), ink.bottom() - 3, ink.bottom()));
         QVERIFY(!inkIn(ink.right() - 2, ink.right(), midY - 1, midY + 1));
+        // One chevron, one place: as large, as sharp and where a plain
+        // pushed screen draws it.
+        QCOMPARE(ink, m_plainChevron);
     }
+
+    // The chevron of a plain pushed screen (a placeholder), the one every
+    // back button draws.
+    QRect m_plainChevron;
 
 private Q_SLOTS:
     void initTestCase()
@@ -104,6 +120,18 @@ private Q_SLOTS:
         QVERIFY(m_sample->isListening());
         m_sample->service().useAsServiceBase();
         m_sinceRequest.start();
+
+        AppWindow window;
+        SampleOpeners::Stage stage;
+        stage.screen = Storyboard::instantiate(QStringLiteral("Nowhere"), QStringLiteral("notBuiltYet"));
+        SampleOpeners::open(QStringLiteral("Nowhere/notBuiltYet"), stage, true);
+        window.setRootViewController(stage.root);
+        window.makeKeyAndVisible();
+        GuiFixture::settle();
+        auto *back = window.findChild<ImageButton *>(QStringLiteral("backButton"));
+        QVERIFY(back && back->isVisible());
+        m_plainChevron = inkOf(&window, back);
+        QVERIFY(!m_plainChevron.isEmpty());
         connect(&m_sample->service(), &FakeService::requestReceived, this, [this] { m_sinceRequest.restart(); });
     }
 
@@ -244,12 +272,16 @@ private Q_SLOTS:
         PhoneShots::shoot(&window, tag == 3000 ? QStringLiteral("product-description") : QStringLiteral("product-parameters"));
     }
 
-    // The back button of a pushed screen, including a placeholder.
+    // The back button of a pushed screen, including a placeholder, and of
+    // the screens whose back does more than pop.
     void backChevron_data()
     {
         QTest::addColumn<QString>("pair");
         QTest::newRow("product page") << "PointMarket/goodsDetails";
         QTest::newRow("placeholder") << "Nowhere/notBuiltYet";
+        QTest::newRow("web page") << "Home/Web";
+        QTest::newRow("real-name page") << "Login/RealNameAuth";
+        QTest::newRow("login password check") << "Login/ConfirmPassword";
     }
     void backChevron()
     {

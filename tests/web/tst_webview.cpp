@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QMutex>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +133,68 @@ private:
             kEngineTimeout);
     }
 
+    static QWidget *inputOf(QWidget *webView)
+    {
+        return webView->focusProxy() ? webView->focusProxy() : webView;
+    }
+
+    static QString titleOf(QWidget *webView)
+    {
+        return webView->property("title").toString();
+    }
+
+    // Taps a point of the page until `done`: a page just loaded may not
+    // take input yet on a busy machine.
+    static bool tapUntil(QWidget *webView, QPoint at, const std::function<bool()> &done)
+    {
+        QElapsedTimer sinceTap;
+        return GuiFixture::waitForInEventLoop(
+            [&] {
+                if (done())
+                    return true;
+                if (!sinceTap.isValid() || sinceTap.elapsed() > 500) {
+                    GuiFixture::tap(inputOf(webView), at);
+                    sinceTap.restart();
+                }
+                return false;
+            },
+            kEngineTimeout);
+    }
+
+    // A quick swipe that lets go while still moving.
+    static void flick(QWidget *widget, QPoint from, QPoint to)
+    {
+        GuiFixture::waitForInput();
+        constexpr int steps = 6;
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= steps; ++i) {
+            QTest::mouseMove(widget, from + (to - from) * i / steps);
+            QTest::qWait(8);
+        }
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+    }
+
+    // The number after `key=` in the page's title, once the title has one.
+    static bool readTitle(QWidget *webView, const QString &key, int *value)
+    {
+        const QRegularExpression pattern(QRegularExpression::escape(key) + QStringLiteral("=(-?\\d+)"));
+        const QRegularExpressionMatch match = pattern.match(titleOf(webView));
+        if (!match.hasMatch())
+            return false;
+        *value = match.captured(1).toInt();
+        return true;
+    }
+
+    // Opens a page and waits until it has been drawn once.
+    std::unique_ptr<Opened> openDrawn(const QString &path)
+    {
+        auto opened = open(pageUrl(path));
+        if (!GuiFixture::waitForInEventLoop([&] { return titleOf(opened->webView) == QLatin1String("drawn"); },
+                                            kEngineTimeout))
+            return nullptr;
+        return opened;
+    }
+
     // Lets the engine run for a while when the point is that nothing happens.
     static void runEngineFor(int ms)
     {
@@ -185,6 +248,40 @@ private Q_SLOTS:
         m_pages["/framed.html"] = head + "<iframe src='" + pageUrl("/product.html", "localhost").toUtf8()
                                   + "' onload=\"window.webkit.messageHandlers.js2ios.postMessage('1,parent')\">"
                                     "</iframe>";
+        // Reports in its title, once drawn, where it came to rest after
+        // scrolling and how much text is selected.
+        const QByteArray drawn = "<script>addEventListener('load',function(){requestAnimationFrame(function(){"
+                                 "requestAnimationFrame(function(){document.title='drawn';});});});</script>";
+        QByteArray text;
+        for (int i = 0; i < 60; ++i)
+            text += "<p>第" + QByteArray::number(i) + "段：积分可在积分商城兑换精选好物，数量有限，先到先得。</p>";
+        m_pages["/long.html"]
+            = head + drawn + "<style>body{margin:0;font-size:18px}img{display:block;width:100%;height:300px}</style>"
+                             "<img src=\"data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='10' "
+                             "height='10'><rect width='10' height='10' fill='orange'/></svg>\">"
+            + text
+            + "<script>var rest;addEventListener('scroll',function(){clearTimeout(rest);rest=setTimeout(function(){"
+              "document.title='rest y='+Math.round(scrollY)+' selected='+getSelection().toString().length;},300);});"
+              "</script>";
+        // A sideways carousel of the page's own, driven by touch events as
+        // such pages drive theirs (and only where touches are offered).
+        m_pages["/carousel.html"]
+            = head + drawn
+            + "<style>body{margin:0}#c{overflow:hidden;height:200px;touch-action:pan-y}"
+              "#s{width:300%;height:200px;background:linear-gradient(90deg,red,blue)}</style>"
+              "<div id=c><div id=s></div></div><div style='height:2000px'></div><script>"
+              "var x=0,from=0,at=0;var c=document.getElementById('c'),s=document.getElementById('s');"
+              "if('ontouchstart' in window){"
+              "c.addEventListener('touchstart',function(e){from=e.touches[0].clientX;at=x;});"
+              "c.addEventListener('touchmove',function(e){x=at+e.touches[0].clientX-from;"
+              "s.style.transform='translateX('+x+'px)';document.title='carousel x='+Math.round(x)+' y='+"
+              "Math.round(scrollY);});}</script>";
+        m_pages["/form.html"] = head + drawn
+                                + "<input id=f style='font-size:24px;width:300px;margin:40px 10px'><script>"
+                                  "var f=document.getElementById('f');"
+                                  "f.addEventListener('focus',function(){document.title='focused';});"
+                                  "f.addEventListener('input',function(){document.title='value='+f.value;});"
+                                  "</script>";
         m_pages["/activity.html"]
             = head + "<style>body{font-family:sans-serif;margin:0}h1{background:#e8380d;color:#fff;"
                      "margin:0;padding:24px 16px;font-size:22px}p{padding:0 16px;line-height:1.6}"
@@ -366,6 +463,73 @@ private Q_SLOTS:
         QVERIFY(opened->webView->property("url").toUrl().isEmpty());
         QCOMPARE(opened->nav->viewControllers().size(), opened->depth);
         QCOMPARE(m_service->requests().size(), before);
+    }
+
+    // The pointer is a finger on the page: a drag moves the page by about
+    // as far as it went, also one that starts on a picture; a flick carries
+    // it on; none selects text.
+    void dragsScrollThePage_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<bool>("flicked");
+        QTest::newRow("drag on text") << QPoint(150, 500) << false;
+        QTest::newRow("drag on a picture") << QPoint(150, 250) << false;
+        QTest::newRow("flick") << QPoint(150, 500) << true;
+    }
+
+    void dragsScrollThePage()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(bool, flicked);
+        auto opened = openDrawn("/long.html");
+        QVERIFY(opened);
+        QWidget *input = inputOf(opened->webView);
+        const QPoint to = from - QPoint(0, 200);
+        if (flicked)
+            flick(input, from, to);
+        else
+            GuiFixture::drag(input, from, to, 10);
+        int y = 0;
+        QVERIFY2(GuiFixture::waitForInEventLoop([&] { return readTitle(opened->webView, "rest y", &y); },
+                                                kEngineTimeout),
+                 qPrintable(titleOf(opened->webView)));
+        int selected = -1;
+        QVERIFY(readTitle(opened->webView, "selected", &selected));
+        QCOMPARE(selected, 0);
+        QVERIFY(!opened->webView->property("hasSelection").toBool());
+        if (flicked)
+            QVERIFY2(y > 300, qPrintable(QString::number(y)));
+        else
+            QVERIFY2(y >= 160 && y <= 240, qPrintable(QString::number(y)));
+    }
+
+    // A page's own sideways carousel gets the finger's touches; the page
+    // itself stays where it is.
+    void pageCarouselTakesSidewaysDrags()
+    {
+        auto opened = openDrawn("/carousel.html");
+        QVERIFY(opened);
+        GuiFixture::drag(inputOf(opened->webView), QPoint(300, 100), QPoint(100, 100), 10);
+        int x = 0;
+        int y = -1;
+        QVERIFY2(GuiFixture::waitForInEventLoop(
+                     [&] { return readTitle(opened->webView, "carousel x", &x) && x <= -150; }, kEngineTimeout),
+                 qPrintable(titleOf(opened->webView)));
+        QVERIFY(readTitle(opened->webView, "y", &y));
+        QCOMPARE(y, 0);
+    }
+
+    // A tap focuses the page's own field, and the keyboard types into it.
+    void tapFocusesThePagesField()
+    {
+        auto opened = openDrawn("/form.html");
+        QVERIFY(opened);
+        QVERIFY(tapUntil(opened->webView, QPoint(100, 60),
+                         [&] { return titleOf(opened->webView) == QLatin1String("focused"); }));
+        GuiFixture::typeAtFocus(opened->fixture.window(), QStringLiteral("abc"));
+        QVERIFY2(GuiFixture::waitForInEventLoop([&] { return titleOf(opened->webView) == QLatin1String("value=abc"); },
+                                                kEngineTimeout),
+                 qPrintable(titleOf(opened->webView)));
     }
 
     void screenshot()

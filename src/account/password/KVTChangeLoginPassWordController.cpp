@@ -2,6 +2,8 @@
 
 #include "account/login/AccountNavigation.h"
 #include "account/login/PasswordTypingFilter.h"
+#include "platform/BackButton.h"
+#include "platform/ImageButton.h"
 #include "platform/DelayedStep.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/NavigationContainer.h"
@@ -15,7 +17,6 @@
 #include "service/KVTsessionMangger.h"
 #include "ui/FormChecks.h"
 #include "ui/FormRow.h"
-#include "ui/SCBarButtonItem.h"
 
 #include <QJsonObject>
 #include <QPushButton>
@@ -44,8 +45,7 @@ KVTChangeLoginPassWordController::KVTChangeLoginPassWordController(QObject *pare
 void KVTChangeLoginPassWordController::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
-    setLeftBarItem(SCBarButtonItem::barButtonItemWithBackgroundImage(
-        QStringLiteral("login@2_11"), QString(), QString(), [this] { backToBeforeConfirmation(); }));
+    setLeftBarItem(BackButton::make(this, [this] { backToBeforeConfirmation(); }));
 
     QWidget *v = view();
     auto *layout = FormRow::column(v);

@@ -2,6 +2,8 @@
 
 #include "account/login/AccountNavigation.h"
 #include "account/login/PasswordTypingFilter.h"
+#include "platform/BackButton.h"
+#include "platform/ImageButton.h"
 #include "platform/DelayedStep.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/KeyboardManager.h"
@@ -14,7 +16,6 @@
 #include "service/KVTUserModel.h"
 #include "service/KVTsessionMangger.h"
 #include "ui/FormRow.h"
-#include "ui/SCBarButtonItem.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -36,8 +37,7 @@ void KVTConfirmPasswordController::viewDidLoad()
 {
     KVTBaseViewController::viewDidLoad();
     // Back pops or dismisses depending on how the screen was shown.
-    setLeftBarItem(SCBarButtonItem::barButtonItemWithBackgroundImage(
-        QStringLiteral("login@2_11"), QStringLiteral("login@2_15"), QString(), [this] { backBtn(); }));
+    setLeftBarItem(BackButton::make(this, [this] { backBtn(); }));
 
     QWidget *v = view();
     auto *layout = FormRow::column(v);

@@ -1,5 +1,6 @@
 #include "account/realname/KVTRealNameAuthController.h"
 
+#include "platform/BackButton.h"
 #include "platform/DelayedStep.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/ImageButton.h"
@@ -82,14 +83,9 @@ void KVTRealNameAuthController::viewDidLoad()
     const QString barItemStyle = QStringLiteral(
         "QPushButton { border: none; background: transparent; color: #232323; font-size: 16px; }");
 
-    // Back follows where the form was opened from, so it has its own item.
-    backItem = new QPushButton(v);
-    backItem->setObjectName(QStringLiteral("barItem"));
-    backItem->setIcon(NamedImage::icon(QStringLiteral("login@2_11")));
-    backItem->setIconSize(QSize(24, 24));
-    backItem->setFixedSize(32, 32);
-    backItem->setStyleSheet(barItemStyle);
-    connect(backItem, &QPushButton::clicked, this, &KVTRealNameAuthController::backBtn);
+    // Back follows where the form was opened from, so it has its own item
+    // (the chevron of every screen, in the same place).
+    backItem = BackButton::make(this, [this] { backBtn(); });
     setLeftBarItem(backItem);
 
     // The skip item is not there at all when the form must be answered.

@@ -36,7 +36,7 @@ public:
     QPointer<ImageButton> manBtn;
     QPointer<ImageButton> womanBtn;
     QPointer<QPushButton> rightBarItem; // "跳过"
-    QPointer<QPushButton> backItem;
+    QPointer<ImageButton> backItem;
     QPointer<QLabel> phoneLabel;
     QPointer<QPushButton> nextBtn;
 

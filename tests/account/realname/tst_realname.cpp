@@ -7,6 +7,7 @@
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
 #include "platform/FilteredLineEdit.h"
+#include "platform/ImageButton.h"
 #include "platform/DelayedStep.h"
 #include "platform/Toast.h"
 #include "platform/UrlOpener.h"
