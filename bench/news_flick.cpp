@@ -4,15 +4,22 @@
 // scroller, flicked by the same script. Rounds alternate between the two
 // lists; each figure is the median round, in main-thread CPU time spent in
 // the list's paint events, so a loaded machine shifts both alike.
+// Then the news list is flicked again while every row's own thumbnail
+// arrives from a local service: rows painted in a round with pictures
+// arriving against without (an arriving picture repaints its row only).
 //
 // Usage: kvt-bench-newsflick [ROWS=10000] [ROUNDS=3] [FLICKS=6]
 // QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
+#include "FakeService.h"
 #include "platform/PhoneScrolling.h"
+#include "platform/RemoteImageLoader.h"
 #include "platform/RowListModel.h"
 #include "ui/KVTNewsDetialXibCell.h"
 #include "ui/KVTNewsModel.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QListView>
@@ -53,6 +60,21 @@ protected:
     }
 };
 
+// The news row, counting the rows it paints.
+class CountedNewsRow : public KVTNewsDetialXibCell
+{
+public:
+    using KVTNewsDetialXibCell::KVTNewsDetialXibCell;
+    mutable int rowPaints = 0;
+
+protected:
+    void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const override
+    {
+        ++rowPaints;
+        KVTNewsDetialXibCell::paintRow(painter, rect, index);
+    }
+};
+
 // The bare list's rows: the headline, as high as a news row.
 class TallRows : public QStringListModel
 {
@@ -66,7 +88,7 @@ public:
 };
 
 // Headlines and summaries of varied length, as the service sends them.
-KVTNewsModel newsItem(int i)
+KVTNewsModel newsItem(int i, const QString &pictureUrl = QString())
 {
     static const QString kPhrases[] = {
         QStringLiteral("本期上架的商品覆盖家居、数码与出行，"),
@@ -81,6 +103,7 @@ KVTNewsModel newsItem(int i)
     for (int part = 0; part < 2 + i % 5; ++part)
         news.resume += kPhrases[(i + part) % 5];
     news.newsType = QStringLiteral("平台公告");
+    news.smaImageUrl = pictureUrl;
     return news;
 }
 
@@ -99,7 +122,7 @@ struct Lists
         bareModel.setStringList(titles);
 
         news.setModel(&newsModel);
-        new KVTNewsDetialXibCell(&news);
+        newsRow = new CountedNewsRow(&news);
         bare.setModel(&bareModel);
         for (TimedList *list : {&news, &bare}) {
             list->setUniformItemSizes(true);
@@ -108,7 +131,16 @@ struct Lists
             list->show();
         }
     }
+    // Gives every row its own picture at base (none when empty).
+    void setPictures(int rows, const QString &base)
+    {
+        QVariantList newsRows;
+        for (int i = 0; i < rows; ++i)
+            newsRows << QVariant::fromValue(newsItem(i, base.isEmpty() ? QString() : base.arg(i)));
+        newsModel.setRows(newsRows);
+    }
     RowListModel newsModel;
+    CountedNewsRow *newsRow = nullptr;
     // As high as the news rows: both paint as many rows a frame.
     TallRows bareModel;
     TimedList news;
@@ -156,16 +188,21 @@ struct Round
     double usPerFrame = 0;
     int frames = 0;
     int endRow = 0;
+    int rowPaints = 0;
 };
 
-Round run(TimedList &list, int flicks)
+Round run(TimedList &list, int flicks, CountedNewsRow *row = nullptr)
 {
     list.verticalScrollBar()->setValue(0);
     wait(100);
     list.paintNs = 0;
     list.frames = 0;
+    if (row)
+        row->rowPaints = 0;
     flick(list, flicks);
     Round round;
+    if (row)
+        round.rowPaints = row->rowPaints;
     round.frames = list.frames;
     round.usPerFrame = list.frames ? list.paintNs / 1e3 / list.frames : 0;
     round.endRow = list.indexAt(QPoint(10, 10)).row();
@@ -209,6 +246,33 @@ int main(int argc, char *argv[])
         newsEnd = n.endRow;
         bareEnd = b.endRow;
     }
+    // Pictures: the same flicks, rows without pictures against rows whose
+    // pictures arrive (late, spread out) while the list moves; each round
+    // has pictures of its own, so none is cached yet.
+    FakeService service;
+    const QByteArray picture = [] {
+        QImage image(180, 120, QImage::Format_RGB32);
+        image.fill(QColor(200, 120, 60));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }();
+    service.setFallback([&](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
+        const int n = request.path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toInt();
+        return FakeService::Answer::raw(picture, "image/png").after(50 + (n * 37) % 400);
+    });
+    QList<double> plainRows, pictureRows, pictureUs;
+    for (int i = 0; i < rounds; ++i) {
+        lists.setPictures(rows, QString());
+        plainRows << run(lists.news, flicks, lists.newsRow).rowPaints;
+        lists.setPictures(rows, service.urlForPath(QStringLiteral("pic/%1/").arg(i)) + QStringLiteral("%1.png"));
+        const Round withPictures = run(lists.news, flicks, lists.newsRow);
+        pictureRows << withPictures.rowPaints;
+        pictureUs << withPictures.usPerFrame;
+    }
+
     const double newsUs = median(news);
     const double bareUs = median(bare);
     std::printf("news flick: %d rows, %d flicks a round, median of %d rounds (thread CPU time in paint events)\n",
@@ -218,5 +282,10 @@ int main(int argc, char *argv[])
     std::printf("bare list:  %.1f us per frame (%d frames, last round reached row %d)\n", bareUs, bareFrames / rounds,
                 bareEnd);
     std::printf("ratio news/bare: %.2f (goal: at most 2)\n", bareUs > 0 ? newsUs / bareUs : 0.0);
+    const double plain = median(plainRows);
+    const double arriving = median(pictureRows);
+    std::printf("rows painted in a round: %.0f without pictures, %.0f while pictures arrive (ratio %.2f); "
+                "%.1f us per frame while pictures arrive\n",
+                plain, arriving, plain > 0 ? arriving / plain : 0.0, median(pictureUs));
     return 0;
 }

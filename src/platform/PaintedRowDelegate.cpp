@@ -119,15 +119,18 @@ void PaintedRowDelegate::drawRemoteImage(QPainter *painter, const QRect &rect, c
     QPixmap pixmap = RemoteImageLoader::shared()->pixmapIfCached(url, size, self, [self, url, size] {
         self->pictureArrived(waitKey(url, size));
     });
-    if (pixmap.isNull() && !m_painting.isValid() && WebAddress::isWeb(QUrl(url))) {
-        // Drawn outside a row of the view: where it went is not known.
-        m_waitingViewport.insert(waitKey(url, size));
-    } else if (pixmap.isNull() && WebAddress::isWeb(QUrl(url))) {
-        QList<QPersistentModelIndex> &rows = m_waitingRows[waitKey(url, size)];
-        if (std::none_of(rows.cbegin(), rows.cend(), [&](const QPersistentModelIndex &row) { return row == m_painting; }))
-            rows.append(QPersistentModelIndex(m_painting));
-        if (m_waitingRows.size() > m_pruneAt)
-            forgetRowsOutOfSight();
+    if (pixmap.isNull() && WebAddress::isWeb(QUrl(url))) {
+        if (!m_painting.isValid()) {
+            // Drawn outside a row of the view: where it went is not known.
+            m_waitingViewport.insert(waitKey(url, size));
+        } else {
+            QList<QPersistentModelIndex> &rows = m_waitingRows[waitKey(url, size)];
+            if (std::none_of(rows.cbegin(), rows.cend(),
+                             [&](const QPersistentModelIndex &row) { return row == m_painting; }))
+                rows.append(QPersistentModelIndex(m_painting));
+            if (m_waitingRows.size() > m_pruneAt)
+                forgetRowsOutOfSight();
+        }
     }
     if (pixmap.isNull() && !placeholderName.isEmpty())
         pixmap = NamedImage::pixmap(placeholderName);

@@ -168,10 +168,12 @@ private Q_SLOTS:
         const QByteArray fullPageLink = "style='display:block;height:95vh;font-size:24px'";
         m_pages["/product.html"] = head + "<p>商品</p><script>"
                                           "window.webkit.messageHandlers.js2ios.postMessage('1,123');</script>";
-        // Replaces its address before each message, then goes to another document.
+        // Moves within itself before each message (a replaced history entry
+        // or a new fragment), then goes to another document.
         m_pages["/replacing.html"]
             = head + "<script>var n = 0; function next() { if (n == 20) { location.href = '/replacing-next.html';"
-                     " return; } history.replaceState(null, '', '/replaced-' + n + '.html?n=' + n); ++n;"
+                     " return; } if (n % 2) location.hash = 'part' + n;"
+                     " else history.replaceState(null, '', '/replaced-' + n + '.html?n=' + n); ++n;"
                      " window.webkit.messageHandlers.js2ios.postMessage('2'); setTimeout(next, 30); }"
                      " setTimeout(next, 300);</script>";
         m_pages["/replacing-next.html"] = head + "<script>window.webkit.messageHandlers.js2ios.postMessage('2');</script>";
