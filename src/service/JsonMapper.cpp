@@ -100,6 +100,8 @@ struct Field
     QString key;
     QMetaType type;
     Kind kind = Other;
+    bool writable = false;
+    bool readable = false;
 };
 
 struct RecordType
@@ -121,6 +123,8 @@ const RecordType &recordType(const QMetaObject &type)
             field.property = type.property(i);
             field.key = JsonMapper::jsonKey(type, field.property.name());
             field.type = field.property.metaType();
+            field.writable = field.property.isWritable();
+            field.readable = field.property.isReadable();
             field.kind = field.type == QMetaType::fromType<QString>() ? Field::Text
                 : isRecord(field.type)                               ? Field::Record
                                                                      : Field::Other;
@@ -183,7 +187,7 @@ QString JsonMapper::jsonKey(const QMetaObject &type, const char *property)
 void JsonMapper::fill(void *gadget, const QMetaObject &type, const QJsonObject &object)
 {
     for (const Field &field : recordType(type).fields) {
-        if (!field.property.isWritable())
+        if (!field.writable)
             continue;
         const auto it = object.constFind(field.key);
         if (it == object.constEnd())
@@ -215,7 +219,7 @@ QJsonObject JsonMapper::toJson(const void *gadget, const QMetaObject &type)
 {
     QJsonObject object;
     for (const Field &field : recordType(type).fields) {
-        if (!field.property.isReadable())
+        if (!field.readable)
             continue;
         object.insert(field.key, toJsonValue(field.property.readOnGadget(gadget)));
     }
