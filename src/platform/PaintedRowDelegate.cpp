@@ -3,15 +3,23 @@
 #include "platform/ListHeaderView.h"
 #include "platform/NamedImage.h"
 #include "platform/RemoteImageLoader.h"
+#include "platform/WebAddress.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 // Movement below this between press and release is still a tap.
 constexpr int kTapSlop = 8;
+
+QString waitKey(const QString &url, const QSize &size)
+{
+    return QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height()) + QLatin1Char(' ') + url;
+}
 } // namespace
 
 PaintedRowDelegate::PaintedRowDelegate(QAbstractItemView *view)
@@ -30,7 +38,9 @@ void PaintedRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect rect = rowRect(option.rect, index);
     painter->setClipRect(rect, Qt::IntersectClip);
+    m_painting = index;
     paintRow(painter, rect, index);
+    m_painting = QModelIndex();
     painter->restore();
 }
 
@@ -104,15 +114,56 @@ bool PaintedRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const 
 void PaintedRowDelegate::drawRemoteImage(QPainter *painter, const QRect &rect, const QString &url,
                                          const QString &placeholderName) const
 {
-    QPointer<QAbstractItemView> view = m_view;
-    QPixmap pixmap = RemoteImageLoader::shared()->pixmapIfCached(url, rect.size(), const_cast<PaintedRowDelegate *>(this), [view] {
-        if (view)
-            view->viewport()->update();
+    auto *self = const_cast<PaintedRowDelegate *>(this);
+    const QSize size = rect.size();
+    QPixmap pixmap = RemoteImageLoader::shared()->pixmapIfCached(url, size, self, [self, url, size] {
+        self->pictureArrived(waitKey(url, size));
     });
+    if (pixmap.isNull() && WebAddress::isWeb(QUrl(url))) {
+        if (!m_painting.isValid()) {
+            // Drawn outside a row of the view: where it went is not known.
+            m_waitingViewport.insert(waitKey(url, size));
+        } else {
+            QList<QPersistentModelIndex> &rows = m_waitingRows[waitKey(url, size)];
+            if (std::none_of(rows.cbegin(), rows.cend(),
+                             [&](const QPersistentModelIndex &row) { return row == m_painting; }))
+                rows.append(QPersistentModelIndex(m_painting));
+            if (m_waitingRows.size() > m_pruneAt)
+                forgetRowsOutOfSight();
+        }
+    }
     if (pixmap.isNull() && !placeholderName.isEmpty())
         pixmap = NamedImage::pixmap(placeholderName);
     if (!pixmap.isNull())
         painter->drawPixmap(rect, pixmap);
+}
+
+void PaintedRowDelegate::pictureArrived(const QString &key)
+{
+    // Only the rows that wait for it are painted again, not the viewport.
+    const QList<QPersistentModelIndex> rows = m_waitingRows.take(key);
+    if (!m_view)
+        return;
+    if (m_waitingViewport.remove(key)) {
+        m_view->viewport()->update();
+        return;
+    }
+    for (const QPersistentModelIndex &row : rows) {
+        if (row.isValid())
+            m_view->update(row);
+    }
+}
+
+void PaintedRowDelegate::forgetRowsOutOfSight() const
+{
+    const QRect sight = m_view ? m_view->viewport()->rect() : QRect();
+    for (auto it = m_waitingRows.begin(); it != m_waitingRows.end();) {
+        it->removeIf([&](const QPersistentModelIndex &row) {
+            return !row.isValid() || !m_view || !m_view->visualRect(row).intersects(sight);
+        });
+        it = it->isEmpty() ? m_waitingRows.erase(it) : std::next(it);
+    }
+    m_pruneAt = qMax<qsizetype>(64, 2 * m_waitingRows.size());
 }
 
 QFont PaintedRowDelegate::font(int pixelSize, bool bold)

@@ -3,10 +3,13 @@
 #include <QAbstractItemDelegate>
 #include <QFont>
 #include <QAbstractItemView>
+#include <QHash>
 #include <QList>
+#include <QModelIndex>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QVariant>
 
 class QAbstractItemView;
@@ -40,7 +43,8 @@ public:
     HitRegion regionAt(const QRect &rect, const QModelIndex &index, const QPoint &point) const;
 
     // Draws a remote picture, or the named placeholder until it has arrived;
-    // the row is painted again when it arrives.
+    // the row is painted again when it arrives (that row alone, and every
+    // other row that waits for the same picture).
     void drawRemoteImage(QPainter *painter, const QRect &rect, const QString &url,
                          const QString &placeholderName = QString()) const;
 
@@ -65,8 +69,19 @@ private:
     // The row's own part of the item's rectangle: the first row leaves
     // the list's header view (ListHeaderView) above it.
     QRect rowRect(const QRect &itemRect, const QModelIndex &index) const;
+    void pictureArrived(const QString &key);
+    void forgetRowsOutOfSight() const;
 
     QPointer<QAbstractItemView> m_view;
     QPersistentModelIndex m_pressedIndex;
     QPoint m_pressPos;
+    // The row being painted, while paintRow runs.
+    mutable QModelIndex m_painting;
+    // Rows that drew a placeholder, by the picture (address and size) they
+    // wait for. A failed picture never arrives, so rows out of sight are
+    // dropped now and then: they are painted afresh when scrolled back.
+    mutable QHash<QString, QList<QPersistentModelIndex>> m_waitingRows;
+    mutable qsizetype m_pruneAt = 64;
+    // Pictures drawn outside paintRow: their arrival repaints the viewport.
+    mutable QSet<QString> m_waitingViewport;
 };

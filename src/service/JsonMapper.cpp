@@ -3,11 +3,15 @@
 #include <QtNumeric>
 #include <limits>
 
+#include <QHash>
 #include <QLocale>
 #include <QMetaProperty>
+#include <QMutex>
 #include <QSequentialIterable>
 #include <QVariant>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -88,6 +92,50 @@ QJsonValue toJsonValue(const QVariant &value)
     return QJsonValue::fromVariant(value);
 }
 
+// What the mapper needs of one property, worked out once per record type.
+struct Field
+{
+    enum Kind { Text, Record, Other };
+    QMetaProperty property;
+    QString key;
+    QMetaType type;
+    Kind kind = Other;
+    bool writable = false;
+    bool readable = false;
+};
+
+struct RecordType
+{
+    std::vector<Field> fields;
+};
+
+const RecordType &recordType(const QMetaObject &type)
+{
+    // Records may be filled on any thread; a type is described once.
+    static QMutex mutex;
+    static QHash<const QMetaObject *, std::shared_ptr<const RecordType>> types;
+    QMutexLocker lock(&mutex);
+    std::shared_ptr<const RecordType> &known = types[&type];
+    if (!known) {
+        auto described = std::make_shared<RecordType>();
+        for (int i = 0; i < type.propertyCount(); ++i) {
+            Field field;
+            field.property = type.property(i);
+            field.key = JsonMapper::jsonKey(type, field.property.name());
+            field.type = field.property.metaType();
+            field.writable = field.property.isWritable();
+            field.readable = field.property.isReadable();
+            field.kind = field.type == QMetaType::fromType<QString>() ? Field::Text
+                : isRecord(field.type)                               ? Field::Record
+                                                                     : Field::Other;
+            described->fields.push_back(std::move(field));
+        }
+        known = std::move(described);
+    }
+    // Descriptions are never dropped, so the reference stays good.
+    return *known;
+}
+
 } // namespace
 
 bool JsonMapper::textFromJson(const QJsonValue &value, QString *text)
@@ -138,35 +186,42 @@ QString JsonMapper::jsonKey(const QMetaObject &type, const char *property)
 
 void JsonMapper::fill(void *gadget, const QMetaObject &type, const QJsonObject &object)
 {
-    for (int i = 0; i < type.propertyCount(); ++i) {
-        const QMetaProperty property = type.property(i);
-        if (!property.isWritable())
+    for (const Field &field : recordType(type).fields) {
+        if (!field.writable)
             continue;
-        const auto it = object.constFind(jsonKey(type, property.name()));
+        const auto it = object.constFind(field.key);
         if (it == object.constEnd())
             continue;
-        QVariant converted;
-        if (!convert(it.value(), property.metaType(), property.readOnGadget(gadget), &converted))
+        if (field.kind == Field::Text) {
+            QString text;
+            if (!textFromJson(it.value(), &text))
+                continue;
+            if (text.isEmpty()) {
+                // A MEMBER property skips a write of a value equal to the
+                // current one, and a null text equals the empty text: the
+                // empty text would stay null, which parameter lists read as
+                // missing. Going through another value first makes it land.
+                text = QStringLiteral("");
+                field.property.writeOnGadget(gadget, QStringLiteral(" "));
+            }
+            field.property.writeOnGadget(gadget, QVariant(std::move(text)));
             continue;
-        // A MEMBER property skips a write of a value equal to the current
-        // one, and a null text equals the empty text: the empty text would
-        // stay null, which parameter lists read as missing. Going through
-        // another value first makes the empty text land.
-        if (converted.metaType().id() == QMetaType::QString && converted.toString().isEmpty()
-            && property.readOnGadget(gadget).toString().isNull())
-            property.writeOnGadget(gadget, QStringLiteral(" "));
-        property.writeOnGadget(gadget, converted);
+        }
+        // Records are filled on top of what they hold; nothing else is read.
+        QVariant converted;
+        const QVariant current = field.kind == Field::Record ? field.property.readOnGadget(gadget) : QVariant();
+        if (convert(it.value(), field.type, current, &converted))
+            field.property.writeOnGadget(gadget, converted);
     }
 }
 
 QJsonObject JsonMapper::toJson(const void *gadget, const QMetaObject &type)
 {
     QJsonObject object;
-    for (int i = 0; i < type.propertyCount(); ++i) {
-        const QMetaProperty property = type.property(i);
-        if (!property.isReadable())
+    for (const Field &field : recordType(type).fields) {
+        if (!field.readable)
             continue;
-        object.insert(jsonKey(type, property.name()), toJsonValue(property.readOnGadget(gadget)));
+        object.insert(field.key, toJsonValue(field.property.readOnGadget(gadget)));
     }
     return object;
 }

@@ -13,11 +13,21 @@ const QColor kSeparator(230, 230, 230);
 constexpr int kThumbWidth = 90;
 constexpr int kThumbHeight = 60;
 constexpr int kTop = 12;
+constexpr int kTitleSize = 16;
+constexpr int kDetailSize = 13;
+constexpr qsizetype kSummaryLength = 200;
+// Rows whose fitted texts are kept: a few screens' worth.
+constexpr int kFittedRows = 256;
 } // namespace
 
 KVTNewsDetialXibCell::KVTNewsDetialXibCell(QAbstractItemView *view, int rowHeight)
     : PaintedRowDelegate(view)
     , m_rowHeight(rowHeight)
+    , m_titleFont(font(kTitleSize))
+    , m_detailFont(font(kDetailSize))
+    , m_titleMetrics(m_titleFont)
+    , m_detailMetrics(m_detailFont)
+    , m_fitted(kFittedRows)
 {
 }
 
@@ -61,6 +71,58 @@ int KVTNewsDetialXibCell::rowHeight(const QModelIndex &, int) const
     return m_rowHeight;
 }
 
+KVTNewsDetialXibCell::Summary KVTNewsDetialXibCell::fitSummary(const QString &resume, const QFontMetrics &metrics,
+                                                                int width)
+{
+    const QString text = resume.left(kSummaryLength).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (text.isEmpty())
+        return {};
+    // The longest beginning that fits, found by halving: the width of a
+    // beginning only grows with its length.
+    qsizetype fits = 0;
+    qsizetype tooLong = text.size() + 1;
+    if (metrics.horizontalAdvance(text) <= width)
+        fits = text.size();
+    else
+        tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype mid = (fits + tooLong) / 2;
+        if (metrics.horizontalAdvance(text.left(mid)) <= width)
+            fits = mid;
+        else
+            tooLong = mid;
+    }
+    qsizetype cut = qMax<qsizetype>(fits, 1);
+    // Never half a character: a pair of surrogates stays together.
+    if (cut < text.size() && text.at(cut - 1).isHighSurrogate() && text.at(cut).isLowSurrogate())
+        cut += cut == 1 ? 1 : -1;
+    Summary summary;
+    summary.first = text.left(cut);
+    if (cut < text.size())
+        summary.second = metrics.elidedText(text.mid(cut), Qt::ElideRight, width);
+    return summary;
+}
+
+KVTNewsDetialXibCell::Fitted &KVTNewsDetialXibCell::fittedFor(int row) const
+{
+    if (Fitted *fitted = m_fitted.object(row))
+        return *fitted;
+    auto *fitted = new Fitted;
+    m_fitted.insert(row, fitted);
+    return *fitted;
+}
+
+KVTNewsDetialXibCell::Summary KVTNewsDetialXibCell::summaryFor(int row, const QString &resume, int width) const
+{
+    Fitted &fitted = fittedFor(row);
+    if (fitted.width != width || fitted.resume != resume) {
+        fitted.summary = fitSummary(resume, m_detailMetrics, width);
+        fitted.resume = resume;
+        fitted.width = width;
+    }
+    return fitted.summary;
+}
+
 void KVTNewsDetialXibCell::paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const
 {
     const KVTNewsModel news = newsAt(index);
@@ -71,36 +133,30 @@ void KVTNewsDetialXibCell::paintRow(QPainter *painter, const QRect &rect, const 
     if (look.showsMark)
         painter->drawPixmap(markRect(rect), NamedImage::pixmap(QStringLiteral("newsNewMark")));
 
-    // Service texts are drawn as they are, never read as markup.
+    // Texts are fitted once per row and width, not at every paint.
     const QRect title = titleRect(rect, look.titleLeft);
-    const QFont titleFont = font(16);
-    painter->setFont(titleFont);
+    Fitted &fitted = fittedFor(index.row());
+    if (fitted.titleWidth != title.width() || fitted.title != news.title) {
+        fitted.titleShown = m_titleMetrics.elidedText(news.title, Qt::ElideRight, title.width());
+        fitted.title = news.title;
+        fitted.titleWidth = title.width();
+    }
+    // Service texts are drawn as they are, never read as markup.
+    painter->setFont(m_titleFont);
     painter->setPen(kTitle);
-    painter->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(titleFont).elidedText(news.title, Qt::ElideRight, title.width()));
+    painter->drawText(title, Qt::AlignLeft | Qt::AlignVCenter, fitted.titleShown);
 
     const QRect detail = detailRect(rect);
-    const QFont detailFont = font(13);
-    painter->setFont(detailFont);
+    painter->setFont(m_detailFont);
     painter->setPen(kDetail);
-    const QFontMetrics metrics(detailFont);
     // At most two lines; the second ends in an ellipsis when cut short.
-    QString text = news.resume;
-    text = text.left(200).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const int lineHeight = metrics.lineSpacing();
+    const Summary summary = summaryFor(index.row(), news.resume, detail.width());
+    const int lineHeight = m_detailMetrics.lineSpacing();
     int y = detail.top();
-    QString rest = text;
-    for (int line = 0; line < 2 && !rest.isEmpty(); ++line) {
-        int fit = rest.size();
-        if (line == 0) {
-            while (fit > 0 && metrics.horizontalAdvance(rest.left(fit)) > detail.width())
-                --fit;
-            if (fit == 0)
-                fit = 1;
-        }
-        const QString part = line == 1 ? metrics.elidedText(rest, Qt::ElideRight, detail.width()) : rest.left(fit);
-        painter->drawText(QRect(detail.left(), y, detail.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, part);
-        rest = line == 0 ? rest.mid(fit) : QString();
+    for (const QString &line : {summary.first, summary.second}) {
+        if (line.isEmpty())
+            break;
+        painter->drawText(QRect(detail.left(), y, detail.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += lineHeight + 2;
     }
 

@@ -3,6 +3,9 @@
 #include "platform/PaintedRowDelegate.h"
 #include "ui/KVTNewsModel.h"
 
+#include <QCache>
+#include <QFontMetrics>
+
 // The news row, painted: headline, summary under it and the thumbnail on
 // the right. The new-item mark and the headline's left margin are inputs
 // per row; this list shows no mark and a 10-point margin.
@@ -34,10 +37,41 @@ public:
 
     static KVTNewsModel newsAt(const QModelIndex &index);
 
+    // The summary as a row shows it, in at most two lines: the first holds
+    // as much of the text (its first 200 characters, line breaks read as
+    // blanks) as fits width, at least one character; the second the rest,
+    // cut short with an ellipsis.
+    struct Summary
+    {
+        QString first;
+        QString second;
+        bool operator==(const Summary &) const = default;
+    };
+    static Summary fitSummary(const QString &resume, const QFontMetrics &metrics, int width);
+    // The same, fitted once per row and width and then kept.
+    Summary summaryFor(int row, const QString &resume, int width) const;
+
 protected:
     void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     int rowHeight(const QModelIndex &index, int width) const override;
 
 private:
+    struct Fitted
+    {
+        QString resume;
+        int width = -1;
+        Summary summary;
+        QString title;
+        int titleWidth = -1;
+        QString titleShown;
+    };
+    Fitted &fittedFor(int row) const;
+
     int m_rowHeight;
+    QFont m_titleFont;
+    QFont m_detailFont;
+    QFontMetrics m_titleMetrics;
+    QFontMetrics m_detailMetrics;
+    // By row; a row's entry is checked against its texts and width.
+    mutable QCache<int, Fitted> m_fitted;
 };

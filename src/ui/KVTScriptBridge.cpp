@@ -42,6 +42,11 @@ KVTScriptBridge::KVTScriptBridge(Screen *screen, QObject *parent)
 {
 }
 
+void KVTScriptBridge::documentStarted()
+{
+    m_refusalLogged = false;
+}
+
 KVTScriptBridge::Message KVTScriptBridge::parse(const QString &text)
 {
     if (!text.contains(QLatin1Char(',')))
@@ -53,10 +58,11 @@ KVTScriptBridge::Message KVTScriptBridge::parse(const QString &text)
 KVTScriptBridge::Outcome KVTScriptBridge::handleMessage(const QString &text, const QUrl &pageUrl)
 {
     if (!isAllowedOrigin(pageUrl)) {
-        const QUrl shown = pageUrl.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-        // A refused page may send thousands; the log hears of each page once.
-        if (shown != m_refusedPage) {
-            m_refusedPage = shown;
+        // A refused page may send thousands; the log hears of each document
+        // once, whatever its address does meanwhile.
+        if (!m_refusalLogged) {
+            m_refusalLogged = true;
+            const QUrl shown = pageUrl.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
             qCWarning(lcBridge).nospace() << "js2ios: message from " << shown.toDisplayString().left(200)
                                           << " ignored (origin not allowed)";
         }

@@ -46,8 +46,13 @@ public:
     explicit KVTScriptBridge(Screen *screen, QObject *parent = nullptr);
 
     // One message from the page currently showing pageUrl. A refused
-    // origin is logged once per page, not for every message.
+    // origin is logged once per document, not for every message: a page
+    // may change its address as often as it likes without loading anew.
     Outcome handleMessage(const QString &text, const QUrl &pageUrl);
+
+    // The web view goes to a new document: its first refused message is
+    // logged again.
+    void documentStarted();
 
     static Message parse(const QString &text);
 
@@ -67,6 +72,6 @@ private:
     Outcome openInvite();
 
     QPointer<Screen> m_screen;
-    // The last refused page whose refusal was logged.
-    QUrl m_refusedPage;
+    // Whether the current document's refusal was logged.
+    bool m_refusalLogged = false;
 };

@@ -101,6 +101,9 @@ void KVTWebView::setUpBridge()
     m_bridge = new KVTScriptBridge(this, this);
     auto *channel = new QWebChannel(page);
     channel->registerObject(QStringLiteral("js2ios"), new KVTScriptHandler(page, m_bridge, channel));
+    // A refused page is logged once per document, whatever its address does.
+    if (auto *webPage = qobject_cast<KVTWebPage *>(page))
+        connect(webPage, &KVTWebPage::documentRequested, m_bridge, &KVTScriptBridge::documentStarted);
     page->setWebChannel(channel);
     page->scripts().insert(bridgeScript());
 }

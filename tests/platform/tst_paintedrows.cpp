@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 // An order-like row 100 points high: a picture at the left, a "logistics"
 // button and a product area that carry values.
@@ -19,17 +21,22 @@ class OrderRows : public PaintedRowDelegate
 public:
     using PaintedRowDelegate::PaintedRowDelegate;
     QString pictureUrl;
+    // Rows that show another picture than pictureUrl.
+    QHash<int, QString> pictureUrls;
     mutable int paints = 0;
+    mutable QHash<int, int> paintsOfRow;
 
     static QRect pictureRect(const QRect &row) { return QRect(row.left() + 10, row.top() + 10, 80, 80); }
     static QRect buttonRect(const QRect &row) { return QRect(row.right() - 90, row.top() + 60, 80, 30); }
     static QRect productRect(const QRect &row) { return QRect(row.left(), row.top(), 200, 100); }
 
 protected:
-    void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &) const override
+    void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const override
     {
         ++paints;
-        drawRemoteImage(painter, pictureRect(rect), pictureUrl, QStringLiteral("login@2_11"));
+        ++paintsOfRow[index.row()];
+        drawRemoteImage(painter, pictureRect(rect), pictureUrls.value(index.row(), pictureUrl),
+                        QStringLiteral("login@2_11"));
         painter->fillRect(buttonRect(rect), Qt::gray);
     }
     int rowHeight(const QModelIndex &, int) const override { return 100; }
@@ -153,6 +160,38 @@ private Q_SLOTS:
         const QPoint last = OrderRows::pictureRect(list.row(1999)).center();
         QCOMPARE(list.view.viewport()->grab().toImage().pixelColor(last), QColor(Qt::red));
         QCOMPARE(m_service.requestCount("pic/order.png"), 1);
+    }
+
+    // An arriving picture repaints the rows that wait for it, not the list.
+    void pictureRepaintsOnlyItsRows_data()
+    {
+        QTest::addColumn<QList<int>>("waiting");
+        QTest::newRow("one row") << QList<int>{2};
+        QTest::newRow("rows sharing the picture") << QList<int>{3, 4};
+        QTest::newRow("first row") << QList<int>{0};
+    }
+
+    void pictureRepaintsOnlyItsRows()
+    {
+        QFETCH(QList<int>, waiting);
+        m_service.enqueue("pic/late.png", FakeService::Answer::png(QColor(Qt::red)).after(300));
+        List list(40);
+        for (int row : waiting)
+            list.delegate->pictureUrls.insert(row, m_service.urlForPath("pic/late.png"));
+        list.view.viewport()->repaint();
+        list.delegate->paintsOfRow.clear();
+
+        QTRY_VERIFY(std::all_of(waiting.cbegin(), waiting.cend(),
+                                [&](int row) { return list.delegate->paintsOfRow.value(row) > 0; }));
+        GuiFixture::settle();
+        for (int row = 0; row < 8; ++row) {
+            if (!waiting.contains(row))
+                QVERIFY2(list.delegate->paintsOfRow.value(row) == 0, qPrintable(QString("row %1 painted").arg(row)));
+        }
+        const QImage shown = list.view.viewport()->grab().toImage();
+        for (int row : waiting)
+            QCOMPARE(shown.pixelColor(OrderRows::pictureRect(list.row(row)).center()), QColor(Qt::red));
+        QCOMPARE(m_service.requestCount("pic/late.png"), 1);
     }
 
     void modelEdits()

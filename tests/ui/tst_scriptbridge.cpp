@@ -224,20 +224,57 @@ private Q_SLOTS:
         QVERIFY(!KVTScriptBridge::isAllowedOrigin(QUrl("http://127.0.0.1:34567/pages/activity.html")));
     }
 
+    // A refused page is logged once per document, whatever its address
+    // does meanwhile (a page may replace its history entry before each
+    // message); a new navigation starts a new document. Steps: "new
+    // document", or a page address that sends "1,123" and "2".
+    void wrongOriginOpensNothing_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("logged");
+        const QString nav = QStringLiteral("new document");
+        QStringList sameAddress;
+        QStringList replaced;
+        for (int i = 0; i < 200; ++i) {
+            sameAddress << "https://evil.net/x?token=secret";
+            replaced << QString("https://evil.net/%1/page.html?n=%2#part%3").arg(i % 7).arg(i).arg(i % 3);
+        }
+        QTest::newRow("one address, many messages") << sameAddress << QStringList{"https://evil.net/x"};
+        QTest::newRow("address replaced before each message") << replaced << QStringList{"https://evil.net/0/page.html"};
+        QTest::newRow("a new document logs again")
+            << (QStringList{nav, "https://evil.net/x", "https://evil.net/x?b", nav, "https://evil.net/y",
+                            "https://evil.net/z"})
+            << QStringList{"https://evil.net/x", "https://evil.net/y"};
+        QTest::newRow("the same address loaded again logs again")
+            << (QStringList{"https://evil.net/x", nav, "https://evil.net/x", "https://evil.net/x"})
+            << QStringList{"https://evil.net/x", "https://evil.net/x"};
+        QTest::newRow("documents that sent nothing log nothing")
+            << (QStringList{nav, nav, nav, "http://other.example.org:8080/a"})
+            << QStringList{"http://other.example.org:8080/a"};
+        QTest::newRow("secrets in the address stay out of the log")
+            << QStringList{"https://user:pw@evil.net/login?token=secret#pin"} << QStringList{"https://evil.net/login"};
+    }
+
     void wrongOriginOpensNothing()
     {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, logged);
         KVTUserModel::sharedUserModel()->setUid("1001");
         Host host;
         KVTScriptBridge bridge(host.screen);
-        // A page sending on and on is logged once, another page once more.
         QTest::failOnWarning(QRegularExpression("js2ios: message from"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("js2ios: message from \"https://evil.net/x\" ignored"));
-        for (int i = 0; i < 200; ++i) {
-            for (const char *message : {"1,123", "2"})
-                QCOMPARE(bridge.handleMessage(message, QUrl("https://evil.net/x?token=secret")), Outcome::RefusedOrigin);
+        for (const QString &page : logged) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString("^js2ios: message from \"%1\" ignored")
+                                                                      .arg(QRegularExpression::escape(page))));
         }
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("js2ios: message from \"https://evil.net/y\" ignored"));
-        QCOMPARE(bridge.handleMessage("2", QUrl("https://evil.net/y")), Outcome::RefusedOrigin);
+        for (const QString &step : steps) {
+            if (step == QLatin1String("new document")) {
+                bridge.documentStarted();
+                continue;
+            }
+            for (const char *message : {"1,123", "2"})
+                QCOMPARE(bridge.handleMessage(message, QUrl(step)), Outcome::RefusedOrigin);
+        }
         GuiFixture::settle();
         QCOMPARE(host.nav->viewControllers().size(), host.depth);
     }

@@ -231,6 +231,15 @@ private Q_SLOTS:
         const QByteArray fullPageLink = "style='display:block;height:95vh;font-size:24px'";
         m_pages["/product.html"] = head + "<p>商品</p><script>"
                                           "window.webkit.messageHandlers.js2ios.postMessage('1,123');</script>";
+        // Moves within itself before each message (a replaced history entry
+        // or a new fragment), then goes to another document.
+        m_pages["/replacing.html"]
+            = head + "<script>var n = 0; function next() { if (n == 20) { location.href = '/replacing-next.html';"
+                     " return; } if (n % 2) location.hash = 'part' + n;"
+                     " else history.replaceState(null, '', '/replaced-' + n + '.html?n=' + n); ++n;"
+                     " window.webkit.messageHandlers.js2ios.postMessage('2'); setTimeout(next, 30); }"
+                     " setTimeout(next, 300);</script>";
+        m_pages["/replacing-next.html"] = head + "<script>window.webkit.messageHandlers.js2ios.postMessage('2');</script>";
         m_pages["/first.html"] = head + "<a id=next href='/second.html' " + fullPageLink + ">下一页</a>";
         m_pages["/second.html"] = head + "<p>第二页</p>";
         m_pages["/mail.html"] = head + "<a href='mailto:someone@example.com' " + fullPageLink + ">写信</a>";
@@ -325,6 +334,22 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitForInEventLoop([] { return logged("js2ios: message from \"http://localhost:"); },
                                                kEngineTimeout));
         GuiFixture::settle();
+        QCOMPARE(opened->nav->viewControllers().size(), opened->depth);
+    }
+
+    void refusedPageIsLoggedOncePerDocument()
+    {
+        // Not a listed origin: each of the first document's messages comes
+        // from another address, yet the log hears of that document once,
+        // and once more of the next document.
+        const QString refused = "js2ios: message from \"" + pageUrl("/replac", "localhost");
+        const QString next = "js2ios: message from \"" + pageUrl("/replacing-next.html", "localhost");
+        QCOMPARE(loggedCount(refused), 0);
+        auto opened = open(pageUrl("/replacing.html", "localhost"));
+        QVERIFY(GuiFixture::waitForInEventLoop([&] { return logged(next); }, kEngineTimeout));
+        runEngineFor(500);
+        QCOMPARE(loggedCount(next), 1);
+        QCOMPARE(loggedCount(refused), 2);
         QCOMPARE(opened->nav->viewControllers().size(), opened->depth);
     }
 
