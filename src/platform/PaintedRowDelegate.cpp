@@ -102,7 +102,7 @@ bool PaintedRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const 
 }
 
 void PaintedRowDelegate::drawRemoteImage(QPainter *painter, const QRect &rect, const QString &url,
-                                         const QString &placeholderName) const
+                                         const QString &placeholderName, PictureFit::Mode mode) const
 {
     QPointer<QAbstractItemView> view = m_view;
     QPixmap pixmap = RemoteImageLoader::shared()->pixmapIfCached(url, rect.size(), const_cast<PaintedRowDelegate *>(this), [view] {
@@ -111,8 +111,7 @@ void PaintedRowDelegate::drawRemoteImage(QPainter *painter, const QRect &rect, c
     });
     if (pixmap.isNull() && !placeholderName.isEmpty())
         pixmap = NamedImage::pixmap(placeholderName);
-    if (!pixmap.isNull())
-        painter->drawPixmap(rect, pixmap);
+    PictureFit::draw(painter, rect, pixmap, mode);
 }
 
 QFont PaintedRowDelegate::font(int pixelSize, bool bold)

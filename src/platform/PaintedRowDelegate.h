@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PictureFit.h"
+
 #include <QAbstractItemDelegate>
 #include <QFont>
 #include <QAbstractItemView>
@@ -39,10 +41,11 @@ public:
     // The region of the row at rect that holds point, if any.
     HitRegion regionAt(const QRect &rect, const QModelIndex &index, const QPoint &point) const;
 
-    // Draws a remote picture, or the named placeholder until it has arrived;
-    // the row is painted again when it arrives.
+    // Draws a remote picture, or the named placeholder until it has arrived,
+    // in its own proportions: covering rect (art, banners) or whole inside
+    // it (goods); the row is painted again when it arrives.
     void drawRemoteImage(QPainter *painter, const QRect &rect, const QString &url,
-                         const QString &placeholderName = QString()) const;
+                         const QString &placeholderName = QString(), PictureFit::Mode mode = PictureFit::Fill) const;
 
     // The system font at a pixel size, as rows (and the row structs painted
     // by their screens) draw their texts.

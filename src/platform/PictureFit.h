@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QRect>
+#include <QSizeF>
+
+class QPainter;
+class QPixmap;
+
+// Pictures keep their proportions in whatever box they are drawn into:
+// either the whole picture, centred inside the box (Fit), or the box
+// covered by the picture's middle, its overhang cut off (Fill).
+class PictureFit
+{
+public:
+    enum Mode { Fit, Fill };
+
+    // Where a picture of this size lands for box: inside box for Fit,
+    // covering it (and reaching past it) for Fill; centred either way.
+    static QRectF placed(const QSizeF &picture, const QRectF &box, Mode mode);
+    // The part of the picture (in the picture's own units) that shows in box.
+    static QRectF shownPart(const QSizeF &picture, const QRectF &box, Mode mode);
+    // Draws pixmap into box; nothing is drawn outside box.
+    static void draw(QPainter *painter, const QRect &box, const QPixmap &pixmap, Mode mode);
+};
