@@ -41,6 +41,12 @@ bool kineticViewport(const QWidget *w)
     return w && w->property(kKinetic).toBool();
 }
 
+bool isTextBox(const QAbstractScrollArea *area)
+{
+    auto *edit = qobject_cast<const QTextEdit *>(area);
+    return edit && !edit->isReadOnly();
+}
+
 // Sets up each drag as it starts: refuses one on a widget that follows
 // vertical drags itself (a wheel, a gesture grid), and lets the area bounce
 // only along the way it scrolls. One for every viewport.
@@ -82,7 +88,8 @@ private:
             nested = kineticViewport(w);
         const bool scrollsDown = area->verticalScrollBar()->maximum() > 0;
         const bool scrollsAcross = area->horizontalScrollBar()->maximum() > 0;
-        const bool pulls = scrollsDown || (!nested && !scrollsAcross);
+        // A text box moves only when its text is longer than the box.
+        const bool pulls = scrollsDown || (!nested && !scrollsAcross && !isTextBox(area));
         QScroller *scroller = QScroller::scroller(area->viewport());
         QScrollerProperties props = scroller->scrollerProperties();
         const auto vertical = pulls ? QScrollerProperties::OvershootAlwaysOn : QScrollerProperties::OvershootAlwaysOff;
@@ -100,15 +107,65 @@ private:
     }
 };
 
+// An editable text box: a drag scrolls it (when its text is longer than
+// the box) and never selects; a tap puts the caret where it lands. The
+// press, moves and release reach the scroller but not the box itself.
+class TextDrag : public QObject
+{
+public:
+    explicit TextDrag(QTextEdit *edit)
+        : QObject(edit->viewport())
+        , m_edit(edit)
+    {
+        edit->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            if (e->button() != Qt::LeftButton)
+                return false;
+            m_pressed = true;
+            m_pressPos = e->position();
+            return true;
+        }
+        case QEvent::MouseMove:
+            return m_pressed || (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton);
+        case QEvent::MouseButtonRelease: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            if (e->button() != Qt::LeftButton)
+                return false;
+            const bool tap = m_pressed && (e->position() - m_pressPos).manhattanLength() <= TapGuard::kTapSlop
+                && m_edit && m_edit->viewport()->rect().contains(e->position().toPoint());
+            m_pressed = false;
+            if (tap) {
+                m_edit->setFocus(Qt::MouseFocusReason);
+                m_edit->setTextCursor(m_edit->cursorForPosition(e->position().toPoint()));
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<QTextEdit> m_edit;
+    QPointF m_pressPos;
+    bool m_pressed = false;
+};
+
 bool keepsOwnGestures(const QAbstractScrollArea *area)
 {
     if (qobject_cast<const PagingScrollArea *>(area))
         return true;
     if (area->inherits("SyncedTitleBar"))
         return true;
-    // Dragging in a text field selects text.
-    if (auto *edit = qobject_cast<const QTextEdit *>(area); edit && !edit->isReadOnly())
-        return true;
+    // Scrolls by the line, not the point: it keeps the desktop's drag.
     if (auto *edit = qobject_cast<const QPlainTextEdit *>(area); edit && !edit->isReadOnly())
         return true;
     // Popups of combo boxes and completers.
@@ -221,6 +278,8 @@ bool PhoneScrolling::enable(QAbstractScrollArea *area)
             });
     });
     viewport->installEventFilter(new StartCheck(viewport));
+    if (isTextBox(area))
+        new TextDrag(static_cast<QTextEdit *>(area));
     return true;
 }
 
