@@ -42,10 +42,10 @@ public:
     HitRegion regionAt(const QRect &rect, const QModelIndex &index, const QPoint &point) const;
 
     // Draws a remote picture, or the named placeholder until it has arrived,
-    // in its own proportions: covering rect (art, banners) or whole inside
-    // it (goods); the row is painted again when it arrives.
+    // in its own proportions: as art (banners, thumbnails) or whole inside
+    // rect (goods); the row is painted again when it arrives.
     void drawRemoteImage(QPainter *painter, const QRect &rect, const QString &url,
-                         const QString &placeholderName = QString(), PictureFit::Mode mode = PictureFit::Fill) const;
+                         const QString &placeholderName = QString(), PictureFit::Mode mode = PictureFit::Art) const;
 
     // The system font at a pixel size, as rows (and the row structs painted
     // by their screens) draw their texts.

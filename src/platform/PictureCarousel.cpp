@@ -188,7 +188,7 @@ void PictureCarousel::paintEvent(QPaintEvent *)
     const int w = width();
     if (n == 0) {
         if (!m_placeholder.isNull())
-            PictureFit::draw(&p, rect(), m_placeholder, PictureFit::Fill);
+            PictureFit::draw(&p, rect(), m_placeholder, PictureFit::Art);
         return;
     }
 
@@ -201,8 +201,9 @@ void PictureCarousel::paintEvent(QPaintEvent *)
         const int index = ((int(page) % n) + n) % n;
         const QPixmap pixmap = pictureAt(index);
         if (!pixmap.isNull())
-            // Art keeps its proportions: it covers the page, its overhang cut.
-            PictureFit::draw(&p, QRect(x, 0, w, height()), pixmap, PictureFit::Fill);
+            // Art keeps its proportions: it covers the page where that cuts
+            // off little, otherwise it shows whole.
+            PictureFit::draw(&p, QRect(x, 0, w, height()), pixmap, PictureFit::Art);
     }
 
     if (n < 2)

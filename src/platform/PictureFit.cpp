@@ -3,10 +3,20 @@
 #include <QPainter>
 #include <QPixmap>
 
+PictureFit::Mode PictureFit::resolved(const QSizeF &picture, const QRectF &box, Mode mode)
+{
+    if (mode != Art || picture.isEmpty() || box.isEmpty())
+        return mode == Art ? Fill : mode;
+    const QSizeF covering = picture.scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    const qreal cut = qMax(1 - box.width() / covering.width(), 1 - box.height() / covering.height());
+    return cut <= kArtCut ? Fill : Fit;
+}
+
 QRectF PictureFit::placed(const QSizeF &picture, const QRectF &box, Mode mode)
 {
     if (picture.isEmpty() || box.isEmpty())
         return box;
+    mode = resolved(picture, box, mode);
     const QSizeF size = picture.scaled(box.size(), mode == Fit ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
     return QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
 }
@@ -14,7 +24,7 @@ QRectF PictureFit::placed(const QSizeF &picture, const QRectF &box, Mode mode)
 QRectF PictureFit::shownPart(const QSizeF &picture, const QRectF &box, Mode mode)
 {
     const QRectF whole(QPointF(0, 0), picture);
-    if (mode == Fit || picture.isEmpty() || box.isEmpty())
+    if (resolved(picture, box, mode) == Fit || picture.isEmpty() || box.isEmpty())
         return whole;
     // The middle of the picture with the box's proportions.
     const QSizeF part = box.size().scaled(picture, Qt::KeepAspectRatio);
@@ -26,10 +36,29 @@ void PictureFit::draw(QPainter *painter, const QRect &box, const QPixmap &pixmap
     if (!painter || pixmap.isNull() || box.isEmpty())
         return;
     const QSizeF pixels = pixmap.size();
-    if (mode == Fill) {
+    const QRectF area(box);
+    const Mode how = resolved(pixels, area, mode);
+    if (how == Fill) {
         // Only the part that shows is drawn, so nothing spills over the box.
-        painter->drawPixmap(QRectF(box), pixmap, shownPart(pixels, box, Fill));
+        painter->drawPixmap(area, pixmap, shownPart(pixels, area, Fill));
         return;
     }
-    painter->drawPixmap(placed(pixels, box, Fit), pixmap, QRectF(QPointF(0, 0), pixels));
+    const QRectF at = placed(pixels, area, Fit);
+    painter->drawPixmap(at, pixmap, QRectF(QPointF(0, 0), pixels));
+    if (mode != Art)
+        return;
+    // The bands carry the picture's own edges on, as a wider picture would.
+    const qreal w = pixels.width();
+    const qreal h = pixels.height();
+    if (at.top() > area.top()) {
+        painter->drawPixmap(QRectF(at.left(), area.top(), at.width(), at.top() - area.top()), pixmap,
+                            QRectF(0, 0, w, 1));
+        painter->drawPixmap(QRectF(at.left(), at.bottom(), at.width(), area.bottom() - at.bottom()), pixmap,
+                            QRectF(0, h - 1, w, 1));
+    } else if (at.left() > area.left()) {
+        painter->drawPixmap(QRectF(area.left(), at.top(), at.left() - area.left(), at.height()), pixmap,
+                            QRectF(0, 0, 1, h));
+        painter->drawPixmap(QRectF(at.right(), at.top(), area.right() - at.right(), at.height()), pixmap,
+                            QRectF(w - 1, 0, 1, h));
+    }
 }

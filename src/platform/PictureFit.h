@@ -7,13 +7,19 @@ class QPainter;
 class QPixmap;
 
 // Pictures keep their proportions in whatever box they are drawn into:
-// either the whole picture, centred inside the box (Fit), or the box
-// covered by the picture's middle, its overhang cut off (Fill).
+// the whole picture, centred inside the box (Fit); the box covered by the
+// picture's middle, its overhang cut off (Fill); or, for art with text near
+// its edges, Fill while that cuts off little and otherwise Fit with the
+// picture's outer rows (or columns) drawn on into the bands (Art).
 class PictureFit
 {
 public:
-    enum Mode { Fit, Fill };
+    enum Mode { Fit, Fill, Art };
+    // The most of a picture's width or height Art cuts off.
+    static constexpr qreal kArtCut = 0.1;
 
+    // What Art comes to for this picture and box: Fill or Fit.
+    static Mode resolved(const QSizeF &picture, const QRectF &box, Mode mode);
     // Where a picture of this size lands for box: inside box for Fit,
     // covering it (and reaching past it) for Fill; centred either way.
     static QRectF placed(const QSizeF &picture, const QRectF &box, Mode mode);

@@ -78,11 +78,15 @@ private Q_SLOTS:
         QTest::newRow("square goods, goods grid box") << QSize(400, 400) << QSize(187, 125) << PictureFit::Fit;
         QTest::newRow("square goods, square box") << QSize(400, 400) << QSize(120, 120) << PictureFit::Fit;
         QTest::newRow("tall picture, wide box") << QSize(200, 400) << QSize(160, 90) << PictureFit::Fit;
-        QTest::newRow("art at 320") << QSize(750, 290) << QSize(320, 145) << PictureFit::Fill;
-        QTest::newRow("art at 375") << QSize(750, 290) << QSize(375, 145) << PictureFit::Fill;
-        QTest::newRow("art at 414") << QSize(750, 290) << QSize(414, 145) << PictureFit::Fill;
-        QTest::newRow("art in a square") << QSize(750, 290) << QSize(100, 100) << PictureFit::Fill;
-        QTest::newRow("tall picture, wide page") << QSize(200, 400) << QSize(300, 100) << PictureFit::Fill;
+        QTest::newRow("art cut to a square") << QSize(750, 290) << QSize(100, 100) << PictureFit::Fill;
+        QTest::newRow("tall picture cut to a wide page") << QSize(200, 400) << QSize(300, 100) << PictureFit::Fill;
+        // Art covers its box when that cuts off little, else shows whole
+        // with its edges drawn on.
+        QTest::newRow("carousel at 320") << QSize(750, 290) << QSize(320, 145) << PictureFit::Art;
+        QTest::newRow("carousel at 375") << QSize(750, 290) << QSize(375, 145) << PictureFit::Art;
+        QTest::newRow("carousel at 414") << QSize(750, 290) << QSize(414, 145) << PictureFit::Art;
+        QTest::newRow("goods list carousel at 320") << QSize(750, 290) << QSize(320, 155) << PictureFit::Art;
+        QTest::newRow("art in a square") << QSize(750, 290) << QSize(100, 100) << PictureFit::Art;
     }
 
     void drawnPictureKeepsItsShape()
@@ -108,9 +112,16 @@ private Q_SLOTS:
         QPainter(&outside).fillRect(target, kCanvas);
         QCOMPARE(boundsOf(outside, kGround, outside.rect()), QRect());
         const QRect drawn = boundsOf(canvas, kGround, target) | circle;
-        if (mode == PictureFit::Fill) {
+        if (mode != PictureFit::Fit) {
             // The box is covered.
             QCOMPARE(drawn, target);
+            if (mode == PictureFit::Art) {
+                // Never more than a tenth cut off: the picture is drawn at
+                // most a ninth larger than it would be whole in the box.
+                const qreal whole = qMin(qreal(box.width()) / picture.width(), qreal(box.height()) / picture.height());
+                const qreal diameter = qMin(picture.width(), picture.height()) / 3 * whole;
+                QVERIFY2(circle.width() <= diameter / 0.9 + 2, qPrintable(QString::number(circle.width())));
+            }
         } else {
             // The whole picture, as large as the box lets it be.
             QVERIFY(drawn.width() >= box.width() - 1 || drawn.height() >= box.height() - 1);
