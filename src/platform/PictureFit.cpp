@@ -62,3 +62,18 @@ void PictureFit::draw(QPainter *painter, const QRect &box, const QPixmap &pixmap
                             QRectF(w - 1, 0, 1, h));
     }
 }
+
+QPixmap PictureFit::shaped(const QPixmap &pixmap, const QSize &box, Mode mode)
+{
+    if (pixmap.isNull() || box.isEmpty())
+        return pixmap;
+    const QSize size = box.scaled(pixmap.size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    QPixmap out(size);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    draw(&p, QRect(QPoint(0, 0), size), pixmap, mode);
+    p.end();
+    out.setDevicePixelRatio(pixmap.devicePixelRatio());
+    return out;
+}

@@ -27,4 +27,7 @@ public:
     static QRectF shownPart(const QSizeF &picture, const QRectF &box, Mode mode);
     // Draws pixmap into box; nothing is drawn outside box.
     static void draw(QPainter *painter, const QRect &box, const QPixmap &pixmap, Mode mode);
+    // The picture as drawn into a box of these proportions, at about the
+    // picture's own resolution: for widgets that stretch what they show.
+    static QPixmap shaped(const QPixmap &pixmap, const QSize &box, Mode mode);
 };

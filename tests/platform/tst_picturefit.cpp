@@ -8,6 +8,7 @@
 #include "platform/RemoteImageLoader.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QTest>
 
@@ -183,6 +184,33 @@ private Q_SLOTS:
         QVERIFY2(round(circle), qPrintable(QStringLiteral("%1 x %2").arg(circle.width()).arg(circle.height())));
         // Covered from edge to edge.
         QCOMPARE(boundsOf(shot, kCanvas, shot.rect()), QRect());
+    }
+
+    // A label that stretches its remote picture shows it in its own
+    // proportions, also after it changes size.
+    void stretchingLabelsKeepPicturesRound()
+    {
+        m_service.setFallback([](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
+            if (request.path == "pic/art.png")
+                return FakeService::Answer::png(markedPicture(QSize(750, 290)));
+            return std::nullopt;
+        });
+        QLabel label;
+        label.setScaledContents(true);
+        label.resize(320, 84);
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        RemoteImageLoader::setImage(&label, m_service.urlForPath("pic/art.png"));
+        QRect circle;
+        QVERIFY(QTest::qWaitFor([&] {
+            circle = boundsOf(label.grab().toImage(), kMark, label.rect());
+            return circle.isValid();
+        }));
+        QVERIFY2(round(circle), qPrintable(QStringLiteral("%1 x %2").arg(circle.width()).arg(circle.height())));
+        label.resize(200, 150);
+        GuiFixture::settle();
+        circle = boundsOf(label.grab().toImage(), kMark, label.rect());
+        QVERIFY2(round(circle), qPrintable(QStringLiteral("%1 x %2").arg(circle.width()).arg(circle.height())));
     }
 };
 
