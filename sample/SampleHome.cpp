@@ -1,5 +1,6 @@
 #include "SampleHome.h"
 
+#include <QDate>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,15 +31,20 @@ struct NewsType
     int count;
 };
 
-// Type "1" spans several pages of 20, "3" has none.
+// Type "1" spans several pages of 20, "3" has none. The home and the invest
+// tab list the newest item of each type that has any, so every item there
+// is also in its type's list.
 const NewsType kTypes[] = {
     {"1", "平台公告", 45}, {"2", "行业资讯", 8},  {"3", "媒体报道", 0}, {"4", "理财知识", 25},
     {"5", "活动专区", 3},  {"6", "会员动态", 12}, {"7", "积分攻略", 5},
 };
 
+// Item n (from 1) of its type; newest first.
 QJsonObject newsItem(const NewsType &type, int n)
 {
     const QString origin = QStringLiteral("http://127.0.0.1:8888");
+    const auto typeIndex = &type - std::begin(kTypes);
+    const QDate day = QDate(2026, 12, 11).addDays(-(n - 1) - typeIndex);
     return QJsonObject{
         {QStringLiteral("newId"), QStringLiteral("%1-%2").arg(QLatin1String(type.value)).arg(n)},
         {QStringLiteral("title"), QStringLiteral("%1 第%2条：会员积分新动态").arg(QString::fromUtf8(type.name)).arg(n)},
@@ -46,8 +52,24 @@ QJsonObject newsItem(const NewsType &type, int n)
         {QStringLiteral("newsType"), QString::fromUtf8(type.name)},
         {QStringLiteral("smaImageUrl"), origin + QStringLiteral("/images/news_%1.png").arg((n - 1) % 4 + 1)},
         {QStringLiteral("url"), origin + QStringLiteral("/pages/news.html")},
-        {QStringLiteral("createTime"), QStringLiteral("2026-12-%1 09:30").arg(1 + n % 28, 2, 10, QLatin1Char('0'))},
+        {QStringLiteral("createTime"), day.toString(QStringLiteral("yyyy-MM-dd 09:30"))},
     };
+}
+
+// The news and news types of a tab's answer, from the same lists the news
+// centre pages through.
+void putNews(QJsonObject &data)
+{
+    QJsonArray latest;
+    QJsonArray types;
+    for (const NewsType &type : kTypes) {
+        if (type.count > 0)
+            latest.append(newsItem(type, 1));
+        types.append(QJsonObject{{QStringLiteral("typeValue"), QLatin1String(type.value)},
+                                 {QStringLiteral("newsType"), QString::fromUtf8(type.name)}});
+    }
+    data.insert(QStringLiteral("newsList"), latest);
+    data.insert(QStringLiteral("newTypeList"), types);
 }
 } // namespace
 
@@ -66,6 +88,8 @@ std::optional<FakeService::Answer> SampleHome::answer(const FakeService::Request
         path.remove(0, 1);
     if (path == QLatin1String("homePages"))
         return homePages(request);
+    if (path == QLatin1String("investPages"))
+        return investPages();
     if (path == QLatin1String("signIn"))
         return signIn(request);
     if (path == QLatin1String("newsList"))
@@ -83,6 +107,19 @@ FakeService::Answer SampleHome::homePages(const FakeService::Request &request) c
     const SampleMembers::Member *member = m_members.byUid(request.value(QStringLiteral("userId")));
     data.insert(QStringLiteral("isSign"), member && member->signedOn == QDate::currentDate() ? QStringLiteral("1")
                                                                                             : QStringLiteral("0"));
+    putNews(data);
+    answer.insert(QStringLiteral("data"), data);
+    return FakeService::Answer::raw(QJsonDocument(answer).toJson(QJsonDocument::Compact), kJson);
+}
+
+FakeService::Answer SampleHome::investPages() const
+{
+    QFile file(m_fixtures.filePath(QStringLiteral("investPages.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return FakeService::Answer::raw("not found\n", "text/plain", 404);
+    QJsonObject answer = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    putNews(data);
     answer.insert(QStringLiteral("data"), data);
     return FakeService::Answer::raw(QJsonDocument(answer).toJson(QJsonDocument::Compact), kJson);
 }

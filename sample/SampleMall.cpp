@@ -24,12 +24,6 @@ const QStringList kDimensionKeys{QStringLiteral("colour"), QStringLiteral("psize
 const QStringList kDimensionTitles{QStringLiteral("颜色"), QStringLiteral("尺寸"), QStringLiteral("图案"),
                                    QStringLiteral("规格")};
 
-bool isSafeName(const QString &name)
-{
-    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
-    return safe.match(name).hasMatch();
-}
-
 QString text(const QJsonValue &value)
 {
     QString out;
@@ -82,6 +76,18 @@ QJsonArray page(const QJsonArray &all, const FakeService::Request &request, int 
     return out;
 }
 
+// The product's name with the variant's options, as orders and favourites show it.
+QString mergeName(const QJsonObject &product, const QJsonObject &variant)
+{
+    QStringList options;
+    for (const QString &dimension : kDimensions) {
+        const QString desc = text(variant.value(dimension).toObject().value(QStringLiteral("bizdesc")));
+        if (!desc.isEmpty())
+            options << desc;
+    }
+    return (text(product.value(QStringLiteral("name"))) + QLatin1Char(' ') + options.join(QLatin1Char(' '))).trimmed();
+}
+
 QJsonObject listEntry(const QJsonObject &address)
 {
     QJsonObject out;
@@ -91,6 +97,13 @@ QJsonObject listEntry(const QJsonObject &address)
 }
 
 } // namespace
+
+bool SampleMall::isSafeFileName(const QString &name)
+{
+    // Anchored as a whole: "$" alone also matches before a final newline.
+    static const QRegularExpression safe(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{1,64}")));
+    return safe.match(name).hasMatch();
+}
 
 SampleMall::SampleMall(const QDir &fixtures, const QDir &images, const QDir &pages, const QString &variant,
                        SampleMembers &members)
@@ -111,6 +124,43 @@ SampleMembers::Member *SampleMall::member(const FakeService::Request &request) c
     return m_members.byUid(request.value(QStringLiteral("userId")));
 }
 
+QStringList SampleMall::favourites(const SampleMembers::Member &member) const
+{
+    const auto changed = m_favorites.constFind(member.uid);
+    if (changed != m_favorites.constEnd())
+        return *changed;
+    QStringList start;
+    if (member.fixtureHistory) {
+        for (const QJsonValue &row : fixture(QStringLiteral("productFavoriteList")).value(QStringLiteral("data")).toArray()) {
+            const QString id = text(row.toObject().value(QStringLiteral("productDetailId")));
+            if (!id.isEmpty() && !start.contains(id))
+                start << id;
+        }
+    }
+    return start;
+}
+
+QString SampleMall::favorited(const SampleMembers::Member *member, const QString &productDetailId) const
+{
+    return member && favourites(*member).contains(productDetailId) ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QJsonObject SampleMall::favouriteRow(const QString &productDetailId) const
+{
+    QJsonObject productData, variant;
+    if (!findVariant(productDetailId, &productData, &variant))
+        return {};
+    const QJsonArray pictures = productData.value(QStringLiteral("picsList")).toArray();
+    return QJsonObject{
+        {QStringLiteral("productDetailId"), productDetailId},
+        {QStringLiteral("productId"), productData.value(QStringLiteral("productId"))},
+        {QStringLiteral("mergeName"), mergeName(productData, variant)},
+        {QStringLiteral("score"), variant.value(QStringLiteral("points"))},
+        {QStringLiteral("stock"), variant.value(QStringLiteral("leftNum"))},
+        {QStringLiteral("pic1Url"),
+         pictures.isEmpty() ? QString() : text(pictures.first().toObject().value(QStringLiteral("picUrl")))}};
+}
+
 std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request &request)
 {
     if (auto account = m_avatar.answer(request))
@@ -122,13 +172,13 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
     if (request.method == "GET") {
         const QStringList parts = path.split(QLatin1Char('/'));
         if (parts.size() == 2 && parts[0] == QLatin1String("images") && parts[1].endsWith(QLatin1String(".png"))
-            && isSafeName(parts[1].chopped(4)))
+            && isSafeFileName(parts[1].chopped(4)))
             return file(m_images, parts[1], "image/png");
         if (parts.size() == 2 && parts[0] == QLatin1String("pages") && parts[1].endsWith(QLatin1String(".html"))
-            && isSafeName(parts[1].chopped(5)))
+            && isSafeFileName(parts[1].chopped(5)))
             return file(m_pages, parts[1], "text/html;charset=UTF-8");
         if (parts.size() == 4 && parts[0] == QLatin1String("pages") && parts[1] == QLatin1String("product")
-            && isSafeName(parts[2]))
+            && isSafeFileName(parts[2]))
             return productPage(parts[2], parts[3]);
         return std::nullopt;
     }
@@ -189,14 +239,14 @@ std::optional<FakeService::Answer> SampleMall::answer(const FakeService::Request
 
 bool SampleMall::hasVariantFixture(const QString &path) const
 {
-    return !m_variant.isEmpty() && isSafeName(path)
+    return !m_variant.isEmpty() && isSafeFileName(path)
         && QFile::exists(m_fixtures.filePath(path + QLatin1Char('.') + m_variant + QStringLiteral(".json")));
 }
 
 QJsonObject SampleMall::fixture(const QString &path, const QString &key) const
 {
     QStringList names;
-    if (!key.isEmpty() && isSafeName(key))
+    if (!key.isEmpty() && isSafeFileName(key))
         names << path + QLatin1Char('.') + key + QStringLiteral(".json");
     names << path + QStringLiteral(".json");
     for (const QString &name : names) {
@@ -254,7 +304,7 @@ SampleMall::Answer SampleMall::productPage(const QString &productId, const QStri
 
 QJsonObject SampleMall::product(const QString &productId) const
 {
-    if (productId.isEmpty() || !isSafeName(productId))
+    if (productId.isEmpty() || !isSafeFileName(productId))
         return {};
     QFile file(m_fixtures.filePath(QStringLiteral("productInfo.%1.json").arg(productId)));
     if (!file.open(QIODevice::ReadOnly))
@@ -284,10 +334,12 @@ SampleMall::Answer SampleMall::productInfo(const FakeService::Request &request) 
     QJsonObject answer = fixture(QStringLiteral("productInfo"), request.value(QStringLiteral("parentId")));
     QJsonObject data = answer.value(QStringLiteral("data")).toObject();
     if (data.contains(QStringLiteral("details"))) {
+        // Favourites are the member's, when the form names one.
+        const SampleMembers::Member *m = member(request);
         QJsonArray details;
         for (const QJsonValue &value : data.value(QStringLiteral("details")).toArray()) {
             QJsonObject variant = value.toObject();
-            const QString id = text(variant.value(QStringLiteral("productDetailId")));
+            variant.insert(QStringLiteral("favorited"), favorited(m, text(variant.value(QStringLiteral("productDetailId")))));
             details.append(variant);
         }
         data.insert(QStringLiteral("details"), details);
@@ -310,14 +362,9 @@ SampleMall::Answer SampleMall::productDetailInfo(const FakeService::Request &req
         }
         if (!matches)
             continue;
-        // The member's own choice; the fixture's is the demo members'.
-        const QString id = text(variant.value(QStringLiteral("productDetailId")));
-        const SampleMembers::Member *m = member(request);
-        const QHash<QString, QString> own = m ? m_favorites.value(m->uid) : QHash<QString, QString>();
-        if (own.contains(id))
-            variant.insert(QStringLiteral("favorited"), own.value(id));
-        else if (!m || !m->fixtureHistory)
-            variant.insert(QStringLiteral("favorited"), QStringLiteral("false"));
+        // Favourited exactly when the member's favourites list holds it.
+        variant.insert(QStringLiteral("favorited"),
+                       favorited(member(request), text(variant.value(QStringLiteral("productDetailId")))));
         variant.insert(QStringLiteral("picsList"), data.value(QStringLiteral("picsList")));
         return envelope(variant);
     }
@@ -333,8 +380,14 @@ SampleMall::Answer SampleMall::productFavorite(const FakeService::Request &reque
     const QString id = request.value(QStringLiteral("productDetailId"));
     if (!findVariant(id, &productData, &variant))
         return refusal(QStringLiteral("商品不存在或已下架"));
-    m_favorites[m->uid].insert(id, request.value(QStringLiteral("status")) == QLatin1String("1") ? QStringLiteral("true")
-                                                                                         : QStringLiteral("false"));
+    // One row per variant, newest first: adding again changes nothing,
+    // removing takes that variant's row alone.
+    QStringList ids = favourites(*m);
+    if (request.value(QStringLiteral("status")) != QLatin1String("1"))
+        ids.removeAll(id);
+    else if (!ids.contains(id))
+        ids.prepend(id);
+    m_favorites.insert(m->uid, ids);
     return whole(fixture(QStringLiteral("productFavorite")));
 }
 
@@ -420,7 +473,7 @@ SampleMall::Answer SampleMall::submitOrder(const FakeService::Request &request)
         {QStringLiteral("picUrl"), pictures.isEmpty() ? QString() : text(pictures.first().toObject().value(QStringLiteral("picUrl")))},
         {QStringLiteral("score"), score},
         {QStringLiteral("totalScore"), QString::number(total)},
-        {QStringLiteral("mergeName"), (text(productData.value(QStringLiteral("name"))) + QLatin1Char(' ') + options.join(QLatin1Char(' '))).trimmed()},
+        {QStringLiteral("mergeName"), mergeName(productData, variant)},
         {QStringLiteral("num"), QString::number(num)},
         {QStringLiteral("productDetailId"), text(variant.value(QStringLiteral("productDetailId")))},
         {QStringLiteral("color"), options.join(QLatin1Char(' '))},
@@ -461,38 +514,11 @@ SampleMall::Answer SampleMall::favoriteList(const FakeService::Request &request)
     const SampleMembers::Member *m = member(request);
     if (!m)
         return notLoggedIn();
-    // The fixture's favourites (the demo members'), less those switched off
-    // in this run, then those switched on.
-    const QHash<QString, QString> own = m_favorites.value(m->uid);
     QJsonArray all;
-    const QJsonArray fixed = m->fixtureHistory
-        ? fixture(QStringLiteral("productFavoriteList")).value(QStringLiteral("data")).toArray()
-        : QJsonArray();
-    for (const QJsonValue &value : fixed) {
-        const QString id = text(value.toObject().value(QStringLiteral("productDetailId")));
-        if (own.value(id) != QLatin1String("false"))
-            all.append(value);
-    }
-    for (auto it = own.cbegin(); it != own.cend(); ++it) {
-        QJsonObject productData, variant;
-        if (it.value() != QLatin1String("true") || !findVariant(it.key(), &productData, &variant))
-            continue;
-        QStringList options;
-        for (const QString &dimension : kDimensions) {
-            const QString desc = text(variant.value(dimension).toObject().value(QStringLiteral("bizdesc")));
-            if (!desc.isEmpty())
-                options << desc;
-        }
-        const QJsonArray pictures = productData.value(QStringLiteral("picsList")).toArray();
-        all.append(QJsonObject{
-            {QStringLiteral("productDetailId"), it.key()},
-            {QStringLiteral("productId"), productData.value(QStringLiteral("productId"))},
-            {QStringLiteral("mergeName"),
-             (text(productData.value(QStringLiteral("name"))) + QLatin1Char(' ') + options.join(QLatin1Char(' '))).trimmed()},
-            {QStringLiteral("score"), variant.value(QStringLiteral("points"))},
-            {QStringLiteral("stock"), variant.value(QStringLiteral("leftNum"))},
-            {QStringLiteral("pic1Url"),
-             pictures.isEmpty() ? QString() : text(pictures.first().toObject().value(QStringLiteral("picUrl")))}});
+    for (const QString &id : favourites(*m)) {
+        const QJsonObject row = favouriteRow(id);
+        if (!row.isEmpty())
+            all.append(row);
     }
     return envelope(page(all, request, 50));
 }
@@ -526,8 +552,8 @@ SampleMall::Answer SampleMall::myPages(const FakeService::Request &request)
     if (m) {
         data.insert(QStringLiteral("userInfo"), SampleMembers::record(*m));
         data.insert(QStringLiteral("unreadMessageNum"), QString::number(m_messages.unread(*m)));
-        if (!m->fixtureHistory)
-            data.insert(QStringLiteral("newProductFavoriteNum"), QStringLiteral("0"));
+        // The badge counts the favourites the list holds.
+        data.insert(QStringLiteral("newProductFavoriteNum"), QString::number(favourites(*m).size()));
     } else {
         data.insert(QStringLiteral("unreadMessageNum"), QStringLiteral("0"));
         data.insert(QStringLiteral("newProductFavoriteNum"), QStringLiteral("0"));

@@ -35,6 +35,10 @@ public:
     // the plain fixture files.
     std::optional<FakeService::Answer> answer(const FakeService::Request &request);
 
+    // Only these names (a picture, a page, a product id, a fixture key) are
+    // looked up as files.
+    static bool isSafeFileName(const QString &name);
+
 private:
     using Answer = std::optional<FakeService::Answer>;
 
@@ -66,6 +70,13 @@ private:
 
     // The member the form's "userId" names; nullptr for none or unknown.
     SampleMembers::Member *member(const FakeService::Request &request) const;
+    // The variants (productDetailIds) the member holds as favourites, newest
+    // first: the demo members start from the fixture's list, others empty.
+    QStringList favourites(const SampleMembers::Member &member) const;
+    // "true" or "false", as a variant's "favorited" for the member (none: "false").
+    QString favorited(const SampleMembers::Member *member, const QString &productDetailId) const;
+    // One favourites row, made from the product the variant belongs to.
+    QJsonObject favouriteRow(const QString &productDetailId) const;
 
     // A product's "data" and the variant with a productDetailId.
     QJsonObject product(const QString &productId) const;
@@ -92,9 +103,8 @@ private:
     // By uid: the demo members' start from the fixtures, others' empty.
     QHash<QString, QList<QJsonObject>> m_books;
     int m_nextAddress = 1;
-    // By uid: "true"/"false" by productDetailId, over the fixtures' for the
-    // demo members.
-    QHash<QString, QHash<QString, QString>> m_favorites;
+    // By uid, once the member changed them; see favourites().
+    QHash<QString, QStringList> m_favorites;
     QHash<QString, QJsonArray> m_placedOrders;         // newest first
     int m_nextOrder = 1;
 };

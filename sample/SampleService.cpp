@@ -17,7 +17,8 @@ quint16 loggingAsSample(quint16 port)
 
 bool SampleService::isSafeName(const QString &name)
 {
-    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    // Anchored as a whole: "$" alone also matches before a final newline.
+    static const QRegularExpression safeName(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]+")));
     return safeName.match(name).hasMatch();
 }
 

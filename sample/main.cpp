@@ -14,14 +14,14 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Answers service paths with fixture JSON files."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 8888)."),
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 8888; 0 takes a free one)."),
                                         QStringLiteral("N"), QStringLiteral("8888"));
     parser.addOption(portOption);
     parser.process(app);
 
     bool ok = false;
     const uint port = parser.value(portOption).toUInt(&ok);
-    if (!ok || port == 0 || port > 65535) {
+    if (!ok || port > 65535) {
         QTextStream(stderr) << "invalid port: " << parser.value(portOption) << "\n";
         return 2;
     }
@@ -33,6 +33,7 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "cannot listen on 127.0.0.1:" << port << "\n";
         return 1;
     }
+    // The first line names the address, the port taken included (run.sh reads it).
     QTextStream(stdout) << "sample service at " << sample.baseUrl() << " serving " << sample.fixtures().absolutePath()
                         << Qt::endl;
     return app.exec();

@@ -7,7 +7,9 @@
 #include "mall/facade/KVTProductModel.h"
 #include "mall/product/MallNavigation.h"
 #include "platform/AppWindow.h"
+#include "platform/RemoteImageLoader.h"
 #include "platform/Storyboard.h"
+#include "service/AppConfig.h"
 #include "service/KVTsessionMangger.h"
 #include "ui/KVTScriptBridge.h"
 #include "ui/LinkOpener.h"
@@ -38,6 +40,8 @@ void AppHooks::install()
     LinkOpener::productOpener = [](Screen *from, const QString &productId) {
         MallNavigation::openProduct(from, KVTProductModel::reference(productId));
     };
+    // Pictures get the same overall deadline as the service requests.
+    RemoteImageLoader::requestDeadlineMs = [] { return AppConfig::shared().requestDeadlineMs(); };
     KVTScriptBridge::loginPresenter = [](Screen *from) { LoginGate::passes(from); };
     ShellHooks::showNewTabShell = [](AppWindow *window) { KVTTabBarController::showNewShell(window); };
     ShellHooks::showMallTabShell = [](AppWindow *window) { KVTTabBarController::backToMall(window); };

@@ -145,6 +145,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Layers leave the list as they die, so without one every event passes at once.
         if (layers().isEmpty())
             return false;
         const QEvent::Type type = event->type();
@@ -227,12 +228,17 @@ void InputBlocker::install(QWidget *layer)
     // The layer itself takes focus when it has no control to give it to.
     if (layer->focusPolicy() == Qt::NoFocus)
         layer->setFocusPolicy(Qt::ClickFocus);
-    layers().removeAll(nullptr);
     layers() << layer;
     if (layer->isVisible()) {
         TapGuard::absorbTransition();
         blocker->takeFocus();
     }
+}
+
+InputBlocker::~InputBlocker()
+{
+    // Dies with its layer: once the last one has gone, input skips the gate's checks again.
+    layers().removeIf([this](const QPointer<QWidget> &layer) { return !layer || layer.data() == m_layer; });
 }
 
 bool InputBlocker::isBlocked(const QWidget *widget)

@@ -18,6 +18,7 @@ public:
     static void install(QWidget *layer);
     // Whether a visible layer stops input meant for widget.
     static bool isBlocked(const QWidget *widget);
+    ~InputBlocker() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

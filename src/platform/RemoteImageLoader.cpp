@@ -4,15 +4,14 @@
 #include "platform/BodyLimit.h"
 #include "platform/DataDirectory.h"
 #include "platform/NamedImage.h"
+#include "platform/PictureDiskCache.h"
 #include "platform/PictureFit.h"
+#include "platform/RequestDeadline.h"
 #include "platform/WebAddress.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -21,7 +20,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
+#include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
 #include <QtMath>
@@ -40,8 +39,18 @@ Q_LOGGING_CATEGORY(lcImages, "kvt.images")
 constexpr int kMemoryBudgetKiB = 48 * 1024;
 constexpr qint64 kDiskBudgetBytes = 64LL * 1024 * 1024;
 constexpr int kTransferTimeoutMs = 30000;
+// Until the app says otherwise: the service requests' own default.
+constexpr int kDefaultDeadlineMs = 120000;
+// Downloads at once, and the bytes they and the decodes after them may hold
+// together. A download holds the picture limit until its answer announces
+// a smaller length, so a budget of four pictures always lets one through.
+constexpr int kMaxDownloads = 6;
+constexpr qint64 kBytesInFlightBudget = 4 * BodyLimit::kPictureBytes;
 // Painted rows ask on every repaint; a failed address rests this long.
 constexpr int kFailureRestMs = 30000;
+// Failed addresses remembered at most; a flick past many broken pictures
+// must not grow the record for the whole session.
+constexpr int kMaxFailures = 256;
 
 const char *const kLabelUrlProperty = "kvtRemoteImageUrl";
 
@@ -90,8 +99,6 @@ private:
 
 QMutex g_probeLock;
 std::function<void()> g_probe;
-// Disk copies are written and pruned from several workers.
-QMutex g_diskLock;
 
 int costOf(const QPixmap &pixmap)
 {
@@ -141,28 +148,9 @@ QImage decode(const QByteArray &bytes, const QSize &target)
         image.convertTo(format);
     return image;
 }
-
-// Runs on a worker: keeps the bytes owner-only and the folder within budget.
-void storeOnDisk(const QString &dir, const QString &path, const QByteArray &bytes)
-{
-    QMutexLocker lock(&g_diskLock);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(bytes) != bytes.size() || !file.commit())
-        return;
-    QFileInfoList files = QDir(dir).entryInfoList({QStringLiteral("*.img")}, QDir::Files, QDir::Time | QDir::Reversed);
-    qint64 total = 0;
-    for (const QFileInfo &f : std::as_const(files))
-        total += f.size();
-    // Oldest first out.
-    for (const QFileInfo &f : std::as_const(files)) {
-        if (total <= kDiskBudgetBytes)
-            break;
-        total -= f.size();
-        QFile::remove(f.filePath());
-    }
-}
 } // namespace
+
+std::function<int()> RemoteImageLoader::requestDeadlineMs;
 
 RemoteImageLoader::RemoteImageLoader(QObject *parent)
     : QObject(parent)
@@ -212,10 +200,15 @@ QString RemoteImageLoader::diskDir()
     return m_diskDir;
 }
 
-QString RemoteImageLoader::diskPath(const QString &urlKey)
+PictureDiskCache *RemoteImageLoader::disk()
 {
-    const QByteArray name = QCryptographicHash::hash(urlKey.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return diskDir() + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".img");
+    // Made on the main thread before any worker is handed it.
+    if (!m_disk) {
+        m_disk = std::make_unique<PictureDiskCache>(diskDir(), kDiskBudgetBytes);
+        PictureDiskCache *cache = m_disk.get();
+        m_pool->start([cache] { cache->removeLeftovers(); });
+    }
+    return m_disk.get();
 }
 
 QString RemoteImageLoader::keyOf(const QUrl &url)
@@ -353,20 +346,17 @@ void RemoteImageLoader::request(const QString &urlText, const QSize &drawnSize, 
 void RemoteImageLoader::readFromDisk(const QString &key)
 {
     const Decode &entry = m_decodes.value(key);
-    const QString path = diskPath(entry.urlKey);
+    PictureDiskCache *cache = disk();
+    const QString urlKey = entry.urlKey;
     const QSize target = entry.pixelSize;
-    m_pool->start([this, key, path, target] {
+    m_pool->start([this, key, cache, urlKey, target] {
         QImage image;
-        bool found = false;
-        {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly) && file.size() <= BodyLimit::kPictureBytes) {
-                found = true;
-                image = decode(file.readAll(), target);
-            }
+        const QByteArray bytes = cache->read(urlKey, BodyLimit::kPictureBytes);
+        if (!bytes.isEmpty()) {
+            image = decode(bytes, target);
+            if (image.isNull())
+                cache->remove(urlKey); // unreadable: fetched again
         }
-        if (found && image.isNull())
-            QFile::remove(path); // unreadable: fetched again
         QMetaObject::invokeMethod(
             this, [this, key, image = std::move(image)]() mutable { decoded(key, std::move(image), true); },
             Qt::QueuedConnection);
@@ -379,16 +369,67 @@ void RemoteImageLoader::download(const QString &key)
     if (entry == m_decodes.constEnd())
         return;
     const QString urlKey = entry->urlKey;
-    const auto inFlight = m_downloads.find(urlKey);
-    if (inFlight != m_downloads.end()) {
-        inFlight->decodes.append(key);
+    const auto known = m_downloads.find(urlKey);
+    if (known != m_downloads.end()) {
+        known->decodes.append(key);
         return;
     }
+    Download d;
+    d.url = entry->url;
+    d.decodes.append(key);
+    Download &added = *m_downloads.insert(urlKey, std::move(d));
+    if (m_waitingDownloads.empty() && canStartAnother())
+        start(urlKey, added);
+    else
+        m_waitingDownloads.push_back(urlKey);
+}
 
-    QNetworkRequest request(entry->url);
+bool RemoteImageLoader::canStartAnother() const
+{
+    return m_runningDownloads < kMaxDownloads
+        && (m_bytesInFlight == 0 || m_bytesInFlight + BodyLimit::kPictureBytes <= kBytesInFlightBudget);
+}
+
+void RemoteImageLoader::startWaitingDownloads()
+{
+    while (!m_waitingDownloads.empty() && canStartAnother()) {
+        const QString urlKey = m_waitingDownloads.front();
+        m_waitingDownloads.pop_front();
+        const auto found = m_downloads.find(urlKey);
+        if (found == m_downloads.end())
+            continue;
+        if (!isWanted(*found)) {
+            // Everyone who asked left while it waited: it never starts.
+            for (const QString &key : std::as_const(found->decodes))
+                m_decodes.remove(key);
+            m_downloads.erase(found);
+            continue;
+        }
+        start(urlKey, *found);
+    }
+}
+
+bool RemoteImageLoader::isWanted(const Download &download) const
+{
+    for (const QString &key : download.decodes) {
+        const auto entry = m_decodes.constFind(key);
+        if (entry == m_decodes.constEnd())
+            continue;
+        for (const Waiter &w : entry->waiters) {
+            if (!w.hasContext || w.context)
+                return true;
+        }
+    }
+    return false;
+}
+
+void RemoteImageLoader::start(const QString &urlKey, Download &download)
+{
+    QNetworkRequest request(download.url);
     request.setTransferTimeout(kTransferTimeoutMs);
     QNetworkReply *reply = network()->get(request);
     BodyLimit::watch(reply, BodyLimit::kPictureBytes);
+    RequestDeadline::arm(reply, requestDeadlineMs ? requestDeadlineMs() : kDefaultDeadlineMs);
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
         // A redirect may not lead off the web (file:, data:, ...).
         if (WebAddress::isWeb(target))
@@ -396,11 +437,26 @@ void RemoteImageLoader::download(const QString &key)
         else
             reply->abort();
     });
+    // Until the answer says how long it is, it may be as long as allowed.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, urlKey, reply] {
+        const auto found = m_downloads.find(urlKey);
+        if (found == m_downloads.end() || found->reply != reply)
+            return;
+        bool known = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        chargeFor(*found, known && length >= 0 ? qMin(length, BodyLimit::kPictureBytes) : BodyLimit::kPictureBytes);
+        startWaitingDownloads();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, urlKey, reply] { downloaded(urlKey, reply); });
-    Download d;
-    d.reply = reply;
-    d.decodes.append(key);
-    m_downloads.insert(urlKey, std::move(d));
+    download.reply = reply;
+    ++m_runningDownloads;
+    chargeFor(download, BodyLimit::kPictureBytes);
+}
+
+void RemoteImageLoader::chargeFor(Download &download, qint64 bytes)
+{
+    m_bytesInFlight += bytes - download.charge;
+    download.charge = bytes;
 }
 
 void RemoteImageLoader::downloaded(const QString &urlKey, QNetworkReply *reply)
@@ -410,7 +466,11 @@ void RemoteImageLoader::downloaded(const QString &urlKey, QNetworkReply *reply)
     if (found == m_downloads.end() || found->reply != reply)
         return;
     const QStringList keys = found->decodes;
+    chargeFor(*found, 0);
+    --m_runningDownloads;
     m_downloads.erase(found);
+    // Handed on below before others start: their bytes count first.
+    auto startOthers = qScopeGuard([this] { startWaitingDownloads(); });
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QByteArray bytes;
@@ -419,7 +479,7 @@ void RemoteImageLoader::downloaded(const QString &urlKey, QNetworkReply *reply)
     if (bytes.isEmpty()) {
         qCInfo(lcImages) << "no picture from" << reply->request().url().toDisplayString() << status
                          << reply->error();
-        m_recentFailures.insert(urlKey, QDeadlineTimer(kFailureRestMs));
+        rememberFailure(urlKey);
         for (const QString &key : keys)
             fail(key);
         return;
@@ -438,14 +498,24 @@ void RemoteImageLoader::decodeBytes(const QString &key, const QByteArray &bytes,
     if (entry == m_decodes.constEnd())
         return;
     const QSize target = entry->pixelSize;
-    const QString dir = store ? diskDir() : QString();
-    const QString path = store ? diskPath(entry->urlKey) : QString();
-    m_pool->start([this, key, bytes, target, dir, path] {
+    PictureDiskCache *cache = store ? disk() : nullptr;
+    const QString urlKey = entry->urlKey;
+    // Bytes waiting for a worker are bytes in flight too.
+    const qint64 charge = bytes.size();
+    m_bytesInFlight += charge;
+    // Fetched before a later clear: not kept.
+    const quint64 mark = cache ? cache->mark() : 0;
+    m_pool->start([this, key, bytes, target, cache, mark, urlKey, charge] {
         QImage image = decode(bytes, target);
-        if (!image.isNull() && !path.isEmpty())
-            storeOnDisk(dir, path, bytes);
+        if (!image.isNull() && cache)
+            cache->store(urlKey, bytes, mark);
         QMetaObject::invokeMethod(
-            this, [this, key, image = std::move(image)]() mutable { decoded(key, std::move(image), false); },
+            this,
+            [this, key, charge, image = std::move(image)]() mutable {
+                m_bytesInFlight -= charge;
+                decoded(key, std::move(image), false);
+                startWaitingDownloads();
+            },
             Qt::QueuedConnection);
     });
 }
@@ -460,7 +530,7 @@ void RemoteImageLoader::decoded(const QString &key, QImage image, bool fromDisk)
             download(key);
             return;
         }
-        m_recentFailures.insert(entry->urlKey, QDeadlineTimer(kFailureRestMs));
+        rememberFailure(entry->urlKey);
         fail(key);
         return;
     }
@@ -481,6 +551,23 @@ void RemoteImageLoader::fail(const QString &key)
     const QList<Waiter> waiters = entry->waiters;
     m_decodes.erase(entry);
     deliver(waiters, QPixmap());
+}
+
+void RemoteImageLoader::rememberFailure(const QString &urlKey)
+{
+    if (m_recentFailures.size() >= kMaxFailures && !m_recentFailures.contains(urlKey)) {
+        m_recentFailures.removeIf([](const auto &failure) { return failure.value().hasExpired(); });
+        // All still resting: the one closest to its end makes room.
+        if (m_recentFailures.size() >= kMaxFailures) {
+            auto soonest = m_recentFailures.begin();
+            for (auto it = m_recentFailures.begin(); it != m_recentFailures.end(); ++it) {
+                if (it->deadline() < soonest->deadline())
+                    soonest = it;
+            }
+            m_recentFailures.erase(soonest);
+        }
+    }
+    m_recentFailures.insert(urlKey, QDeadlineTimer(kFailureRestMs));
 }
 
 void RemoteImageLoader::remember(const QString &key, const QPixmap &pixmap)
@@ -510,13 +597,8 @@ void RemoteImageLoader::clearMemoryCache()
 
 void RemoteImageLoader::clearDiskCache()
 {
-    // Nothing may be writing while the folder is emptied.
-    m_pool->waitForDone();
-    QMutexLocker lock(&g_diskLock);
-    QDir dir(diskDir());
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
-        dir.remove(name);
-    // Copies an earlier version kept in its own layout.
-    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        QDir(dir.filePath(name)).removeRecursively();
+    // The folder is swapped for an empty one at once; no worker is waited for.
+    const QString cleared = disk()->clear();
+    if (!cleared.isEmpty())
+        m_pool->start([cleared] { QDir(cleared).removeRecursively(); });
 }

@@ -11,8 +11,11 @@
 #include <QSize>
 #include <QString>
 #include <QUrl>
+#include <deque>
 #include <functional>
+#include <memory>
 
+class PictureDiskCache;
 class QLabel;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -25,6 +28,8 @@ class QThreadPool;
 // directory. One address is never downloaded twice at the same time:
 // everyone who asks while it is on its way is served by the one request.
 // Handlers run on the main thread. Only http and https addresses are loaded.
+// Downloads share one budget of bytes in flight and a cap on how many run
+// at once; the rest wait their turn, first asked first served.
 class RemoteImageLoader : public QObject
 {
     Q_OBJECT
@@ -61,10 +66,19 @@ public:
 
     // Forgets the decoded pictures (the disk copies stay).
     void clearMemoryCache();
-    // Forgets the disk copies too.
+    // Forgets the disk copies too: none is read from now on, and pictures
+    // still on their way are not kept. Returns at once; the old files are
+    // deleted on a worker.
     void clearDiskCache();
     // Pictures asked for and not handed over yet (downloads and decodes).
     int requestsInFlight() const { return int(m_decodes.size()); }
+    // Failed addresses resting before they are asked again.
+    int failuresRemembered() const { return int(m_recentFailures.size()); }
+
+    // The longest one picture download may take from start to end, in
+    // milliseconds (<= 0: none); the app fills it with the deadline its
+    // service requests have. Read as each download starts.
+    static std::function<int()> requestDeadlineMs;
 
     // Runs on the decoding thread right before each decode; lets tests see
     // where decoding happens. Set it while nothing is loading.
@@ -89,31 +103,45 @@ private:
     };
     struct Download
     {
-        QPointer<QNetworkReply> reply;
+        QUrl url;
+        QPointer<QNetworkReply> reply; // null while waiting its turn
         QStringList decodes;
+        qint64 charge = 0; // bytes of the budget it holds
     };
 
     explicit RemoteImageLoader(QObject *parent = nullptr);
     QNetworkAccessManager *network();
     QString diskDir();
-    QString diskPath(const QString &urlKey);
+    PictureDiskCache *disk();
     static QString keyOf(const QUrl &url);
 
     void request(const QString &urlText, const QSize &drawnSize, Waiter waiter);
     void readFromDisk(const QString &decodeKey);
     void download(const QString &decodeKey);
+    bool canStartAnother() const;
+    void startWaitingDownloads();
+    bool isWanted(const Download &download) const;
+    void start(const QString &urlKey, Download &download);
+    void chargeFor(Download &download, qint64 bytes);
     void downloaded(const QString &urlKey, QNetworkReply *reply);
     void decodeBytes(const QString &decodeKey, const QByteArray &bytes, bool store);
     void decoded(const QString &decodeKey, QImage image, bool fromDisk);
     void fail(const QString &decodeKey);
+    void rememberFailure(const QString &urlKey);
     void remember(const QString &key, const QPixmap &pixmap);
     static void deliver(const QList<Waiter> &waiters, const QPixmap &pixmap);
 
     QNetworkAccessManager *m_network = nullptr;
     QThreadPool *m_pool = nullptr;
     QString m_diskDir;
+    std::unique_ptr<PictureDiskCache> m_disk;
     QCache<QString, QPixmap> m_memory;
     QHash<QString, Decode> m_decodes;
+    // Running and waiting, by address.
     QHash<QString, Download> m_downloads;
+    std::deque<QString> m_waitingDownloads;
+    int m_runningDownloads = 0;
+    // Held by running downloads and by downloaded bytes not decoded yet.
+    qint64 m_bytesInFlight = 0;
     QHash<QString, QDeadlineTimer> m_recentFailures;
 };

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QTouchEvent>
 #include <QWidget>
 
 namespace {
@@ -127,14 +128,14 @@ bool TapGuard::pressed(QWidget *widget, QMouseEvent *event)
     // A press goes on to the parents of a widget that ignored it: same event.
     const bool same = m_pressing && event->timestamp() == m_pressTime && event->globalPosition() == m_pressGlobal;
     if (msUntilInputAccepted() > 0) {
-        m_absorbing = true;
+        m_absorbingMouse = true;
         m_pressing = false;
         event->accept();
         return true;
     }
     if (same || event->type() == QEvent::MouseButtonDblClick)
         return false;
-    m_absorbing = false;
+    m_absorbingMouse = false;
     m_target = widget;
     m_tookFocus = m_mouseFocused && m_mouseFocused == QApplication::focusWidget()
                   && (m_mouseFocused == widget || m_mouseFocused->isAncestorOf(widget));
@@ -150,9 +151,9 @@ bool TapGuard::pressed(QWidget *widget, QMouseEvent *event)
 
 bool TapGuard::released(QWidget *widget, QMouseEvent *event)
 {
-    if (m_absorbing) {
+    if (m_absorbingMouse) {
         if (event->buttons() == Qt::NoButton)
-            m_absorbing = false;
+            m_absorbingMouse = false;
         event->accept();
         return true;
     }
@@ -170,6 +171,31 @@ bool TapGuard::released(QWidget *widget, QMouseEvent *event)
     if (m_moved)
         giveBackFocus();
     sendAway(widget, event);
+    event->accept();
+    return true;
+}
+
+bool TapGuard::touched(QWidget *widget, QTouchEvent *event)
+{
+    if (!widget)
+        return false;
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+        // Every touch starts afresh: one whose end never came leaves nothing behind.
+        m_absorbingTouch = msUntilInputAccepted() > 0;
+        break;
+    case QEvent::TouchUpdate:
+        break;
+    default:
+        // Ended or cancelled (the system took the touch over): either way it is over.
+        if (!m_absorbingTouch)
+            return false;
+        m_absorbingTouch = false;
+        event->accept();
+        return true;
+    }
+    if (!m_absorbingTouch)
+        return false;
     event->accept();
     return true;
 }
@@ -201,18 +227,8 @@ bool TapGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-        if (type == QEvent::TouchBegin && msUntilInputAccepted() > 0 && asWidget(watched)) {
-            m_absorbing = true;
-            event->accept();
-            return true;
-        }
-        if (m_absorbing && asWidget(watched)) {
-            if (type == QEvent::TouchEnd)
-                m_absorbing = false;
-            event->accept();
-            return true;
-        }
-        return false;
+    case QEvent::TouchCancel:
+        return touched(asWidget(watched), static_cast<QTouchEvent *>(event));
     default:
         return false;
     }
@@ -227,7 +243,7 @@ bool TapGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick:
         return pressed(widget, e);
     case QEvent::MouseMove:
-        if (m_absorbing && e->buttons() != Qt::NoButton) {
+        if (m_absorbingMouse && e->buttons() != Qt::NoButton) {
             event->accept();
             return true;
         }

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QMouseEvent;
+class QTouchEvent;
 class QWidget;
 
 // Taps as a phone takes them. A press whose pointer travelled more than a
@@ -49,6 +50,7 @@ private:
     using QObject::QObject;
     bool pressed(QWidget *widget, QMouseEvent *event);
     bool released(QWidget *widget, QMouseEvent *event);
+    bool touched(QWidget *widget, QTouchEvent *event);
     void sendAway(QWidget *widget, const QMouseEvent *like);
     // Focus back where it was before the press gave a field focus.
     void giveBackFocus();
@@ -65,6 +67,9 @@ private:
     bool m_pressing = false;
     bool m_moved = false;
     bool m_cancelled = false;
-    bool m_absorbing = false;
+    // A swallowed press or touch: the rest of it is swallowed too. Kept
+    // apart, so a press never lets the rest of a swallowed touch through.
+    bool m_absorbingMouse = false;
+    bool m_absorbingTouch = false;
     bool m_forwarding = false;
 };

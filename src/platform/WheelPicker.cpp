@@ -12,7 +12,15 @@
 
 namespace {
 constexpr int kSnapMs = 200;
-}
+// A release faster than this spins the wheel on; slower ones just snap.
+constexpr qreal kFlickSpeed = 400;
+constexpr qreal kMaxSpeed = 4000;
+// How far a spin carries: the speed times this many seconds.
+constexpr qreal kCarrySeconds = 0.4;
+constexpr int kMaxSpinMs = 2500;
+// The finger's speed is read over its moves in this last stretch.
+constexpr qint64 kSpeedWindowMs = 100;
+} // namespace
 
 WheelPicker::WheelPicker(QWidget *parent)
     : QWidget(parent)
@@ -22,6 +30,7 @@ WheelPicker::WheelPicker(QWidget *parent)
     m_font = font();
     m_font.setPixelSize(15);
     TapGuard::setOwnsDrag(this, Qt::Horizontal | Qt::Vertical);
+    m_clock.start();
 }
 
 void WheelPicker::setSource(int wheelCount, RowCount rowCount, Title title)
@@ -83,14 +92,23 @@ void WheelPicker::reloadAllWheels()
         reloadWheel(i);
 }
 
+bool WheelPicker::isSettled(int wheel) const
+{
+    if (wheel < 0 || wheel >= m_wheels.size())
+        return true;
+    const Wheel &w = m_wheels[wheel];
+    const bool animating = w.animation && w.animation->state() == QAbstractAnimation::Running;
+    return m_dragWheel != wheel && !animating && qFuzzyIsNull(w.offset);
+}
+
 void WheelPicker::selectRow(int wheel, int row, bool animated)
 {
     if (wheel < 0 || wheel >= m_wheels.size())
         return;
-    turnTo(wheel, row, animated, m_wheels[wheel].offset);
+    turnTo(wheel, row, animated, m_wheels[wheel].offset, kSnapMs);
 }
 
-void WheelPicker::turnTo(int wheel, int row, bool animated, qreal fromOffset)
+void WheelPicker::turnTo(int wheel, int row, bool animated, qreal fromOffset, int durationMs)
 {
     Wheel &w = m_wheels[wheel];
     row = std::clamp(row, 0, std::max(0, w.rows - 1));
@@ -105,7 +123,6 @@ void WheelPicker::turnTo(int wheel, int row, bool animated, qreal fromOffset)
     }
     if (!w.animation) {
         w.animation = new QVariantAnimation(this);
-        w.animation->setDuration(kSnapMs);
         w.animation->setEasingCurve(QEasingCurve::OutCubic);
         connect(w.animation, &QVariantAnimation::valueChanged, this, [this, wheel](const QVariant &value) {
             if (wheel < m_wheels.size()) {
@@ -115,16 +132,26 @@ void WheelPicker::turnTo(int wheel, int row, bool animated, qreal fromOffset)
         });
     }
     w.offset = start;
+    w.animation->setDuration(durationMs);
     w.animation->setStartValue(start);
     w.animation->setEndValue(qreal(0));
     w.animation->start();
     update();
 }
 
-void WheelPicker::turnByMember(int wheel, int row, qreal fromOffset)
+void WheelPicker::turnByMember(int wheel, int row, qreal fromOffset, qreal speed)
 {
-    const int before = m_wheels[wheel].selected;
-    turnTo(wheel, row, true, fromOffset);
+    Wheel &w = m_wheels[wheel];
+    const int before = w.selected;
+    int durationMs = kSnapMs;
+    if (!qFuzzyIsNull(speed)) {
+        // The eased curve leaves at three times its mean speed: the spin
+        // starts at the finger's speed.
+        const int to = std::clamp(row, 0, std::max(0, w.rows - 1));
+        const qreal distance = std::abs(fromOffset + qreal(to - w.selected) * kRowHeight);
+        durationMs = std::clamp(int(3000 * distance / std::abs(speed)), kSnapMs, kMaxSpinMs);
+    }
+    turnTo(wheel, row, true, fromOffset, durationMs);
     if (m_wheels[wheel].selected != before)
         Q_EMIT rowSelected(wheel, m_wheels[wheel].selected);
 }
@@ -182,6 +209,26 @@ void WheelPicker::paintEvent(QPaintEvent *)
     }
 }
 
+qreal WheelPicker::releaseSpeed(qint64 now, int y) const
+{
+    // The oldest position within the window (or the last before it, when
+    // the finger stood still): a finger held still at the end reads as 0.
+    auto from = m_track.cbegin();
+    for (auto it = m_track.cbegin(); it != m_track.cend(); ++it) {
+        if (it->first >= now - kSpeedWindowMs) {
+            from = it;
+            break;
+        }
+        from = it;
+    }
+    if (from == m_track.cend())
+        return 0;
+    // Events that come all at once still read as a quick move.
+    const qint64 elapsed = std::max<qint64>(now - from->first, 10);
+    const qreal speed = qreal(y - from->second) * 1000 / qreal(elapsed);
+    return std::clamp(speed, -kMaxSpeed, kMaxSpeed);
+}
+
 void WheelPicker::mousePressEvent(QMouseEvent *event)
 {
     m_dragWheel = wheelAt(event->position().toPoint().x());
@@ -189,10 +236,13 @@ void WheelPicker::mousePressEvent(QMouseEvent *event)
         return;
     m_focus = m_dragWheel;
     Wheel &w = m_wheels[m_dragWheel];
+    // A press on a spinning wheel stops it where it is.
+    m_pressStoppedSpin = w.animation && w.animation->state() == QAbstractAnimation::Running;
     if (w.animation)
         w.animation->stop();
     m_dragStartY = event->position().toPoint().y();
     m_dragBase = w.offset;
+    m_track = {{m_clock.elapsed(), m_dragStartY}};
     update();
 }
 
@@ -200,7 +250,13 @@ void WheelPicker::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_dragWheel < 0)
         return;
-    m_wheels[m_dragWheel].offset = m_dragBase + (event->position().toPoint().y() - m_dragStartY);
+    const int y = event->position().toPoint().y();
+    const qint64 now = m_clock.elapsed();
+    m_track.append({now, y});
+    // Enough to read a speed over the window from.
+    while (m_track.size() > 2 && m_track.at(1).first < now - kSpeedWindowMs)
+        m_track.removeFirst();
+    m_wheels[m_dragWheel].offset = m_dragBase + (y - m_dragStartY);
     update();
 }
 
@@ -211,17 +267,26 @@ void WheelPicker::mouseReleaseEvent(QMouseEvent *event)
     const int wheel = m_dragWheel;
     m_dragWheel = -1;
     Wheel &w = m_wheels[wheel];
-    const int moved = event->position().toPoint().y() - m_dragStartY;
+    const int y = event->position().toPoint().y();
+    const int moved = y - m_dragStartY;
     int target = w.selected;
-    if (std::abs(moved) < 4) {
+    qreal speed = 0;
+    if (std::abs(moved) < 4 && !m_pressStoppedSpin) {
         // A tap on a row above or below the middle turns to that row.
         const int mid = height() / 2;
-        const int y = event->position().toPoint().y();
         target = w.selected + int(std::floor((y - (mid - kRowHeight / 2.0)) / kRowHeight));
     } else {
-        target = w.selected - int(std::lround(w.offset / kRowHeight));
+        qreal carried = w.offset;
+        if (std::abs(moved) >= 4)
+            speed = releaseSpeed(m_clock.elapsed(), y);
+        if (std::abs(speed) >= kFlickSpeed)
+            carried += speed * kCarrySeconds;
+        else
+            speed = 0;
+        target = w.selected - int(std::lround(carried / kRowHeight));
     }
-    turnByMember(wheel, target, w.offset);
+    m_track.clear();
+    turnByMember(wheel, target, w.offset, speed);
 }
 
 void WheelPicker::wheelEvent(QWheelEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QRect>
 #include <QWidget>
@@ -8,7 +9,9 @@
 class QVariantAnimation;
 
 // Wheels of titled rows side by side, each snapping to one selected row in
-// its middle. Turned by dragging, the mouse wheel and the arrow keys (up and
+// its middle. Turned by dragging (a slow drag follows the finger, a flick
+// spins on and slows down onto a row; a press stops a spin), the mouse
+// wheel and the arrow keys (up and
 // down turn the wheel under focus, left and right move the focus); a turn by
 // the member reports the wheel and its new row. Rows come from the owner's
 // functions; one wheel can be reloaded alone and turned from code with or
@@ -41,6 +44,8 @@ public:
     int selectedRow(int wheel) const;
     QString titleAt(int wheel, int row) const;
     int focusedWheel() const { return m_focus; }
+    // The wheel rests on its selected row: no drag, spin or snap under way.
+    bool isSettled(int wheel) const;
 
     // Asks the rows of one wheel again; its selection stays within them.
     void reloadWheel(int wheel);
@@ -76,9 +81,12 @@ private:
         bool hasColumn = false;
     };
     Column columnOf(int wheel) const;
-    void turnTo(int wheel, int row, bool animated, qreal fromOffset);
-    // A turn by the member: select and report when the row changed.
-    void turnByMember(int wheel, int row, qreal fromOffset = 0);
+    void turnTo(int wheel, int row, bool animated, qreal fromOffset, int durationMs);
+    // A turn by the member: select and report when the row changed. With a
+    // speed (points a second) the drawing leaves at that speed and slows down.
+    void turnByMember(int wheel, int row, qreal fromOffset = 0, qreal speed = 0);
+    // The finger's speed over its last moves, points a second (down positive).
+    qreal releaseSpeed(qint64 now, int y) const;
 
     QList<Wheel> m_wheels;
     RowCount m_rowCount;
@@ -88,4 +96,9 @@ private:
     int m_dragWheel = -1;
     int m_dragStartY = 0;
     qreal m_dragBase = 0;
+    // The press stopped a spin: its release settles, it picks no row.
+    bool m_pressStoppedSpin = false;
+    QElapsedTimer m_clock;
+    // Recent finger positions: milliseconds on m_clock and y.
+    QList<std::pair<qint64, int>> m_track;
 };

@@ -393,7 +393,9 @@ private Q_SLOTS:
         QCOMPARE(m_push->deviceToken(), tokenArrived ? token : QByteArray());
 
         if (!fetches) {
-            QTest::qWait(300);
+            // A fetch would be on its way by now: every request sent is answered first.
+            QVERIFY(m_service->waitForAnswers());
+            GuiFixture::settle();
             QCOMPARE(m_service->requestCount(QStringLiteral("accesstoken")), 0);
             QCOMPARE(model->device_token(), QStringLiteral(""));
             return;
@@ -546,7 +548,9 @@ private Q_SLOTS:
         auto delegate = launchWithCheck(answer);
         QVERIFY(m_service->waitForRequest(QStringLiteral("checkVersion")));
         if (form == Form::None) {
-            QTest::qWait(300);
+            // The answer is in and handled, and shows nothing.
+            QVERIFY(m_service->waitForAnswers());
+            GuiFixture::settle();
             QVERIFY(!delegate->updateView());
             QVERIFY(!delegate->alpha());
             return;

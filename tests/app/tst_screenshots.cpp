@@ -5,6 +5,7 @@
 #include "SampleMember.h"
 #include "SampleOpeners.h"
 #include "SampleService.h"
+#include "ToastRecorder.h"
 #include "app/XSNewfeatController.h"
 #include "mall/product/KVTGoodsDetailsViewController.h"
 #include "platform/AppWindow.h"
@@ -14,6 +15,7 @@
 #include "platform/PageFlip.h"
 #include "platform/PagingScrollArea.h"
 #include "platform/ProgressOverlay.h"
+#include "platform/Screen.h"
 #include "platform/Storyboard.h"
 #include "ui/KVTContractTextView.h"
 
@@ -116,7 +118,18 @@ private Q_SLOTS:
         QVERIFY(shell);
         for (int i = 0; i < KVTTabBarController::tabs().size(); ++i) {
             shell->setSelectedIndex(i);
+            // The tab's own page shows, drawn, once its first requests are answered.
+            QElapsedTimer shown;
+            shown.start();
+            GuiFixture::waitForInEventLoop([&] {
+                return shown.elapsed() >= 300 && quiet(&window)
+                    && ScreenChecks::contentShare(window.grab().toImage()) > ScreenChecks::kContentShare;
+            }, 10000);
             PhoneShots::shoot(&window, QString("tab-%1").arg(i));
+            QCOMPARE(shell->tabBar()->currentIndex(), i);
+            Screen *page = shell->selectedViewController();
+            QVERIFY(page && page->isViewLoaded() && page->view()->isVisible());
+            PhoneShots::check(&window);
         }
     }
 
@@ -126,9 +139,16 @@ private Q_SLOTS:
         auto *guide = new XSNewfeatController;
         window.setRootViewController(guide);
         window.makeKeyAndVisible();
+        QImage previous;
         for (int page = 0; page < XSNewfeatController::kPageCount; ++page) {
             guide->collectionView()->setCurrentPage(page);
             PhoneShots::shoot(&window, QString("guide-%1").arg(page + 1));
+            QCOMPARE(guide->collectionView()->currentPage(), page);
+            PhoneShots::check(&window);
+            // Each page shows its own picture.
+            const QImage shot = window.grab().toImage();
+            QVERIFY2(shot != previous, qPrintable(QString("page %1 looks like the one before").arg(page + 1)));
+            previous = shot;
         }
     }
 
@@ -138,7 +158,9 @@ private Q_SLOTS:
         QVERIFY(SampleMember::logIn(window, QStringLiteral("13800138000")));
     }
 
-    // Every registered screen, pushed as the app pushes it, with content.
+    // Every registered screen, pushed as the app pushes it, with content:
+    // its opener had what it asked for, nothing was refused, and every list
+    // in sight holds rows.
     void screens_data()
     {
         QTest::addColumn<QString>("pair");
@@ -150,6 +172,8 @@ private Q_SLOTS:
         QFETCH(QString, pair);
         const qsizetype slash = pair.indexOf(QLatin1Char('/'));
         AppWindow window;
+        ToastRecorder toasts;
+        SampleOpeners::clearRefusals();
         SampleOpeners::Stage stage;
         stage.screen = Storyboard::instantiate(pair.left(slash), pair.mid(slash + 1));
         SampleOpeners::open(pair, stage, true);
@@ -174,6 +198,13 @@ private Q_SLOTS:
         name.replace(QLatin1Char('/'), QLatin1Char('-'));
         PhoneShots::shoot(&window, QStringLiteral("screen-") + (name.endsWith('-') ? name + QStringLiteral("initial") : name));
         QVERIFY2(share > ScreenChecks::kContentShare, qPrintable(QString("looks empty: %1% of the page drawn").arg(share * 100, 0, 'f', 2)));
+        QVERIFY2(SampleOpeners::refusals().isEmpty(),
+                 qPrintable("the opener got nothing: " + SampleOpeners::refusals().join(", ")));
+        QVERIFY2(toasts.texts().isEmpty(), qPrintable("toasts: " + toasts.texts().join(", ")));
+        // The search shows its hot words; its results list fills on a search.
+        static const QStringList emptyUntilAsked{QStringLiteral("PointMarket/searchGoods")};
+        const QStringList empty = ScreenChecks::emptyLists(&window);
+        QVERIFY2(empty.isEmpty() || emptyUntilAsked.contains(pair), qPrintable("empty lists: " + empty.join(", ")));
 
         // Phone lists: no desktop scroll bars anywhere.
         const QStringList bars = GuiFixture::visibleScrollBars(&window);

@@ -108,16 +108,21 @@ private Q_SLOTS:
     void keyboardAndMouseStopAtTheLayer_data()
     {
         QTest::addColumn<Layer>("kind");
-        QTest::newRow("alert") << Layer::Alert;
-        QTest::newRow("alert with a text field") << Layer::AlertWithField;
-        QTest::newRow("progress overlay") << Layer::Progress;
-        QTest::newRow("blocking overlay (update prompt, notice, sheet)") << Layer::BlockingOverlay;
-        QTest::newRow("action sheet") << Layer::Sheet;
+        // Deleted while shown rather than hidden first.
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("alert") << Layer::Alert << false;
+        QTest::newRow("alert with a text field") << Layer::AlertWithField << false;
+        QTest::newRow("progress overlay") << Layer::Progress << false;
+        QTest::newRow("blocking overlay (update prompt, notice, sheet)") << Layer::BlockingOverlay << false;
+        QTest::newRow("action sheet") << Layer::Sheet << false;
+        QTest::newRow("progress overlay, deleted") << Layer::Progress << true;
+        QTest::newRow("blocking overlay, deleted") << Layer::BlockingOverlay << true;
     }
 
     void keyboardAndMouseStopAtTheLayer()
     {
         QFETCH(Layer, kind);
+        QFETCH(bool, deleted);
         Scene scene;
         FormScreen *s = scene.screen;
         s->field->setFocus();
@@ -161,12 +166,20 @@ private Q_SLOTS:
         QCOMPARE(s->scroller->verticalScrollBar()->value(), 0);
 
         // Gone, the layer hands focus back and everything answers again.
-        if (auto *panel = qobject_cast<AlertPanel *>(layer.data()))
-            panel->close();
-        else
-            layer->hide();
-        GuiFixture::settle();
-        QVERIFY(!InputBlocker::isBlocked(s->field));
+        if (deleted) {
+            delete layer.data();
+            GuiFixture::settle();
+            QVERIFY(!InputBlocker::isBlocked(s->field));
+            // Deleted, it has no focus to hand back: a tap gives it.
+            GuiFixture::tap(s->field);
+        } else {
+            if (auto *panel = qobject_cast<AlertPanel *>(layer.data()))
+                panel->close();
+            else
+                layer->hide();
+            GuiFixture::settle();
+            QVERIFY(!InputBlocker::isBlocked(s->field));
+        }
         QCOMPARE(GuiFixture::keyboardFocus(&scene.window), s->field);
         GuiFixture::typeAtFocus(&scene.window, QStringLiteral("ok"));
         QCOMPARE(s->field->text(), QString("ok"));

@@ -90,15 +90,26 @@ struct ListScreen
         controller->setFooter(footer);
         controller->setEmptyView(empty);
         controller->setSender([this](int page, const PagedListController::Completion &done) {
+            // Counted on the way to the list's own handlers.
             KVTsessionMangger::sharedManger()->POST(
                 AppConfig::shared().urlForPath(kPath),
                 FormParameters{{"userId", QStringLiteral("")},
                                {"pageIndex", QString::number(page)},
                                {"pageSize", QStringLiteral("50")}},
-                done.answered, done.failed, &context);
+                [handled = handled, done](const QJsonObject &answer) {
+                    ++*handled;
+                    done.answered(answer);
+                },
+                [handled = handled, done](const RequestError &error) {
+                    ++*handled;
+                    done.failed(error);
+                },
+                &context);
         });
         view.show();
     }
+    // Answers that reached a handler; outlives the list.
+    std::shared_ptr<int> handled = std::make_shared<int>(0);
     QObject context;
     QListView view;
     PagedListController *controller;
@@ -341,10 +352,15 @@ private Q_SLOTS:
     {
         m_service.enqueue(kPath, answerFor("ok:2@100", 0, &m_unused));
         auto screen = std::make_unique<ListScreen>();
+        const std::shared_ptr<int> handled = screen->handled;
         screen->controller->refresh();
         QVERIFY(m_service.waitForRequest(kPath));
         screen.reset();
-        QTest::qWait(200);
+        // The answer was delivered after the list had gone, and no handler ran.
+        QVERIFY(m_service.waitForAnswers());
+        GuiFixture::settle();
+        QCOMPARE(m_service.pendingAnswers(kPath), 0);
+        QCOMPARE(*handled, 0);
     }
 
 private:

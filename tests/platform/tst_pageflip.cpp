@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "platform/OverscrollTracker.h"
 #include "platform/PageFlip.h"
 #include "platform/RowListModel.h"
 
@@ -88,10 +89,16 @@ private Q_SLOTS:
 
         QSignalSpy flipped(&flip, &PageFlip::flipped);
         QSignalSpy hint(&flip, &PageFlip::backHintChanged);
-        // Pulling down at the top of the list is no page turn.
+        // Pulling down at the top of the list is no page turn, also once the
+        // wheel has come to rest and the pull has ended.
+        auto *tracker = list->findChild<OverscrollTracker *>();
+        QVERIFY(tracker);
+        QSignalSpy pullEnded(tracker, &OverscrollTracker::released);
         GuiFixture::wheel(list->viewport(), 4);
-        QTest::qWait(PageFlip::kDurationMs + 100);
+        QTRY_COMPARE(pullEnded.count(), 1);
         QCOMPARE(flip.currentPage(), 0);
+        QVERIFY(!flip.isAnimating());
+        QCOMPARE(flipped.count(), 0);
 
         list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
         GuiFixture::wheel(list->viewport(), -2); // 60: not yet
@@ -119,8 +126,9 @@ private Q_SLOTS:
         QTest::qWait(GuiFixture::kDragHoldMs);
         QTest::mouseRelease(web->viewport(), Qt::LeftButton, Qt::NoModifier, top + QPoint(0, 50));
         QCOMPARE(hint.last().at(0).toReal(), 0.0);
-        QTest::qWait(PageFlip::kDurationMs + 100);
+        GuiFixture::settle();
         QCOMPARE(flip.currentPage(), 1);
+        QVERIFY(!flip.isAnimating());
         QCOMPARE(flipped.count(), 1);
 
         GuiFixture::drag(web->viewport(), top, top + QPoint(0, 100));

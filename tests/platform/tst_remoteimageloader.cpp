@@ -1,17 +1,39 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "ResidentMemory.h"
+#include "platform/DataDirectory.h"
 #include "platform/NamedImage.h"
+#include "platform/PictureDiskCache.h"
 #include "platform/RemoteImageLoader.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMutex>
 #include <QScopeGuard>
+#include <QSemaphore>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
 #include <memory>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KVT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KVT_ASAN 1
+#endif
+#endif
+#ifdef KVT_ASAN
+// From the sanitizer's runtime (its headers are not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 FakeService::Answer png(const QColor &color, int delayMs = 0)
@@ -31,6 +53,22 @@ struct Got
     int calls = 0;
     QPixmap pixmap;
 };
+
+// Memory the program holds. Under the address sanitizer freed blocks sit
+// in its quarantine and stay resident, so the live heap is what counts.
+qint64 heldBytes()
+{
+#ifdef KVT_ASAN
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    return residentBytes();
+#endif
+}
+
+QStringList diskCacheFiles()
+{
+    return QDir(DataDirectory::path() + QStringLiteral("/cache/images")).entryList(QDir::Files);
+}
 } // namespace
 
 Q_DECLARE_METATYPE(FakeService::Answer)
@@ -291,6 +329,249 @@ private Q_SLOTS:
         });
         QVERIFY(GuiFixture::waitFor([&] { return got.calls == 1; }, 20000));
         QVERIFY(got.pixmap.isNull());
+    }
+
+    // A home answer naming many carousel pictures on many hosts, each
+    // sending all but its last bytes at once and the rest a byte at a time
+    // (never silent long enough for the inactivity timeout): the downloads
+    // share one budget and wait their turn, the stalled ones end at the
+    // deadline, and every picture that can arrive does.
+    void floodOfStalledPicturesStaysWithinMemory()
+    {
+        constexpr int kHosts = 15;
+        constexpr int kStalledPerHost = 2;
+        constexpr qint64 kBody = 12LL * 1024 * 1024;
+        constexpr qint64 kBound = 200LL * 1024 * 1024;
+        const auto deadline = RemoteImageLoader::requestDeadlineMs;
+        // Long enough for all but the tail of each to come in, short
+        // enough that the stalled ones make way within seconds.
+        RemoteImageLoader::requestDeadlineMs = [] { return 2000; };
+        auto restore = qScopeGuard([deadline] { RemoteImageLoader::requestDeadlineMs = deadline; });
+
+        std::vector<std::unique_ptr<FakeService>> hosts;
+        QStringList stalled, good;
+        QStringList carousel; // as the answer names them, stalled and good mixed
+        for (int h = 0; h < kHosts; ++h) {
+            hosts.push_back(std::make_unique<FakeService>());
+            FakeService &host = *hosts.back();
+            for (int k = 0; k < kStalledPerHost; ++k) {
+                const QString path = QStringLiteral("banner/%1.png").arg(k);
+                host.enqueue(path, FakeService::Answer::streamed(kBody, "image/png", true).slowTail(64, 100));
+                stalled << host.urlForPath(path);
+                carousel << stalled.last();
+            }
+            host.enqueue(QStringLiteral("banner/ok.png"), png(QColor(0, 10 * h, 200)));
+            good << host.urlForPath(QStringLiteral("banner/ok.png"));
+            carousel.insert(carousel.size() - 1, good.last());
+        }
+
+        const qint64 before = heldBytes();
+        qint64 peak = 0;
+        QTimer sample;
+        connect(&sample, &QTimer::timeout, this, [&] { peak = qMax(peak, heldBytes() - before); });
+        sample.start(5);
+        QObject screen;
+        QHash<QString, Got> got;
+        for (const QString &url : std::as_const(carousel)) {
+            RemoteImageLoader::shared()->load(url, &screen, [&got, url](const QPixmap &p) {
+                got[url].pixmap = p;
+                ++got[url].calls;
+            });
+        }
+        QVERIFY(GuiFixture::waitFor([&] { return got.size() == carousel.size(); }, 60000));
+        sample.stop();
+        QVERIFY2(peak < kBound, qPrintable(QStringLiteral("grew by %1 MiB").arg(peak / (1024 * 1024))));
+        for (int h = 0; h < kHosts; ++h) {
+            QCOMPARE(got.value(good.at(h)).calls, 1);
+            QCOMPARE(centreOf(got.value(good.at(h)).pixmap), QColor(0, 10 * h, 200));
+        }
+        for (const QString &url : std::as_const(stalled)) {
+            QCOMPARE(got.value(url).calls, 1);
+            QVERIFY(got.value(url).pixmap.isNull());
+        }
+        QCOMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+    }
+
+    // A list flicked past many broken pictures must not grow the record of
+    // failures for the whole session; the latest still rest.
+    void failureRecordIsBounded()
+    {
+        constexpr int kFailing = 400;
+        m_service.setFallback([](const FakeService::Request &) -> std::optional<FakeService::Answer> {
+            return FakeService::Answer::raw("gone", "text/plain", 404);
+        });
+        auto restore = qScopeGuard([this] { m_service.setFallback({}); });
+        QObject painter;
+        int answered = 0;
+        for (int i = 0; i < kFailing; ++i) {
+            RemoteImageLoader::shared()->load(m_service.urlForPath(QStringLiteral("gone/%1.png").arg(i)), &painter,
+                                              [&](const QPixmap &) { ++answered; });
+        }
+        QVERIFY(GuiFixture::waitFor([&] { return answered == kFailing; }, 30000));
+        QVERIFY(RemoteImageLoader::shared()->failuresRemembered() > 0);
+        QVERIFY(RemoteImageLoader::shared()->failuresRemembered() < kFailing);
+        const QString latest = m_service.urlForPath(QStringLiteral("gone/%1.png").arg(kFailing - 1));
+        QVERIFY(RemoteImageLoader::shared()->pixmapIfCached(latest, &painter, [] {}).isNull());
+        QVERIFY(m_service.waitForAnswers());
+        GuiFixture::settle();
+        QCOMPARE(m_service.requestCount(QStringLiteral("gone/%1.png").arg(kFailing - 1)), 1);
+    }
+
+    // Emptying the disk cache returns while a worker is busy with a picture;
+    // the picture still arrives but is not kept, and later loads work.
+    void clearDiskCacheDoesNotWaitForTheWorkers()
+    {
+        m_service.enqueue("pic/kept.png", png(Qt::blue));
+        m_service.enqueue("pic/busy.png", png(Qt::red));
+        m_service.enqueue("pic/kept.png", png(Qt::blue));
+        m_service.enqueue("pic/busy.png", png(Qt::red));
+        const QString kept = m_service.urlForPath("pic/kept.png");
+        const QString busy = m_service.urlForPath("pic/busy.png");
+        QObject screen;
+        Got first;
+        RemoteImageLoader::shared()->load(kept, &screen, [&](const QPixmap &p) { first.pixmap = p; ++first.calls; });
+        QVERIFY(GuiFixture::waitFor([&] { return first.calls == 1; }));
+        QTRY_VERIFY(!diskCacheFiles().isEmpty());
+
+        QSemaphore go;
+        std::atomic<bool> decoding{false};
+        std::atomic<bool> decoded{false};
+        RemoteImageLoader::setDecodeProbe([&] {
+            decoding = true;
+            go.tryAcquire(1, 20000);
+            decoded = true;
+        });
+        auto restore = qScopeGuard([] { RemoteImageLoader::setDecodeProbe(nullptr); });
+        Got held;
+        RemoteImageLoader::shared()->load(busy, &screen, [&](const QPixmap &p) { held.pixmap = p; ++held.calls; });
+        QTRY_VERIFY(decoding);
+
+        RemoteImageLoader::shared()->clearDiskCache();
+        QVERIFY(!decoded); // returned while the worker was still at it
+        QVERIFY2(diskCacheFiles().isEmpty(), qPrintable(diskCacheFiles().join(' ')));
+        go.release();
+        QVERIFY(GuiFixture::waitFor([&] { return held.calls == 1; }));
+        QCOMPARE(centreOf(held.pixmap), QColor(Qt::red));
+        QTRY_COMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+        RemoteImageLoader::setDecodeProbe(nullptr);
+
+        // Neither copy outlived the clear: both come over the network again.
+        RemoteImageLoader::shared()->clearMemoryCache();
+        Got again;
+        RemoteImageLoader::shared()->load(kept, &screen, [&](const QPixmap &p) { again.pixmap = p; ++again.calls; });
+        RemoteImageLoader::shared()->load(busy, &screen, [&](const QPixmap &p) { again.pixmap = p; ++again.calls; });
+        QVERIFY(GuiFixture::waitFor([&] { return again.calls == 2; }));
+        QVERIFY(!again.pixmap.isNull());
+        QCOMPARE(m_service.requestCount("pic/kept.png"), 2);
+        QCOMPARE(m_service.requestCount("pic/busy.png"), 2);
+        // And the new copies are kept.
+        QTRY_COMPARE(diskCacheFiles().size(), 2);
+    }
+
+    // The disk index: sizes and order of use, within a budget of 100 bytes.
+    // Steps: "+key size" stores, "?key" reads, "-key" removes.
+    void diskCacheEvictsTheLeastRecentlyUsed_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<qint64>("total");
+        QTest::newRow("oldest stored goes first") << QStringList{"+a 40", "+b 40", "+c 40"} << QStringList{"b", "c"}
+                                                  << qint64(80);
+        QTest::newRow("a read counts as use") << QStringList{"+a 40", "+b 40", "?a", "+c 40"}
+                                              << QStringList{"a", "c"} << qint64(80);
+        QTest::newRow("storing again replaces the size")
+            << QStringList{"+a 40", "+b 40", "+a 10", "+c 40"} << QStringList{"a", "b", "c"} << qint64(90);
+        QTest::newRow("storing again counts as use") << QStringList{"+a 40", "+b 40", "+a 40", "+c 40"}
+                                                     << QStringList{"a", "c"} << qint64(80);
+        QTest::newRow("one large copy pushes out several")
+            << QStringList{"+a 30", "+b 30", "+c 30", "+d 90"} << QStringList{"d"} << qint64(90);
+        QTest::newRow("a removed copy frees its bytes")
+            << QStringList{"+a 40", "+b 40", "-a", "+c 40"} << QStringList{"b", "c"} << qint64(80);
+        QTest::newRow("a copy deleted behind its back is forgotten when read")
+            << QStringList{"+a 40", "+b 40", "!a", "?a", "+c 40"} << QStringList{"b", "c"} << qint64(80);
+    }
+
+    void diskCacheEvictsTheLeastRecentlyUsed()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, kept);
+        QFETCH(qint64, total);
+        QTemporaryDir dir;
+        PictureDiskCache cache(dir.filePath("images"), 100);
+        for (const QString &step : std::as_const(steps)) {
+            const QString key = step.mid(1).section(' ', 0, 0);
+            switch (step.at(0).toLatin1()) {
+            case '+':
+                cache.store(key, QByteArray(step.section(' ', 1).toInt(), key.at(0).toLatin1()));
+                break;
+            case '?':
+                cache.read(key, 1000);
+                break;
+            case '-':
+                cache.remove(key);
+                break;
+            case '!':
+                QVERIFY(QFile::remove(cache.pathOf(key)));
+                break;
+            }
+        }
+        QCOMPARE(cache.totalBytes(), total);
+        QCOMPARE(cache.count(), kept.size());
+        for (const QString &key : QStringList{"a", "b", "c", "d"}) {
+            QCOMPARE(cache.contains(key), kept.contains(key));
+            QCOMPARE(QFile::exists(cache.pathOf(key)), kept.contains(key));
+        }
+        QCOMPARE(QDir(cache.folder()).entryList(QDir::Files).size(), kept.size());
+        for (const QString &key : std::as_const(kept)) {
+            const QByteArray bytes = cache.read(key, 1000);
+            QVERIFY(!bytes.isEmpty());
+            QCOMPARE(bytes.count(key.at(0).toLatin1()), bytes.size());
+        }
+    }
+
+    // A folder left by an earlier run: its files, their sizes and their
+    // order (the last write) are taken in once, before the first use.
+    void diskCacheIndexIsFilledFromTheFolder()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("images");
+        {
+            PictureDiskCache earlier(folder, 1000);
+            earlier.store("a", QByteArray(30, 'a'));
+            earlier.store("b", QByteArray(30, 'b'));
+            earlier.store("c", QByteArray(30, 'c'));
+            // Written in another order than stored: c, then a, then b.
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            const QList<std::pair<QString, int>> ages{{"c", 300}, {"a", 200}, {"b", 100}};
+            for (const auto &[key, age] : ages) {
+                QFile file(earlier.pathOf(key));
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.setFileTime(now.addSecs(-age), QFileDevice::FileModificationTime));
+            }
+        }
+        QFile other(folder + "/notes.txt");
+        QVERIFY(other.open(QIODevice::WriteOnly) && other.write(QByteArray(500, 'x')) == 500);
+        other.close();
+        QVERIFY(QDir().mkpath(folder + ".cleared-1-1/old"));
+
+        // Over budget from the start: the oldest goes at once.
+        PictureDiskCache cache(folder, 70);
+        QCOMPARE(cache.count(), 2);
+        QCOMPARE(cache.totalBytes(), qint64(60));
+        QVERIFY(!cache.contains("c"));
+        QVERIFY(!QFile::exists(cache.pathOf("c")));
+        QCOMPARE(cache.read("a", 1000), QByteArray(30, 'a'));
+        QVERIFY(QFile::exists(folder + "/notes.txt")); // not a copy: left alone
+        QVERIFY(QFileInfo::exists(folder + ".cleared-1-1/old"));
+        cache.removeLeftovers(); // what an earlier clear had no time to delete
+        QVERIFY(!QFileInfo::exists(folder + ".cleared-1-1"));
+        QCOMPARE(cache.count(), 2);
+        // "a" was just read: "b" is now the least recently used.
+        cache.store("d", QByteArray(30, 'd'));
+        QVERIFY(cache.contains("a"));
+        QVERIFY(!cache.contains("b"));
+        QVERIFY(cache.contains("d"));
+        QCOMPARE(cache.totalBytes(), qint64(60));
     }
 
 private:

@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTouchEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,6 +67,47 @@ struct Page
     QScrollArea area;
     QList<QPushButton *> buttons;
     PullToRefreshHeader *header;
+};
+
+// A widget that takes touches itself (as the gesture grid does) and
+// counts what reaches it; a touch begun here and ended here is a tap.
+class TouchPad : public QWidget
+{
+public:
+    TouchPad()
+    {
+        setAttribute(Qt::WA_AcceptTouchEvents);
+        resize(300, 300);
+    }
+    int taps = 0;
+    // Touch events that reached it outside a touch it saw begin.
+    int strays = 0;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::TouchBegin:
+            m_touching = true;
+            event->accept();
+            return true;
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            if (!m_touching)
+                ++strays;
+            else if (event->type() == QEvent::TouchEnd)
+                ++taps;
+            m_touching = m_touching && event->type() == QEvent::TouchUpdate;
+            event->accept();
+            return true;
+        default:
+            return QWidget::event(event);
+        }
+    }
+
+private:
+    bool m_touching = false;
 };
 
 bool scrollerAtRest(QWidget *port)
@@ -265,8 +307,20 @@ private Q_SLOTS:
         QCOMPARE(page.area.viewport()->pos(), page.area.contentsRect().topLeft());
     }
 
+    void transitionsSwallowPresses_data()
+    {
+        QTest::addColumn<bool>("finger");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("finger: a cancelled touch, then a tap") << true;
+    }
+
     void transitionsSwallowPresses()
     {
+        QFETCH(bool, finger);
+        if (finger) {
+            swallowedTouches();
+            return;
+        }
         Page page;
         QPushButton *button = page.buttons.first();
         QSignalSpy clicked(button, &QPushButton::clicked);
@@ -289,6 +343,51 @@ private Q_SLOTS:
 
         GuiFixture::tap(button);
         QCOMPARE(clicked.count(), 1);
+    }
+
+private:
+    // The finger row: a touch begun during a transition is swallowed whole,
+    // however it ends, and takes nothing from the touches after it.
+    static void swallowedTouches()
+    {
+        TapGuard::install();
+        QWidget window;
+        window.resize(300, 400);
+        auto *pad = new TouchPad;
+        pad->setParent(&window);
+        auto *button = new QPushButton(QStringLiteral("button"), &window);
+        button->setGeometry(0, 320, 300, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        static QPointingDevice *screen = QTest::createTouchDevice();
+        const QPoint at(150, 150);
+
+        // Swallowed, and a mouse click while it goes on lets none of its rest through.
+        TapGuard::absorbTransition();
+        QTest::touchEvent(&window, screen).press(0, at, pad);
+        GuiFixture::waitForInput();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+        QTest::touchEvent(&window, screen).move(0, at + QPoint(0, 20), pad);
+        QTest::touchEvent(&window, screen).release(0, at + QPoint(0, 20), pad);
+        QCOMPARE(pad->taps, 0);
+        QCOMPARE(pad->strays, 0);
+
+        // Swallowed, then cancelled (the system took it over): its end never comes.
+        TapGuard::absorbTransition();
+        QTest::touchEvent(&window, screen).press(1, at, pad);
+        QTouchEvent cancel(QEvent::TouchCancel, screen);
+        QCoreApplication::sendEvent(window.windowHandle(), &cancel);
+        QCOMPARE(pad->taps, 0);
+        QCOMPARE(pad->strays, 0);
+
+        // Once the transition is over, a tap acts.
+        GuiFixture::waitForInput();
+        QTest::touchEvent(&window, screen).press(2, at, pad);
+        QTest::touchEvent(&window, screen).release(2, at, pad);
+        QCOMPARE(pad->taps, 1);
+        QCOMPARE(pad->strays, 0);
     }
 };
 

@@ -54,6 +54,51 @@ private Q_SLOTS:
         QCOMPARE(turned.size(), 0);
     }
 
+    void slowDragFollowsQuickFlickSpins_data()
+    {
+        QTest::addColumn<bool>("quick");
+        QTest::addColumn<int>("rows"); // how far the finger goes, in rows (up positive)
+        QTest::newRow("slow drag up") << false << 3;
+        QTest::newRow("slow drag down") << false << -2;
+        QTest::newRow("flick up") << true << 2;
+        QTest::newRow("flick down") << true << -2;
+    }
+
+    // A slow drag turns the wheel as far as the finger went; a flick spins
+    // it on past that and comes to rest exactly on a row, reported once.
+    void slowDragFollowsQuickFlickSpins()
+    {
+        QFETCH(bool, quick);
+        QFETCH(int, rows);
+        WheelPicker picker;
+        picker.resize(300, 180);
+        picker.setSource(
+            1, [](int) { return 200; }, [](int, int row) { return QString::number(row); });
+        picker.selectRow(0, 100, false);
+        picker.show();
+        QSignalSpy turned(&picker, &WheelPicker::rowSelected);
+        const QPoint from(150, 90 + rows * WheelPicker::kRowHeight / 2);
+        const QPoint to = from - QPoint(0, rows * WheelPicker::kRowHeight);
+        if (quick) {
+            // The moves come as fast as a finger flicks, and it lets go at once.
+            GuiFixture::waitForInput();
+            QTest::mousePress(&picker, Qt::LeftButton, Qt::NoModifier, from);
+            for (int i = 1; i <= 4; ++i)
+                QTest::mouseMove(&picker, from + (to - from) * i / 4);
+            QTest::mouseRelease(&picker, Qt::LeftButton, Qt::NoModifier, to);
+        } else {
+            GuiFixture::drag(&picker, from, to);
+        }
+        QVERIFY(GuiFixture::waitFor([&picker] { return picker.isSettled(0); }));
+        const int moved = picker.selectedRow(0) - 100;
+        if (quick)
+            QVERIFY2(std::abs(moved) > std::abs(rows) + 1 && (moved > 0) == (rows > 0), qPrintable(QString::number(moved)));
+        else
+            QCOMPARE(moved, rows);
+        QCOMPARE(turned.size(), 1);
+        QCOMPARE(turned.last(), QVariantList({0, picker.selectedRow(0)}));
+    }
+
     void oneWheelReloadsAloneAndCodeTurnsReportNothing()
     {
         int second = 5;

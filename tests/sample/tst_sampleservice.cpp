@@ -1,5 +1,6 @@
 // The sample service as one world: what a member does in the run shows in
 // every answer that carries that member.
+#include "SampleMall.h"
 #include "SampleService.h"
 
 #include <QBuffer>
@@ -312,6 +313,151 @@ private Q_SLOTS:
         QCOMPARE(data("myPages", {{"userId", kUnverified}, {"phoneModel", "2"}})
                      .value("userInfo").toObject().value("userPic").toString(), address);
         QVERIFY(data("accountManagement", {{"userId", kDemo}}).value("userPic").toString() != address);
+    }
+
+    // The product page's favourite mark, the favourites list and the member
+    // page's badge tell the same story, before and after changes.
+    void favouritesAgreeEverywhere()
+    {
+        QStringList products;
+        for (int id = 1001; id <= 1012; ++id)
+            products << QString::number(id);
+        // Every variant of every product, as the product page asks for it.
+        auto marked = [&](const QString &uid) {
+            QStringList ids;
+            for (const QString &product : products) {
+                const QJsonObject info = data("productInfo", {{"parentId", product}});
+                for (const QJsonValue &value : info.value("details").toArray()) {
+                    const QJsonObject variant = value.toObject();
+                    const QString id = variant.value("productDetailId").toString();
+                    const QJsonObject shown = data("productDetailInfo",
+                        {{"parentId", product}, {"colour", variant.value("color").toObject().value("bizvalue").toString()},
+                         {"psize", variant.value("pSize").toObject().value("bizvalue").toString()},
+                         {"pattern", variant.value("pattern").toObject().value("bizvalue").toString()},
+                         {"standard", variant.value("standard").toObject().value("bizvalue").toString()},
+                         {"userId", uid}});
+                    if (shown.value("productDetailId").toString() != id)
+                        qWarning() << "options of" << id << "show" << shown.value("productDetailId");
+                    const QString mark = shown.value("favorited").toString();
+                    if (mark != "false")
+                        ids << id + ':' + mark;
+                }
+            }
+            ids.sort();
+            return ids;
+        };
+        auto listed = [&](const QString &uid) {
+            QStringList ids;
+            for (const QJsonValue &row : list("productFavoriteList", {{"userId", uid}, {"pageIndex", "1"}, {"pageSize", "50"}}))
+                ids << row.toObject().value("productDetailId").toString() + ":true";
+            return ids;
+        };
+        auto agree = [&](const QString &uid) {
+            QStringList rows = listed(uid);
+            const QString badge = data("myPages", {{"userId", uid}, {"phoneModel", "2"}}).value("newProductFavoriteNum").toString();
+            QCOMPARE(badge, QString::number(rows.size()));
+            rows.sort();
+            QCOMPARE(marked(uid), rows);
+        };
+        auto favourite = [&](const QString &uid, const QString &id, const QString &status) {
+            QCOMPARE(post("productFavorite", {{"userId", uid}, {"productDetailId", id}, {"status", status}})
+                         .value("errorCode").toInt(-1), 0);
+        };
+
+        // The demo member starts with favourites, among them the first variant of 1001.
+        agree(kDemo);
+        QVERIFY(listed(kDemo).contains("100101:true"));
+
+        // Two variants of one product: one row each; adding again adds no row;
+        // removing one leaves the other.
+        const QStringList start = listed(kUnverified);
+        favourite(kUnverified, "100202", "1");
+        favourite(kUnverified, "100205", "1");
+        favourite(kUnverified, "100202", "1");
+        QCOMPARE(listed(kUnverified), QStringList({"100205:true", "100202:true"}) + start); // newest first
+        agree(kUnverified);
+        favourite(kUnverified, "100202", "0");
+        QCOMPARE(listed(kUnverified), QStringList{"100205:true"} + start);
+        agree(kUnverified);
+
+        // Removing a demo favourite shows on the product page and the badge.
+        favourite(kDemo, "100101", "0");
+        QVERIFY(!listed(kDemo).contains("100101:true"));
+        agree(kDemo);
+
+        // A guest sees no favourites on any product.
+        QCOMPARE(marked(QString()), QStringList());
+    }
+
+    // Every news item the home and the invest tab show is in the news
+    // centre's list of its type, with the same content; every type the tabs
+    // name answers, and the empty one is not on the tabs.
+    void tabNewsIsInTheNewsCentre_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("home") << "homePages";
+        QTest::newRow("invest") << "investPages";
+    }
+    void tabNewsIsInTheNewsCentre()
+    {
+        QFETCH(QString, path);
+        const QJsonObject page = data(path, {{"phoneModel", "2"}, {"userId", kDemo}});
+        const QJsonArray news = page.value("newsList").toArray();
+        const QJsonArray types = page.value("newTypeList").toArray();
+        QVERIFY(!news.isEmpty());
+        QVERIFY(!types.isEmpty());
+        QHash<QString, QJsonArray> centre; // by type name
+        for (const QJsonValue &value : types) {
+            const QJsonObject type = value.toObject();
+            centre.insert(type.value("newsType").toString(),
+                          list("newsList", {{"type", type.value("typeValue").toString()}, {"pageIndex", "1"},
+                                            {"pageSize", "100"}}));
+        }
+        for (const QJsonValue &value : news) {
+            const QJsonObject item = value.toObject();
+            const QString type = item.value("newsType").toString();
+            QVERIFY2(centre.contains(type), qPrintable(type));
+            QVERIFY2(centre.value(type).contains(item), qPrintable(item.value("title").toString()));
+        }
+        // The tabs name each type with items once, and none without.
+        for (auto it = centre.cbegin(); it != centre.cend(); ++it) {
+            int shown = 0;
+            for (const QJsonValue &value : news)
+                shown += value.toObject().value("newsType").toString() == it.key();
+            QCOMPARE(shown, it.value().isEmpty() ? 0 : 1);
+        }
+    }
+
+    // Only plain names become file names: the service's paths and variant
+    // names, and the pictures, pages and keys of the mall.
+    void safeNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("path");
+        QTest::addColumn<bool>("file");
+        QTest::newRow("plain") << "productInfo" << true << true;
+        QTest::newRow("digits and _") << "p1001_a" << true << true;
+        QTest::newRow("dash") << "home-banner" << false << true;
+        QTest::newRow("empty") << "" << false << false;
+        QTest::newRow("final newline") << "login\n" << false << false;
+        QTest::newRow("leading newline") << "\nlogin" << false << false;
+        QTest::newRow("inner newline") << "log\nin" << false << false;
+        QTest::newRow("final carriage return") << "login\r" << false << false;
+        QTest::newRow("dot") << "login.update" << false << false;
+        QTest::newRow("parent") << ".." << false << false;
+        QTest::newRow("slash") << "a/b" << false << false;
+        QTest::newRow("blank") << "a b" << false << false;
+        QTest::newRow("non-ASCII") << "登录" << false << false;
+        QTest::newRow("64 characters") << QString(64, 'a') << true << true;
+        QTest::newRow("65 characters") << QString(65, 'a') << true << false;
+    }
+    void safeNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, path);
+        QFETCH(bool, file);
+        QCOMPARE(SampleService::isSafeName(name), path);
+        QCOMPARE(SampleMall::isSafeFileName(name), file);
     }
 
     void guestMemberPageHasNoMember()

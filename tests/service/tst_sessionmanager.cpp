@@ -1,5 +1,6 @@
 #include "account/login/KVTLoginController.h"
 #include "FakeService.h"
+#include "GuiFixture.h"
 #include "RawHttpServer.h"
 #include "ResidentMemory.h"
 #include "app/KVTNavigationController.h"
@@ -107,8 +108,9 @@ void TestSessionManager::cleanup()
     if (AlertPanel *alert = KVTsessionMangger::sharedManger()->alert())
         alert->close();
     m_window.reset();
-    // Let delayed answers of this test drain before the next one starts.
-    QTest::qWait(20);
+    // Delayed answers of this test are answered before the next one starts.
+    QVERIFY(m_service->waitForAnswers());
+    GuiFixture::settle();
 }
 
 std::shared_ptr<Outcome> TestSessionManager::post(const QString &path, const FormParameters &parameters,
@@ -281,7 +283,8 @@ void TestSessionManager::answers()
         QVERIFY(!outcome->error.description.isEmpty());
     }
     // Exactly one handler, and nothing is retried.
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForAnswers());
+    GuiFixture::settle();
     QCOMPARE(outcome->calls(), 1);
     QCOMPARE(m_service->requestCount("homePages"), 1);
     QVERIFY(AlertPanel::visiblePanels().isEmpty());
@@ -322,7 +325,8 @@ void TestSessionManager::severalRequestsInFlight()
     // Handlers run in the order the answers arrive, each exactly once.
     QTRY_COMPARE(order.size(), 3);
     QCOMPARE(order, (QList<int>{1, 2, 0}));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForAnswers());
+    GuiFixture::settle();
     QCOMPARE(order.size(), 3);
 }
 
@@ -333,8 +337,9 @@ void TestSessionManager::transferTimeoutEndsInFailure()
     const auto outcome = post("signIn", {});
     QTRY_COMPARE_WITH_TIMEOUT(outcome->failures, 1, 1200);
     QCOMPARE(outcome->error.kind, RequestError::Timeout);
-    // The late answer changes nothing.
-    QTest::qWait(1500);
+    // The late answer changes nothing: once it has been sent, still one handler.
+    QVERIFY(m_service->waitForAnswers());
+    GuiFixture::settle();
     QCOMPARE(outcome->calls(), 1);
 }
 
@@ -389,7 +394,8 @@ void TestSessionManager::redirects()
         QCOMPARE(outcome->failures, 1);
         QCOMPARE(outcome->error.kind, RequestError::Transport);
         QCOMPARE(outcome->error.httpStatus, 0);
-        QTest::qWait(100);
+        // Connections waiting to be taken are taken by now.
+        GuiFixture::settle();
         // Not even a connection: the form never left for the other host.
         QCOMPARE(elsewhere.connections(), 0);
         QCOMPARE(service.connections(), 1);
@@ -445,7 +451,10 @@ void TestSessionManager::goneContextGetsNoHandler()
     delete screen;
 
     QTRY_COMPARE(stayingOutcome->calls(), 1);
-    QTest::qWait(100);
+    // Both answers delivered, the gone screen's too.
+    QVERIFY(m_service->waitForAnswers());
+    GuiFixture::settle();
+    QCOMPARE(m_service->requestCount("memberInfo"), 2);
     QCOMPARE(goneOutcome->calls(), 0);
 }
 
@@ -537,7 +546,8 @@ void TestSessionManager::failedTokenFetchChangesNothing()
     // No device token stored: no "imei" at all.
     QVERIFY(!fetch->has("imei"));
     QTRY_VERIFY(AlertPanel::visiblePanels().isEmpty());
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForAnswers());
+    GuiFixture::settle();
 
     QCOMPARE(m_window->rootViewController(), m_firstRoot.data());
     QCOMPARE(m_sessionEnds, 0);
@@ -561,7 +571,9 @@ void TestSessionManager::twoSessionEndsInFlightGiveOneLoginScreen()
     const auto first = post("homePages", {});
     const auto second = post("myPages", {});
     QTRY_COMPARE(m_service->requestCount("myPages"), 1);
-    QTest::qWait(300);
+    // Both answers are in and handled.
+    QVERIFY(m_service->waitForAnswers());
+    GuiFixture::settle();
 
     // One alert on screen: the later one stands for both.
     const QList<AlertPanel *> panels = AlertPanel::visiblePanels();
@@ -571,7 +583,8 @@ void TestSessionManager::twoSessionEndsInFlightGiveOneLoginScreen()
     m_service->enqueueEnvelope("accesstoken", QJsonObject{{"access_token", "new-token"}});
     panels.first()->clickButton(0);
     QTRY_VERIFY(qobject_cast<KVTNavigationController *>(m_window->rootViewController()));
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForAnswers());
+    GuiFixture::settle();
     QCOMPARE(m_service->requestCount("accesstoken"), 1);
     QCOMPARE(m_sessionEnds, 1);
     QCOMPARE(first->calls() + second->calls(), 0);

@@ -203,10 +203,11 @@ void stream(const FakeService::Answer &answer, std::shared_ptr<QHttpServerRespon
     socket->write(head);
     auto sent = std::make_shared<qint64>(0);
     const qint64 total = answer.streamedBytes;
-    auto pump = [socket, sent, total, responder] {
+    const qint64 fast = total - qBound<qint64>(0, answer.tailBytes, total);
+    auto pump = [socket, sent, total, fast, responder] {
         static const QByteArray chunk(64 * 1024, ' ');
-        while (*sent < total && socket->bytesToWrite() < 4 * chunk.size()) {
-            const qint64 n = qMin<qint64>(chunk.size(), total - *sent);
+        while (*sent < fast && socket->bytesToWrite() < 4 * chunk.size()) {
+            const qint64 n = qMin<qint64>(chunk.size(), fast - *sent);
             socket->write(chunk.constData(), n);
             *sent += n;
         }
@@ -214,6 +215,18 @@ void stream(const FakeService::Answer &answer, std::shared_ptr<QHttpServerRespon
             socket->disconnectFromHost();
     };
     QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    if (fast < total) {
+        // The tail, a byte at a time, once the rest is out.
+        auto *drip = new QTimer(socket);
+        QObject::connect(drip, &QTimer::timeout, socket, [socket, sent, fast, total, drip] {
+            if (*sent < fast || socket->bytesToWrite() > 0)
+                return;
+            socket->write(" ", 1);
+            if (++*sent >= total)
+                drip->stop();
+        });
+        drip->start(answer.tailIntervalMs);
+    }
     pump();
 }
 } // namespace
@@ -236,9 +249,13 @@ void FakeService::respond(const Request &request, const Answer &answer,
         else
             responder->write(answer.body, answer.contentType, status);
     };
-    if (answer.delayMs > 0)
-        QTimer::singleShot(answer.delayMs, this, write);
-    else
+    if (answer.delayMs > 0) {
+        ++m_held;
+        QTimer::singleShot(answer.delayMs, this, [this, write] {
+            --m_held;
+            write();
+        });
+    } else
         write();
 }
 
@@ -302,7 +319,7 @@ std::optional<FakeService::Request> FakeService::waitForRequest(const QString &p
 bool FakeService::waitForAnswers(int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
-    while (m_port != 0 && requestsOnTheirWay(m_port) > 0) {
+    while (m_port != 0 && (m_held > 0 || requestsOnTheirWay(m_port) > 0)) {
         if (deadline.hasExpired())
             return false;
         QTest::qWait(5);

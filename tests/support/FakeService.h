@@ -39,6 +39,10 @@ public:
         // (never held whole here); its length is announced only if asked.
         qint64 streamedBytes = 0;
         bool announceLength = false;
+        // Of a streamed body, the last tailBytes come one byte every
+        // tailIntervalMs: an answer that trickles without ever going silent.
+        qint64 tailBytes = 0;
+        int tailIntervalMs = 0;
 
         // An envelope {"errorCode", "errorMessage", "data"} as application/json.
         static Answer envelope(const QJsonValue &data, qint64 errorCode = 0,
@@ -51,6 +55,12 @@ public:
         static Answer png(const QColor &color, QSize size = QSize(10, 10), int status = 200);
         static Answer streamed(qint64 bytes, const QByteArray &contentType, bool announceLength = false);
         Answer &after(int ms) { delayMs = ms; return *this; }
+        Answer &slowTail(qint64 bytes, int intervalMs)
+        {
+            tailBytes = bytes;
+            tailIntervalMs = intervalMs;
+            return *this;
+        }
     };
 
     struct Request
@@ -108,6 +118,8 @@ public:
     std::optional<Request> waitForRequest(const QString &path, int timeoutMs = 5000);
     // Waits until every request the app has sent here so far is answered
     // and its handlers have run; false if some are still out after timeoutMs.
+    // An answer held back (after()) counts as out until its time has come,
+    // even when the app gave up on it: a late answer has then been sent.
     bool waitForAnswers(int timeoutMs = kSettleMs);
     // Forgets stubs and recorded requests, once the requests the app has
     // already sent here are answered (up to kSettleMs), so that none of them
@@ -131,5 +143,7 @@ private:
     QList<Request> m_requests;
     qsizetype m_recordLimit = -1;
     QHash<QString, int> m_seen;
+    // Delayed answers whose time has not come yet.
+    int m_held = 0;
     Fallback m_fallback;
 };

@@ -6,6 +6,7 @@
 #include "platform/TabShell.h"
 #include "service/AppConfig.h"
 #include "service/FormParameters.h"
+#include "service/KVTExtension.h"
 #include "service/KVTsessionMangger.h"
 
 #include <QEventLoop>
@@ -18,6 +19,12 @@ QHash<QString, SampleOpeners::Stager> &registry()
 {
     static QHash<QString, SampleOpeners::Stager> stagers;
     return stagers;
+}
+
+QStringList &refused()
+{
+    static QStringList all;
+    return all;
 }
 } // namespace
 
@@ -69,18 +76,41 @@ void SampleOpeners::open(const QString &pair, Stage &stage, bool pushed)
 QJsonObject SampleOpeners::postEnvelope(const QString &path, const FormParameters &form, int timeoutMs)
 {
     QJsonObject result;
+    QString failure = QStringLiteral("no answer");
     QEventLoop loop;
     QObject context;
     KVTsessionMangger::sharedManger()->POST(
         AppConfig::shared().urlForPath(path), form,
         [&](const QJsonObject &answer) {
             result = answer;
+            failure.clear();
+            if (KVTExtension::errorCode(answer) != 0) {
+                failure = KVTExtension::errorMessage(answer);
+                if (failure.isEmpty())
+                    failure = QStringLiteral("refused");
+            }
             loop.quit();
         },
-        [&](const RequestError &) { loop.quit(); }, &context);
+        [&](const RequestError &error) {
+            failure = error.description;
+            loop.quit();
+        },
+        &context);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
+    if (!failure.isEmpty())
+        refused().append(path + QStringLiteral(": ") + failure);
     return result;
+}
+
+QStringList SampleOpeners::refusals()
+{
+    return refused();
+}
+
+void SampleOpeners::clearRefusals()
+{
+    refused().clear();
 }
 
 QJsonObject SampleOpeners::post(const QString &path, const FormParameters &form, int timeoutMs)

@@ -75,4 +75,10 @@ public:
     static QJsonObject postFirst(const QString &path, const FormParameters &form, int timeoutMs = 5000);
     // The whole answer envelope.
     static QJsonObject postEnvelope(const QString &path, const FormParameters &form, int timeoutMs = 5000);
+
+    // What the openers' posts got no good answer for since the last
+    // clearRefusals(), one "path: message" each (a refusal's message, or
+    // the failure): such an opener hands its screen nothing to show.
+    static QStringList refusals();
+    static void clearRefusals();
 };

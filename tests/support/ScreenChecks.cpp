@@ -1,7 +1,9 @@
 #include "ScreenChecks.h"
 
 #include <QHash>
+#include <QAbstractItemView>
 #include <QImage>
+#include <QWidget>
 
 double ScreenChecks::contentShare(const QImage &image, int top)
 {
@@ -17,4 +19,17 @@ double ScreenChecks::contentShare(const QImage &image, int top)
         most = qMax(most, n);
     const qint64 all = qint64(page.width()) * page.height();
     return all ? double(all - most) / double(all) : 0;
+}
+
+QStringList ScreenChecks::emptyLists(QWidget *root)
+{
+    QStringList empty;
+    for (QAbstractItemView *view : root->findChildren<QAbstractItemView *>()) {
+        // Lists paged or scrolled out of sight have no visible region.
+        if (!view->isVisible() || view->visibleRegion().isEmpty() || !view->model())
+            continue;
+        if (view->model()->rowCount(view->rootIndex()) == 0)
+            empty << (view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : view->objectName());
+    }
+    return empty;
 }

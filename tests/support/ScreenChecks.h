@@ -15,4 +15,8 @@ public:
     // The share of the image's pixels, from row top down, that differ from
     // its most common colour (the background).
     static double contentShare(const QImage &image, int top = 0);
+
+    // The lists and grids under root in sight that hold no row, by object
+    // name (or class).
+    static QStringList emptyLists(QWidget *root);
 };

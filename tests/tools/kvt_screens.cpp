@@ -4,6 +4,7 @@
 // hands it (tests/support/openers); --member logs a member in first.
 #include "SampleMember.h"
 #include "SampleOpeners.h"
+#include "ToastRecorder.h"
 #include "platform/AppWindow.h"
 #include "platform/Screen.h"
 #include "platform/Storyboard.h"
@@ -102,9 +103,14 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // What was refused shows on stderr: the picture alone would not say why
+    // a screen is empty.
+    ToastRecorder toasts;
     SampleOpeners::Stage stage;
     stage.screen = Storyboard::instantiate(pair.left(slash), pair.mid(slash + 1));
     SampleOpeners::open(pair, stage);
+    for (const QString &refusal : SampleOpeners::refusals())
+        err << "sample opener, no good answer: " << refusal << '\n';
     for (const auto &[name, value] : assignments) {
         if (!stage.screen)
             break;
@@ -121,6 +127,8 @@ int main(int argc, char *argv[])
     int status = 0;
     // Whatever the screen asks the service has time to arrive.
     QTimer::singleShot(waitMs, &app, [&] {
+        for (const QString &text : toasts.texts())
+            err << "toast: " << text << '\n';
         if (!window.grab().save(output)) {
             err << "could not write " << output << '\n';
             status = 1;

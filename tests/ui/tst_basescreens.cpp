@@ -9,6 +9,7 @@
 #include "ui/KVTBaseViewController.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -97,13 +98,23 @@ private Q_SLOTS:
     {
         auto *root = new KVTSampleController;
         Stack s(root);
-        auto *pushed = new KVTSampleController;
+        QPointer<KVTSampleController> pushed = new KVTSampleController;
         s.nav->pushViewController(pushed);
         pushed->makeToastTip("bye");
+        QCOMPARE(Toast::currentText(pushed->view()), QString("bye"));
+        QVERIFY(!pushed->isShowToast());
         s.nav->popViewControllerAnimated(true);
-        GuiFixture::settle();
-        QTest::qWait(2200); // the toast's end must not touch the dead screen
+        QVERIFY(GuiFixture::waitFor([&] { return !pushed; }));
+        // The dead screen's toast closed no gate but its own.
         QVERIFY(root->isShowToast());
+
+        // A toast of the same length shown now ends after the dead one would
+        // have: by then the dead one's end has passed without touching anything.
+        root->makeToastTip("after");
+        QCOMPARE(Toast::currentText(root->view()), QString("after"));
+        QVERIFY(!root->isShowToast());
+        QVERIFY(GuiFixture::waitFor([&] { return Toast::currentText(root->view()).isEmpty(); }, 5000));
+        QVERIFY(GuiFixture::waitFor([&] { return root->isShowToast(); }));
     }
 
     void progressOverlayShowTwiceHideOnce()

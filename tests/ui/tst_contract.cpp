@@ -1,6 +1,7 @@
 #include "app/KVTNavigationController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "platform/RemoteImageLoader.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationBar.h"
 #include "platform/Storyboard.h"
@@ -158,7 +159,10 @@ private Q_SLOTS:
         QWidget *viewport = page.page->textView()->viewport();
         if (shown)
             QVERIFY(GuiFixture::waitFor([viewport] { return showsRed(viewport); }));
-        QTest::qWait(100);
+        // Whatever was asked for has arrived or failed, and the page is laid out again.
+        QVERIFY(GuiFixture::waitFor([] { return RemoteImageLoader::shared()->requestsInFlight() == 0; }));
+        QVERIFY(service.waitForAnswers());
+        GuiFixture::settle();
         QCOMPARE(showsRed(viewport), shown);
         for (const FakeService::Request &request : service.requests())
             QVERIFY2(request.path.endsWith("pic.png"), qPrintable(request.path));
@@ -203,8 +207,10 @@ private Q_SLOTS:
         cursor.setPosition(3);
         const QPoint at = view->cursorRect(cursor).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        // A request the click started would be answered by now.
         GuiFixture::settle();
-        QTest::qWait(100);
+        QVERIFY(service.waitForAnswers());
+        GuiFixture::settle();
 
         QCOMPARE(clicked.size(), 1);
         QCOMPARE(view->toHtml(), before);

@@ -18,10 +18,13 @@
 #include "ui/MaskedText.h"
 #include "ui/ShellHooks.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegion>
+
+#include <algorithm>
 
 namespace {
 Storyboard::Registration registration(QStringLiteral("Gesture"), QStringLiteral("GestureViewController"),
@@ -79,6 +82,45 @@ QPixmap lightOnDark(const QPixmap &dark)
     return light;
 }
 
+// Where a text button draws its title, in its parent.
+QRect titleRect(QPushButton *button, Qt::Alignment alignment)
+{
+    button->ensurePolished();
+    const QFontMetrics metrics(button->font());
+    const QRect frame = button->geometry();
+    const int width = metrics.horizontalAdvance(button->text());
+    const int x = alignment & Qt::AlignRight ? frame.right() + 1 - width : frame.left();
+    const int y = frame.top() + (frame.height() - metrics.height()) / 2;
+    return QRect(x, y, width, metrics.height());
+}
+
+// Two text buttons side by side, the left one's title left-aligned and the
+// right one's right-aligned, whose frames may overlap: each takes taps over
+// its title and a finger's margin around it, split halfway to the other
+// title, and its title stays where it was drawn.
+void fitTapAreas(QPushButton *left, QPushButton *right)
+{
+    constexpr int kFinger = 12;
+    const QRect leftTitle = titleRect(left, Qt::AlignLeft);
+    const QRect rightTitle = titleRect(right, Qt::AlignRight);
+    const int split = (leftTitle.right() + 1 + rightTitle.left()) / 2;
+    const auto fit = [](QPushButton *button, QRect area, const QString &side) {
+        const QRect frame = button->geometry();
+        // Grown evenly, padded on the title's side: the title keeps its place.
+        button->setStyleSheet(button->styleSheet()
+                              + QStringLiteral("QPushButton { padding-%1: %2px; }").arg(side).arg(kFinger));
+        button->setGeometry(frame.adjusted(-kFinger, -kFinger, kFinger, kFinger));
+        area.translate(-button->pos());
+        button->setMask(QRegion(area.intersected(button->rect())));
+    };
+    QRect leftArea = leftTitle.adjusted(-kFinger, -kFinger, kFinger, kFinger);
+    leftArea.setRight(std::min(leftArea.right(), split - 1));
+    QRect rightArea = rightTitle.adjusted(-kFinger, -kFinger, kFinger, kFinger);
+    rightArea.setLeft(std::max(rightArea.left(), split));
+    fit(left, leftArea, QStringLiteral("left"));
+    fit(right, rightArea, QStringLiteral("right"));
+}
+
 std::unique_ptr<KVTSetting> currentSetting()
 {
     return KVTSetting::userSettingWithUid(KVTUserModel::sharedUserModel()->uid());
@@ -115,7 +157,9 @@ void GestureViewController::viewDidLoad()
     lockView->setDelegate(this);
 
     msgLabel = new PCLockLabel(v);
-    msgLabel->setGeometry(0, lockView->y() - 15 - 14, screenWidth, 14);
+    // Its line centred 15 points above the grid.
+    msgLabel->setGeometry(0, lockView->y() - 15 - 14 / 2, screenWidth, 14);
+    msgLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     if (m_type == Set)
         buildSetType();
@@ -169,6 +213,8 @@ void GestureViewController::buildUnlockType()
     nameLabel->setGeometry(0, avatarView->y() + (small ? 90 : 70), w, 30);
     nameLabel->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
     nameLabel->setText(MaskedText::mobile(setting->user().mobile));
+    // On the shortest screen it reaches into the grid's frame.
+    nameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     forgetBtn = textButton(QStringLiteral("忘记手势密码"), v, kLinkColor, 15);
     forgetBtn->setObjectName(QStringLiteral("forgetBtn"));
@@ -183,6 +229,9 @@ void GestureViewController::buildUnlockType()
     switchBtn->setStyleSheet(switchBtn->styleSheet() + QStringLiteral("QPushButton { text-align: right; }"));
     switchBtn->setGeometry(w / 2 - 50, h - 60, w / 2, 20);
     connect(switchBtn, &QPushButton::clicked, this, [this] { didClickBtn(3); });
+    // On narrow screens the two frames overlap: each takes taps only
+    // around its own title.
+    fitTapAreas(forgetBtn, switchBtn);
 }
 
 void GestureViewController::buildTopBar()

@@ -90,6 +90,9 @@ void KVTAccountMangerController::viewDidLoad()
     auto *delegate = new TitleValueRowDelegate(table);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->setSelectionMode(QAbstractItemView::NoSelection);
+    // A tap on the partly hidden last row (small screens) must not scroll
+    // the list to it: the page would come back shifted.
+    table->setAutoScroll(false);
     table->setStyleSheet(QStringLiteral("QTableView { background: #f1f2f6; }"));
     connect(delegate, &PaintedRowDelegate::rowTapped, this, [this](const QModelIndex &index) {
         const QJsonObject row = index.data(RowListModel::RowRole).toJsonObject();

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
@@ -172,6 +173,10 @@ void KVTAddOrderController::viewDidLoad()
     connect(chooseCardBtn, &QPushButton::clicked, this, &KVTAddOrderController::chooseCard);
     addRow(QStringLiteral("证件类型"), cardRow);
     m_cardsRow = cardRow->parentWidget();
+    // A tap anywhere on the row opens the menu, not only on the glyph.
+    m_cardsRow->setObjectName(QStringLiteral("cardsRow"));
+    m_cardsRow->setCursor(Qt::PointingHandCursor);
+    m_cardsRow->installEventFilter(this);
     addRow(QStringLiteral("证件号码"), m_cardsNumF);
     addRow(QStringLiteral("联系电话"), m_phoneNumF);
     m_vipNumLabel = new QLabel(m_memberNum);
@@ -283,6 +288,25 @@ void KVTAddOrderController::viewWillDisappear(bool animated)
 
 bool KVTAddOrderController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_cardsRow) {
+        // Presses its labels pass on; a drag's release comes from away
+        // from the row and opens nothing.
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_cardsRowPressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *release = static_cast<QMouseEvent *>(event);
+            const bool tapped = m_cardsRowPressed && release->button() == Qt::LeftButton
+                                && m_cardsRow->rect().contains(release->position().toPoint());
+            m_cardsRowPressed = false;
+            if (tapped)
+                chooseCard();
+            event->accept();
+            return true;
+        }
+    }
     const bool timeField = watched == m_useTimeF || watched == m_startFlyTimeF;
     if (timeField) {
         bool open = event->type() == QEvent::MouseButtonRelease;

@@ -147,4 +147,5 @@ private:
     QWidget *m_cards = nullptr;
     // The document-type row the menu opens under.
     QPointer<QWidget> m_cardsRow;
+    bool m_cardsRowPressed = false;
 };

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPointingDevice>
-#include <QDeadlineTimer>
 #include <QTest>
 #include <memory>
 
@@ -79,14 +78,14 @@ bool lineNear(const QImage &image, QPoint at)
 
 const QString kUid = QStringLiteral("u1001");
 
-// Delays are cut to nothing in these tests: the steps due run on the next
-// passes of the loop, which a busy machine may take a moment to reach.
-void runDelayedSteps()
+// Delays are cut to nothing in these tests. Steps of one delay run in the
+// order they were asked for, so once a step asked for now has run, every
+// step the grid asked for before it has run too.
+bool runDelayedSteps(QObject *owner)
 {
-    QDeadlineTimer deadline(50);
-    do
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    while (!deadline.hasExpired());
+    auto ran = std::make_shared<bool>(false);
+    DelayedStep::after(owner, 0, [ran] { *ran = true; });
+    return QTest::qWaitFor([ran] { return *ran; }, 5000);
 }
 } // namespace
 
@@ -223,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(grid.circleSet().first()->state(), int(PCCircle::Error));
         QCOMPARE(grid.circleSet().last()->state(), int(PCCircle::LastError));
         QVERIFY(PCCircleViewConst::getGestureWithKey(PCCircleViewConst::gestureOneSaveKey).isNull());
-        runDelayedSteps();
+        QVERIFY(runDelayedSteps(&grid));
         QVERIFY(grid.circleSet().isEmpty());
         QCOMPARE(grid.circles().at(0)->state(), int(PCCircle::Normal));
 
@@ -248,7 +247,7 @@ private Q_SLOTS:
         // A new touch before the delayed reset: the late reset leaves it alone.
         grid.touchesBegan(centre(grid, 1));
         grid.touchesMoved(centre(grid, 2));
-        runDelayedSteps();
+        QVERIFY(runDelayedSteps(&grid));
         QCOMPARE(grid.gesture(), QString("12"));
         grid.touchesMoved(centre(grid, 3));
         grid.touchesMoved(centre(grid, 5));
@@ -289,7 +288,7 @@ private Q_SLOTS:
             QCOMPARE(recorder.calls, QStringList{QStringLiteral("login:%1:%2:%3").arg(type).arg(drawn).arg(equal)});
             // A wrong drawing turns red and waits; a right one clears at once.
             QCOMPARE(grid.circleSet().isEmpty(), equal);
-            runDelayedSteps();
+            QVERIFY(runDelayedSteps(&grid));
             QVERIFY(grid.circleSet().isEmpty());
         }
     }
@@ -399,7 +398,7 @@ private Q_SLOTS:
             red = red || (c.alpha() > 60 && c.red() > 200 && c.green() < 140);
         }
         QVERIFY(red);
-        runDelayedSteps();
+        QVERIFY(runDelayedSteps(&grid));
     }
 };
 

@@ -14,6 +14,7 @@
 #include "app/KVTNavigationController.h"
 #include "app/KVTTabBarController.h"
 #include "platform/AppWindow.h"
+#include "platform/MainScreen.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Toast.h"
@@ -24,6 +25,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QFile>
+#include <QFontMetrics>
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
@@ -42,6 +45,30 @@ Screen *presentedTop(AppWindow *window)
         return nav->topViewController();
     return top;
 }
+
+// The bounding box, in the screen's view, of what widget itself paints
+// (its text, without any background).
+QRect inkOf(QWidget *widget, QWidget *view)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink.translated(widget->mapTo(view, QPoint()));
+}
+
+// The phone screen for one test, the default again after it.
+struct ScreenSize
+{
+    explicit ScreenSize(QSize size) { MainScreen::setSize(size); }
+    ~ScreenSize() { MainScreen::setSize(QSize(375, 667)); }
+};
 } // namespace
 
 class TestGestureScreen : public QObject
@@ -221,6 +248,147 @@ private Q_SLOTS:
         QCOMPARE(screen->titleLabel->text(), QString("欢迎回来"));
         QCOMPARE(screen->msgLabel->text(), QString("请绘制手势密码图案"));
         QVERIFY(screen->forgetBtn && screen->switchBtn);
+    }
+
+    void textButtonsTakeTapsOverTheirOwnTitles_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("forget"); // which title: 忘记手势密码, else 切换登录方式
+        QTest::addColumn<bool>("last");   // its last character, else its first
+        for (int width : {320, 375}) {
+            for (bool forget : {true, false}) {
+                for (bool last : {false, true}) {
+                    const QString name = QStringLiteral("%1 %2 %3")
+                                             .arg(width)
+                                             .arg(forget ? "forget" : "switch", last ? "last" : "first");
+                    QTest::newRow(qPrintable(name)) << width << forget << last;
+                }
+            }
+        }
+    }
+
+    // Clicks on the characters of each title where it is drawn (the first
+    // from x 50, the second ending 50 from the right edge): only that
+    // title's action runs, even where the frames overlap.
+    void textButtonsTakeTapsOverTheirOwnTitles()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, forget);
+        QFETCH(bool, last);
+        const ScreenSize size(QSize(width, 568));
+        AppDelegate delegate;
+        delegate.setIsExist(false);
+        GuiFixture f;
+        GestureViewController *screen = present(f, GestureViewController::Unlock, "fromBackGround");
+        QPushButton *button = forget ? screen->forgetBtn : screen->switchBtn;
+        const QString title = button->text();
+        const QFontMetrics metrics(button->font());
+        const int titleWidth = metrics.horizontalAdvance(title);
+        // The second frame: from 50 left of the middle, half the width.
+        const int rightEdge = width / 2 - 50 + width / 2;
+        const int left = forget ? 50 : rightEdge - titleWidth;
+        const QString character = last ? title.right(1) : title.left(1);
+        const int charLeft = last ? left + titleWidth - metrics.horizontalAdvance(character) : left;
+        const QPoint at(charLeft + metrics.horizontalAdvance(character) / 2, 568 - 60 + 10);
+
+        GuiFixture::clickInWindow(screen->view(), at);
+        GuiFixture::settle();
+        Screen *top = presentedTop(f.window());
+        if (forget) {
+            QVERIFY(top != screen);
+            QCOMPARE(top->property("from").toString(), QString("present"));
+            QCOMPARE(KVTUserModel::sharedUserModel()->uid(), kUid);
+            QVERIFY(!delegate.isExist());
+            QVERIFY(m_service.waitForAnswers());
+            GuiFixture::settle();
+            QCOMPARE(m_service.requestCount("logout"), 0);
+        } else {
+            auto *login = qobject_cast<KVTLoginController *>(top);
+            QVERIFY(login && login->fromGestureView());
+            QVERIFY(m_service.waitForRequest("logout"));
+        }
+    }
+
+    // The titles keep their places and colour: link-blue ink from x 50 on the
+    // left, and on the right ending where the second frame ends.
+    void textButtonTitlesStayInPlace_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("320") << 320;
+        QTest::newRow("375") << 375;
+    }
+
+    void textButtonTitlesStayInPlace()
+    {
+        QFETCH(int, width);
+        const ScreenSize size(QSize(width, 568));
+        GuiFixture f;
+        GestureViewController *screen = present(f, GestureViewController::Unlock, "fromBackGround");
+        const QImage shot = screen->view()->grab().toImage();
+        const auto blue = [](QColor c) { return c.blue() > 200 && c.red() < 150 && c.green() > 140 && c.green() < 200; };
+        int leftFrom = width, leftTo = -1, rightFrom = width, rightTo = -1;
+        for (int y = 568 - 60; y < 568 - 40; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (!blue(shot.pixelColor(QPoint(x, y) * shot.devicePixelRatio())))
+                    continue;
+                int &from = x < width / 2 - 20 ? leftFrom : rightFrom;
+                int &to = x < width / 2 - 20 ? leftTo : rightTo;
+                from = std::min(from, x);
+                to = std::max(to, x);
+            }
+        }
+        const int rightEdge = width / 2 - 50 + width / 2;
+        const QFontMetrics metrics(screen->forgetBtn->font());
+        const int forgetWidth = metrics.horizontalAdvance(screen->forgetBtn->text());
+        const int switchWidth = metrics.horizontalAdvance(screen->switchBtn->text());
+        QVERIFY2(std::abs(leftFrom - 50) <= 2 && std::abs(leftTo - (50 + forgetWidth)) <= 3,
+                 qPrintable(QString("%1-%2").arg(leftFrom).arg(leftTo)));
+        QVERIFY2(std::abs(rightTo - rightEdge) <= 3 && std::abs(rightFrom - (rightEdge - switchWidth)) <= 2,
+                 qPrintable(QString("%1-%2").arg(rightFrom).arg(rightTo)));
+    }
+
+    void nothingOverlapsAtAnySize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("320x480") << QSize(320, 480);
+        QTest::newRow("320x568") << QSize(320, 568);
+        QTest::newRow("375x667") << QSize(375, 667);
+        QTest::newRow("414x736") << QSize(414, 736);
+    }
+
+    // Avatar, masked mobile, message line and the grid's circles never
+    // overlap, with the first message or a warning; the message's line is
+    // centred 15 points above the grid.
+    void nothingOverlapsAtAnySize()
+    {
+        QFETCH(QSize, size);
+        const ScreenSize screenSize(size);
+        GuiFixture f;
+        GestureViewController *screen = present(f, GestureViewController::Unlock, "fromBackGround");
+        QWidget *view = screen->view();
+        QCOMPARE(QRectF(screen->msgLabel->geometry()).center().y(), qreal(screen->lockView->y() - 15));
+        QRect circles;
+        for (PCCircle *circle : screen->lockView->circles())
+            circles |= QRect(circle->mapTo(view, QPoint()), circle->size());
+        const QRect avatar = screen->avatarView->geometry();
+        const QRect mobile = inkOf(screen->nameLabel, view);
+        QCOMPARE(screen->nameLabel->text(), QString("138xxxx8000"));
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1)
+                GestureSession::drawOn(screen, "1235");
+            const QRect message = inkOf(screen->msgLabel, view);
+            QVERIFY(!message.isEmpty() && !mobile.isEmpty());
+            const QList<std::pair<const char *, QRect>> parts{
+                {"avatar", avatar}, {"mobile", mobile}, {"message", message}, {"grid", circles}};
+            for (int i = 0; i < parts.size(); ++i) {
+                for (int j = i + 1; j < parts.size(); ++j) {
+                    QVERIFY2(!parts[i].second.intersects(parts[j].second),
+                             qPrintable(QStringLiteral("%1 and %2 (%3)")
+                                            .arg(parts[i].first, parts[j].first, screen->msgLabel->text())));
+                }
+            }
+        }
+        QCOMPARE(screen->msgLabel->text(), QString("密码错误,还可绘制4次"));
     }
 
     void setEndings_data()

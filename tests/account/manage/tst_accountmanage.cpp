@@ -4,6 +4,9 @@
 #include "ResidentMemory.h"
 #include "account/realname/KVTRealNameAuthController.h"
 #include "account/realname/KVTidentifyViewController.h"
+#include "mall/address/KVTAddAddressController.h"
+#include "mall/address/KVTManageAddressController.h"
+#include "mall/address/KVTSelectProvinceController.h"
 #include "app/AppDelegate.h"
 #include "app/KVTTabBarController.h"
 #include "FakeService.h"
@@ -12,6 +15,7 @@
 #include "platform/ActionSheet.h"
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
+#include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PhotoLibraryPicker.h"
 #include "platform/Toast.h"
@@ -25,10 +29,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -212,6 +218,63 @@ private Q_SLOTS:
         }
         if (top != page)
             QVERIFY(top->hidesBottomBarWhenPushed());
+    }
+
+    // A tap on the last row, partly hidden at 320 x 568, and the road to
+    // the region list and back: every return shows the page as it was.
+    void looksTheSameOnEveryReturn()
+    {
+        MainScreen::setSize(QSize(320, 568));
+        struct Restore
+        {
+            FakeService &service;
+            ~Restore()
+            {
+                MainScreen::setSize(QSize(375, 667));
+                service.setFallback(nullptr);
+            }
+        } restore{m_service};
+        // The address list: empty.
+        m_service.setFallback([](const FakeService::Request &) { return FakeService::Answer::envelope(QJsonArray{}); });
+        GuiFixture f;
+        KVTAccountMangerController *page = open(f);
+        QTableView *table = page->tableView();
+        const auto layoutNow = [page, table] {
+            QList<QRect> rects{page->headRow->geometry(), page->outLoginBtn->geometry()};
+            for (int row = 0; row < table->model()->rowCount(); ++row) {
+                const QRect r = table->visualRect(table->model()->index(row, 0));
+                rects << QRect(table->viewport()->mapTo(page->view(), r.topLeft()), r.size());
+            }
+            return rects;
+        };
+        const QList<QRect> first = layoutNow();
+        const QImage firstLook = page->view()->grab().toImage();
+        const int addressRow = table->model()->rowCount() - 1;
+
+        for (int round = 0; round < 3; ++round) {
+            const QRect shown = table->visualRect(table->model()->index(addressRow, 0)) & table->viewport()->rect();
+            QVERIFY(!shown.isEmpty());
+            GuiFixture::clickInWindow(table->viewport(), shown.center());
+            QVERIFY(GuiFixture::waitFor([&f] { return qobject_cast<KVTManageAddressController *>(f.topScreen()); }));
+            GuiFixture::waitForInput();
+            qobject_cast<KVTManageAddressController *>(f.topScreen())->addBtn();
+            QVERIFY(GuiFixture::waitFor([&f] { return qobject_cast<KVTAddAddressController *>(f.topScreen()); }));
+            m_service.enqueueEnvelope("getSSQ", QJsonArray{QJsonObject{{"provinceId", "11"}, {"name", "北京市"},
+                                                                       {"list", QJsonArray{}}}});
+            GuiFixture::tap(qobject_cast<KVTAddAddressController *>(f.topScreen())->provinceBtn);
+            QVERIFY(GuiFixture::waitFor([&f] { return qobject_cast<KVTSelectProvinceController *>(f.topScreen()); }));
+            m_service.enqueueEnvelope("accountManagement", member());
+            for (int back = 0; back < 3; ++back) {
+                GuiFixture::waitForInput();
+                f.topScreen()->navigationController()->popViewControllerAnimated(true);
+            }
+            QVERIFY(GuiFixture::waitFor([&f, page] { return f.topScreen() == page; }));
+            QVERIFY(m_service.waitForRequest("accountManagement"));
+            QVERIFY(GuiFixture::waitFor([page] { return !page->progressOverlay(); }));
+            GuiFixture::waitForInput();
+            QCOMPARE(layoutNow(), first);
+            QVERIFY(page->view()->grab().toImage() == firstLook);
+        }
     }
 
     void otherRows()

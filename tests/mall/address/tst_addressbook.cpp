@@ -638,10 +638,9 @@ private Q_SLOTS:
         QCOMPARE(sent->keys(), (QStringList{"access_token", "userId", "addrId"}));
         QCOMPARE(sent->value("userId"), kUid);
         QCOMPARE(sent->value("addrId"), QString("a3"));
-        QVERIFY(GuiFixture::waitFor(
-            [&] { return statuses(book->addressArray()) == marks && toastOn(book) == toast && !toast.isEmpty(); }, 1000)
-                || errorCode == 0);
-        QTest::qWait(100);
+        // Marks stay in the refused row: only the delivered answer tells.
+        QVERIFY(m_service.waitForAnswers());
+        GuiFixture::settle();
         QCOMPARE(statuses(book->addressArray()), marks);
         QCOMPARE(toastOn(book), toast);
         QCOMPARE(m_service.requestCount("myaddress"), 1); // marked in place, not fetched again
@@ -674,7 +673,8 @@ private Q_SLOTS:
         QCOMPARE(book->alert()->alertView()->buttonTitles(), (QStringList{"取消", "确定"}));
         book->alert()->alertViewClickedButtonAtIndex(answerButton);
         if (answerButton == 0) {
-            QTest::qWait(100);
+            QVERIFY(m_service.waitForAnswers());
+            GuiFixture::settle();
             QCOMPARE(m_service.requestCount("deleteAddr"), 0);
         } else {
             const auto sent = m_service.waitForRequest("deleteAddr");

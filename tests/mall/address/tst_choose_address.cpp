@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QListView>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 
 Q_DECLARE_METATYPE(FakeService::Answer)
@@ -288,13 +289,17 @@ private Q_SLOTS:
         GuiFixture f;
         Recorder recorder;
         m_service.enqueue("myaddress", FakeService::Answer::envelope(QJsonArray{address("a1", "1")}).after(300));
-        KVTChooseAddressController *chooser = openChooser(f, &recorder, model("a5"));
+        QPointer<KVTChooseAddressController> chooser = openChooser(f, &recorder, model("a5"));
         QVERIFY(m_service.waitForRequest("myaddress").has_value());
         f.topScreen()->navigationController()->popViewControllerAnimated(false);
-        Q_UNUSED(chooser);
         QCOMPARE(recorder.calls.size(), 1);
         QCOMPARE(recorder.lastId(), QString("a5"));
-        QTest::qWait(400); // the late answer finds no chooser and does no harm
+        // The late answer finds no chooser and does no harm: nothing more is reported.
+        QVERIFY(GuiFixture::waitFor([&] { return !chooser; }));
+        QVERIFY(m_service.waitForAnswers());
+        GuiFixture::settle();
+        QCOMPARE(recorder.calls.size(), 1);
+        QCOMPARE(recorder.lastId(), QString("a5"));
     }
 
     void refusalsAndFailuresKeepTheChoice_data()

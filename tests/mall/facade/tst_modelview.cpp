@@ -1,4 +1,5 @@
 #include "FakeService.h"
+#include "GuiFixture.h"
 #include "mall/facade/KVTModelView.h"
 #include "platform/MainScreen.h"
 #include "service/KVTUserModel.h"
@@ -259,7 +260,9 @@ void TestModelView::closedContextGetsNoHandler()
     QVERIFY(m_service->waitForRequest(QStringLiteral("productInfo")));
     screen.reset();
 
-    QTest::qWait(500);
+    // The answer arrives after the screen has gone: no handler hears of it.
+    QVERIFY(m_service->waitForAnswers());
+    GuiFixture::settle();
     QCOMPARE(outcome->successes + outcome->failures, 0);
 }
 

@@ -7,11 +7,13 @@
 #include "FakeService.h"
 #include "ResidentMemory.h"
 #include "GuiFixture.h"
+#include "PhoneShots.h"
 #include "ui/KVTContractTextView.h"
 #include "platform/AppWindow.h"
 #include "platform/ImageButton.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PageFlip.h"
+#include "platform/PictureCarousel.h"
 #include "platform/StyledLabel.h"
 #include "platform/Toast.h"
 #include "service/AppConfig.h"
@@ -620,7 +622,10 @@ private Q_SLOTS:
             QCOMPARE(m_service.requestCount("promptlyExchange"), 0);
         }
         QVERIFY(GuiFixture::waitFor([page] { return !page->isVariantRequestOut(); }));
-        QTest::qWait(800); // the stale answer arrives meanwhile
+        // The stale answer has arrived too, and changed nothing.
+        QVERIFY(m_service.waitForAnswers());
+        GuiFixture::settle();
+        QCOMPARE(m_service.pendingAnswers("productDetailInfo"), 0);
         QCOMPARE(page->secondModel().productDetailId, QStringLiteral("d1"));
         QCOMPARE(page->productCell()->pointLabel->text(), QStringLiteral("100 积分"));
         if (exchangeWhileOut) {
@@ -788,12 +793,22 @@ private Q_SLOTS:
         auto *page = open(f, product(details, "5", pictures), answer);
         QVERIFY(page);
         page->changeNumber(KVTCycGoodsDetailsTableViewCell::kPlusTag);
-        QTest::qWait(600);
-        const QString dir = qEnvironmentVariable("KVT_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("KVT_SCREENSHOT_DIR not set");
-        QDir().mkpath(dir);
-        QVERIFY(f.window()->grab().save(dir + "/goods_details.png"));
+        KVTCycGoodsDetailsTableViewCell *cell = page->productCell();
+        QCOMPARE(page->number(), 2);
+        QCOMPARE(cell->numberLabel->text(), QStringLiteral("2"));
+        // The service's picture shows in the carousel, not the placeholder:
+        // its blue around the white square.
+        PictureCarousel *carousel = cell->cycleScrollView;
+        QCOMPARE(carousel->count(), 2);
+        auto showsPicture = [carousel] {
+            const QImage shot = carousel->grab().toImage();
+            const QColor corner = shot.pixelColor(QPoint(10, 10) * shot.devicePixelRatio());
+            return qAbs(corner.red() - 90) <= 3 && qAbs(corner.green() - 140) <= 3 && qAbs(corner.blue() - 200) <= 3;
+        };
+        QVERIFY(GuiFixture::waitFor(showsPicture));
+        QCOMPARE(page->productCell()->pointLabel->text(), QStringLiteral("100 积分"));
+        PhoneShots::shoot(f.window(), QStringLiteral("goods_details"));
+        PhoneShots::check(f.window());
     }
 };
 

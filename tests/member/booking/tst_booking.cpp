@@ -140,6 +140,58 @@ private Q_SLOTS:
         }
     }
 
+    void documentMenuOpensOnATapOnItsRow_data()
+    {
+        QTest::addColumn<QString>("where"); // title, chosen, glyph, blank
+        QTest::addColumn<QPoint>("dragBy"); // none: a tap
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("tap on the title") << "title" << QPoint() << true;
+        QTest::newRow("tap on the chosen type") << "chosen" << QPoint() << true;
+        QTest::newRow("tap on the glyph") << "glyph" << QPoint() << true;
+        QTest::newRow("tap at the row's end") << "blank" << QPoint() << true;
+        QTest::newRow("drag across the row") << "title" << QPoint(150, 0) << false;
+        QTest::newRow("drag up over the row") << "chosen" << QPoint(0, -100) << false;
+    }
+
+    // Anywhere on the document-type row a tap opens the menu; a drag that
+    // starts there does not.
+    void documentMenuOpensOnATapOnItsRow()
+    {
+        QFETCH(QString, where);
+        QFETCH(QPoint, dragBy);
+        QFETCH(bool, opens);
+        GuiFixture f;
+        KVTAddOrderController *form = openForm(f);
+        GuiFixture::settle();
+        auto *row = form->cardsLabel()->parentWidget()->parentWidget();
+        QVERIFY(row);
+        QWidget *target = row;
+        QPoint at = row->rect().center();
+        if (where == "title") {
+            for (QLabel *label : row->findChildren<QLabel *>()) {
+                if (label->text() == "证件类型")
+                    target = label;
+            }
+            QVERIFY(target != row);
+            at = target->rect().center();
+        } else if (where == "chosen") {
+            target = form->cardsLabel();
+            at = target->rect().center();
+        } else if (where == "glyph") {
+            target = row->findChild<QPushButton *>("chooseCard");
+            at = target->rect().center();
+        } else {
+            at = QPoint(row->width() - 5, row->height() / 2);
+        }
+        QVERIFY(!form->cards()->isVisible());
+        if (dragBy.isNull())
+            GuiFixture::clickInWindow(target, at);
+        else
+            GuiFixture::drag(target, at, at + dragBy);
+        GuiFixture::settle();
+        QCOMPARE(form->cards()->isVisible(), opens);
+    }
+
     void theExactForm_data()
     {
         QTest::addColumn<QString>("choices");

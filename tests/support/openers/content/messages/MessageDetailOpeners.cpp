@@ -1,10 +1,12 @@
-// The detail page of the first message of "全部", as a tap on its row opens it.
+// The detail page of the logged-in member's first message of "全部", as a tap
+// on its row opens it.
 #include "SampleOpeners.h"
 
 #include "content/messages/KVTMessageDetailViewController.h"
 #include "content/messages/KVTMineNewsController.h"
 #include "content/messages/KVTMyMessageModel.h"
 #include "service/FormParameters.h"
+#include "service/KVTUserModel.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -16,7 +18,7 @@ const bool detail = SampleOpeners::add(QStringLiteral("PointMarket/messageDetail
     if (!page)
         return;
     FormParameters form;
-    form.add(QStringLiteral("userId"), QStringLiteral(""))
+    form.add(QStringLiteral("userId"), KVTUserModel::sharedUserModel()->uid())
         .add(QStringLiteral("mesType"), KVTMineNewsController::mesTypes().constFirst())
         .add(QStringLiteral("pageIndex"), QStringLiteral("1"))
         .add(QStringLiteral("pageSize"), QStringLiteral("10"));

@@ -1,0 +1,257 @@
+// Picture cache benchmark.
+// 1. The cost of storing one picture on disk (each store pushes one old copy
+//    out) with 100 and with 10,000 copies kept, interleaved, and the ratio.
+// 2. A cold flick through a list of news-like rows, each with its own
+//    picture: the time from a row's first paint to its picture's arrival
+//    (median and 95th percentile).
+//
+// Usage: kvt-bench-picture-cache [ROWS=10000] [STEP_PX=400] [ROUNDS=5]
+// QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
+#include "FakeService.h"
+#include "platform/PaintedRowDelegate.h"
+#include "platform/PictureDiskCache.h"
+#include "platform/RemoteImageLoader.h"
+#include "platform/RowListModel.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QListView>
+#include <QPainter>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+constexpr int kPictureBytes = 8 * 1024;
+constexpr int kStoresTimed = 100;
+constexpr int kRowHeight = 100;
+const QSize kDrawn(80, 80);
+
+// A folder of count copies written directly, as an earlier run left it.
+void prepareFolder(const QString &folder, int count)
+{
+    QDir().mkpath(folder);
+    const QByteArray bytes(kPictureBytes, 'p');
+    const PictureDiskCache naming(folder, 0);
+    for (int i = 0; i < count; ++i) {
+        QFile file(naming.pathOf(QStringLiteral("old/%1").arg(i)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            std::fprintf(stderr, "warning: cannot write %s\n", qPrintable(file.fileName()));
+    }
+}
+
+// Microseconds per store into a full cache of count copies.
+double storeCost(const QString &folder, int count, int round)
+{
+    PictureDiskCache cache(folder, qint64(count) * kPictureBytes);
+    cache.count(); // the one-time fill is not what is measured
+    const QByteArray bytes(kPictureBytes, 's');
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kStoresTimed; ++i)
+        cache.store(QStringLiteral("new/%1/%2").arg(round).arg(i), bytes);
+    const double us = clock.nsecsElapsed() / 1e3 / kStoresTimed;
+    if (cache.count() != count)
+        std::fprintf(stderr, "warning: %d copies kept, not %d\n", cache.count(), count);
+    return us;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double percentile95(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(v.size() * 0.95))];
+}
+
+QByteArray jpeg(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    QRandomGenerator random(side);
+    for (int y = 0; y < side; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < side; ++x)
+            line[x] = qRgb((x * 255 / side) % 256, (y * 255 / side) % 256, int(random.bounded(256)));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 85);
+    return bytes;
+}
+
+// A news-like row: picture on the left, title beside it. Notes when each
+// row is first painted and when its picture arrives.
+class NewsRow : public PaintedRowDelegate
+{
+public:
+    NewsRow(QAbstractItemView *view, const QElapsedTimer &clock, int rows)
+        : PaintedRowDelegate(view)
+        , m_list(view)
+        , m_clock(clock)
+        , firstPaint(rows, -1)
+        , arrived(rows, -1)
+    {
+    }
+
+protected:
+    void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const override
+    {
+        const int row = index.row();
+        auto *self = const_cast<NewsRow *>(this);
+        if (firstPaint[row] < 0)
+            self->firstPaint[row] = m_clock.nsecsElapsed();
+        painter->fillRect(rect, Qt::white);
+        const QRect picture(rect.left() + 10, rect.top() + 10, kDrawn.width(), kDrawn.height());
+        QPointer<QAbstractItemView> list = m_list;
+        const QPixmap pixmap = RemoteImageLoader::shared()->pixmapIfCached(
+            index.data(RowListModel::RowRole).toString(), kDrawn, self, [self, row, list] {
+                if (self->arrived[row] < 0)
+                    self->arrived[row] = self->m_clock.nsecsElapsed();
+                if (list)
+                    list->viewport()->update();
+            });
+        if (!pixmap.isNull()) {
+            if (arrived[row] < 0) // was already kept
+                self->arrived[row] = m_clock.nsecsElapsed();
+            painter->drawPixmap(picture, pixmap);
+        } else {
+            painter->fillRect(picture, QColor(230, 230, 230));
+        }
+        painter->drawText(rect.adjusted(100, 10, -10, -10), QStringLiteral("新闻 %1").arg(row));
+    }
+    int rowHeight(const QModelIndex &, int) const override { return kRowHeight; }
+
+private:
+    QAbstractItemView *m_list;
+    const QElapsedTimer &m_clock;
+
+public:
+    std::vector<qint64> firstPaint;
+    std::vector<qint64> arrived;
+};
+
+void flick(FakeService &service, int rows, int step)
+{
+    QVariantList data;
+    for (int i = 0; i < rows; ++i)
+        data << service.urlForPath(QStringLiteral("news/%1.jpg").arg(i));
+    QListView list;
+    list.resize(375, 667);
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    auto *model = new RowListModel(&list);
+    list.setModel(model);
+    QElapsedTimer clock;
+    clock.start();
+    auto *delegate = new NewsRow(&list, clock, rows);
+    list.show();
+    model->setRows(data);
+
+    // One flick from top to bottom, step pixels a frame.
+    QEventLoop loop;
+    QTimer frame;
+    frame.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&frame, &QTimer::timeout, &list, [&] {
+        QScrollBar *bar = list.verticalScrollBar();
+        if (bar->value() >= bar->maximum()) {
+            frame.stop();
+            loop.quit();
+            return;
+        }
+        bar->setValue(bar->value() + step);
+    });
+    frame.start(16);
+    loop.exec();
+    const double flickSeconds = clock.nsecsElapsed() / 1e9;
+
+    // Then every picture asked for comes in, or a minute passes.
+    QElapsedTimer limit;
+    limit.start();
+    while (limit.elapsed() < 60000) {
+        bool all = true;
+        for (int i = 0; i < rows && all; ++i)
+            all = delegate->firstPaint[i] < 0 || delegate->arrived[i] >= 0;
+        if (all)
+            break;
+        QEventLoop wait;
+        QTimer::singleShot(50, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    std::vector<double> waits;
+    int painted = 0;
+    for (int i = 0; i < rows; ++i) {
+        if (delegate->firstPaint[i] < 0)
+            continue;
+        ++painted;
+        if (delegate->arrived[i] >= 0)
+            waits.push_back((delegate->arrived[i] - delegate->firstPaint[i]) / 1e6);
+    }
+    std::printf("cold flick: %d rows in %.1f s (%d px a frame), %d painted, %zu pictures arrived\n", rows,
+                flickSeconds, step, painted, waits.size());
+    std::printf("first paint to picture: median %.1f ms, 95th percentile %.1f ms\n", median(waits),
+                percentile95(waits));
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir data;
+    qputenv("KVT_DATA_DIR", data.path().toUtf8());
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? qMax(10, QByteArray(argv[1]).toInt()) : 10000;
+    const int step = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 400;
+    const int rounds = argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 5;
+
+    // 1. Store cost against the number of copies kept.
+    const QString small = data.filePath(QStringLiteral("small/images"));
+    const QString large = data.filePath(QStringLiteral("large/images"));
+    prepareFolder(small, 100);
+    prepareFolder(large, 10000);
+    // On disk like copies stored long ago, not waiting in the page cache.
+    ::sync();
+    {
+        QElapsedTimer fill;
+        fill.start();
+        PictureDiskCache first(large, qint64(10000) * kPictureBytes);
+        first.count();
+        std::printf("index filled from a folder of 10000 copies once: %.1f ms\n", fill.nsecsElapsed() / 1e6);
+    }
+    std::vector<double> smallCosts, largeCosts;
+    for (int r = 0; r < rounds; ++r) {
+        smallCosts.push_back(storeCost(small, 100, r));
+        largeCosts.push_back(storeCost(large, 10000, r));
+    }
+    const double smallCost = median(smallCosts);
+    const double largeCost = median(largeCosts);
+    std::printf("store one picture (one old copy out), median of %d rounds of %d:\n", rounds, kStoresTimed);
+    std::printf("  100 copies kept: %.1f us\n", smallCost);
+    std::printf("  10000 copies kept: %.1f us\n", largeCost);
+    std::printf("  ratio 10000/100: %.2f (goal: about 1)\n", smallCost > 0 ? largeCost / smallCost : 0.0);
+
+    // 2. The cold flick, against the app's own loader and cache folder.
+    const QByteArray picture = jpeg(160);
+    FakeService service;
+    service.setRecordLimit(0);
+    service.setFallback([&](const FakeService::Request &) -> std::optional<FakeService::Answer> {
+        return FakeService::Answer::raw(picture, "image/jpeg");
+    });
+    flick(service, rows, step);
+    return 0;
+}
