@@ -58,12 +58,25 @@ void PagingScrollArea::beginDrag(int globalX)
 {
     m_dragStartX = globalX;
     m_dragStartValue = horizontalScrollBar()->value();
+    m_revealed.clear();
 }
 
 void PagingScrollArea::dragTo(int globalX)
 {
-    if (m_dragStartX >= 0)
-        horizontalScrollBar()->setValue(m_dragStartValue - (globalX - m_dragStartX));
+    if (m_dragStartX < 0)
+        return;
+    horizontalScrollBar()->setValue(m_dragStartValue - (globalX - m_dragStartX));
+    const int w = viewport()->width();
+    if (w <= 0)
+        return;
+    const int value = horizontalScrollBar()->value();
+    const int last = qMin(pageCount() - 1, (value + w - 1) / w);
+    for (int page = qMax(0, value / w); page <= last; ++page) {
+        if (m_revealed.contains(page))
+            continue;
+        m_revealed.append(page);
+        Q_EMIT pageRevealed(page);
+    }
 }
 
 void PagingScrollArea::endDrag(int globalX)

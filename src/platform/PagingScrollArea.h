@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -25,6 +26,9 @@ Q_SIGNALS:
     // A member's drag, wheel turn or arrow key came to rest on page (also
     // when it is the page it started on). Turns made from code stay silent.
     void pageSettled(int page);
+    // A member's drag has brought page into view, wholly or in part: its
+    // content should be in place to slide in with it. Once per page and drag.
+    void pageRevealed(int page);
 
 protected:
     bool viewportEvent(QEvent *event) override;
@@ -42,6 +46,8 @@ private:
 
     int m_dragStartX = -1;
     int m_dragStartValue = 0;
+    // Pages this drag has brought into view.
+    QList<int> m_revealed;
     // A press on a gesture source that has not yet shown its direction.
     QPointer<QWidget> m_sourcePressed;
     QPoint m_sourcePressPos;

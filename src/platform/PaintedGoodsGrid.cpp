@@ -68,7 +68,7 @@ private:
         p->setBrush(Qt::NoBrush);
         p->drawRect(QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5));
         const QRect picture(cell.x() + 1, cell.y() + 1, cell.width() - 2, m_grid->m_layout.pictureHeight);
-        drawRemoteImage(p, picture, item.pictureUrl, item.placeholder);
+        drawRemoteImage(p, picture, item.pictureUrl, item.placeholder, PictureFit::Fit);
         const QRect title(cell.x() + 8, picture.bottom() + 6, cell.width() - 16, 20);
         p->setFont(font(14));
         p->setPen(QColor(53, 53, 53));

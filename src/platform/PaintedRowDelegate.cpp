@@ -112,7 +112,7 @@ bool PaintedRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const 
 }
 
 void PaintedRowDelegate::drawRemoteImage(QPainter *painter, const QRect &rect, const QString &url,
-                                         const QString &placeholderName) const
+                                         const QString &placeholderName, PictureFit::Mode mode) const
 {
     auto *self = const_cast<PaintedRowDelegate *>(this);
     const QSize size = rect.size();
@@ -134,8 +134,7 @@ void PaintedRowDelegate::drawRemoteImage(QPainter *painter, const QRect &rect, c
     }
     if (pixmap.isNull() && !placeholderName.isEmpty())
         pixmap = NamedImage::pixmap(placeholderName);
-    if (!pixmap.isNull())
-        painter->drawPixmap(rect, pixmap);
+    PictureFit::draw(painter, rect, pixmap, mode);
 }
 
 void PaintedRowDelegate::pictureArrived(const QString &key)

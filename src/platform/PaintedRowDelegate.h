@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PictureFit.h"
+
 #include <QAbstractItemDelegate>
 #include <QFont>
 #include <QAbstractItemView>
@@ -42,11 +44,12 @@ public:
     // The region of the row at rect that holds point, if any.
     HitRegion regionAt(const QRect &rect, const QModelIndex &index, const QPoint &point) const;
 
-    // Draws a remote picture, or the named placeholder until it has arrived;
-    // the row is painted again when it arrives (that row alone, and every
-    // other row that waits for the same picture).
+    // Draws a remote picture, or the named placeholder until it has arrived,
+    // in its own proportions: as art (banners, thumbnails) or whole inside
+    // rect (goods); the row is painted again when it arrives (that row alone,
+    // and every other row that waits for the same picture).
     void drawRemoteImage(QPainter *painter, const QRect &rect, const QString &url,
-                         const QString &placeholderName = QString()) const;
+                         const QString &placeholderName = QString(), PictureFit::Mode mode = PictureFit::Art) const;
 
     // The system font at a pixel size, as rows (and the row structs painted
     // by their screens) draw their texts.

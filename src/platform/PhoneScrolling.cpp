@@ -6,7 +6,9 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
@@ -14,13 +16,35 @@
 #include <QScroller>
 #include <QScrollerProperties>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 const char *const kKinetic = "kvtKinetic";
+// Set while a drag has begun and the scroller has not moved the content yet.
+const char *const kDragUnapplied = "kvtDragUnapplied";
+
+// The pointer's press and latest place, for drags the scroller dropped.
+struct Pointer
+{
+    QPointF pressGlobal;
+    QPointF lastGlobal;
+    QElapsedTimer sincePress;
+};
+Pointer &pointer()
+{
+    static Pointer p;
+    return p;
+}
 
 bool kineticViewport(const QWidget *w)
 {
     return w && w->property(kKinetic).toBool();
+}
+
+bool isTextBox(const QAbstractScrollArea *area)
+{
+    auto *edit = qobject_cast<const QTextEdit *>(area);
+    return edit && !edit->isReadOnly();
 }
 
 // Sets up each drag as it starts: refuses one on a widget that follows
@@ -34,6 +58,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Scroll) {
+            watched->setProperty(kDragUnapplied, false);
+            return false;
+        }
         if (event->type() != QEvent::ScrollPrepare || !watched->isWidgetType())
             return false;
         auto *viewport = static_cast<QWidget *>(watched);
@@ -60,7 +88,8 @@ private:
             nested = kineticViewport(w);
         const bool scrollsDown = area->verticalScrollBar()->maximum() > 0;
         const bool scrollsAcross = area->horizontalScrollBar()->maximum() > 0;
-        const bool pulls = scrollsDown || (!nested && !scrollsAcross);
+        // A text box moves only when its text is longer than the box.
+        const bool pulls = scrollsDown || (!nested && !scrollsAcross && !isTextBox(area));
         QScroller *scroller = QScroller::scroller(area->viewport());
         QScrollerProperties props = scroller->scrollerProperties();
         const auto vertical = pulls ? QScrollerProperties::OvershootAlwaysOn : QScrollerProperties::OvershootAlwaysOff;
@@ -78,15 +107,65 @@ private:
     }
 };
 
+// An editable text box: a drag scrolls it (when its text is longer than
+// the box) and never selects; a tap puts the caret where it lands. The
+// press, moves and release reach the scroller but not the box itself.
+class TextDrag : public QObject
+{
+public:
+    explicit TextDrag(QTextEdit *edit)
+        : QObject(edit->viewport())
+        , m_edit(edit)
+    {
+        edit->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            if (e->button() != Qt::LeftButton)
+                return false;
+            m_pressed = true;
+            m_pressPos = e->position();
+            return true;
+        }
+        case QEvent::MouseMove:
+            return m_pressed || (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton);
+        case QEvent::MouseButtonRelease: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            if (e->button() != Qt::LeftButton)
+                return false;
+            const bool tap = m_pressed && (e->position() - m_pressPos).manhattanLength() <= TapGuard::kTapSlop
+                && m_edit && m_edit->viewport()->rect().contains(e->position().toPoint());
+            m_pressed = false;
+            if (tap) {
+                m_edit->setFocus(Qt::MouseFocusReason);
+                m_edit->setTextCursor(m_edit->cursorForPosition(e->position().toPoint()));
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<QTextEdit> m_edit;
+    QPointF m_pressPos;
+    bool m_pressed = false;
+};
+
 bool keepsOwnGestures(const QAbstractScrollArea *area)
 {
     if (qobject_cast<const PagingScrollArea *>(area))
         return true;
     if (area->inherits("SyncedTitleBar"))
         return true;
-    // Dragging in a text field selects text.
-    if (auto *edit = qobject_cast<const QTextEdit *>(area); edit && !edit->isReadOnly())
-        return true;
+    // Scrolls by the line, not the point: it keeps the desktop's drag.
     if (auto *edit = qobject_cast<const QPlainTextEdit *>(area); edit && !edit->isReadOnly())
         return true;
     // Popups of combo boxes and completers.
@@ -94,6 +173,40 @@ bool keepsOwnGestures(const QAbstractScrollArea *area)
     if (window && (window->windowType() == Qt::Popup || window->inherits("QComboBoxPrivateContainer")))
         return true;
     return false;
+}
+
+// The scroller moves the content on its own clock, not on each move: a
+// quick drag whose release comes before its first tick (a press that made a
+// button repaint lets the moves pile up) would leave the list where it was.
+// Such a drag moves the list by the finger's travel, and flicks on when it
+// was quick.
+void applyDroppedDrag(QAbstractScrollArea *area)
+{
+    const Pointer &p = pointer();
+    QPointF travel = p.lastGlobal - p.pressGlobal;
+    const qreal length = travel.manhattanLength();
+    if (length <= TapGuard::kTapSlop)
+        return;
+    // The scroller keeps the start distance back from every drag; so here.
+    travel -= travel * (TapGuard::kTapSlop / length);
+    QScrollBar *vertical = area->verticalScrollBar();
+    QScrollBar *horizontal = area->horizontalScrollBar();
+    const bool down = qAbs(travel.y()) >= qAbs(travel.x());
+    QScrollBar *bar = down ? vertical : horizontal;
+    if (bar->maximum() <= bar->minimum())
+        return;
+    const qreal along = down ? travel.y() : travel.x();
+    bar->setValue(bar->value() - qRound(along));
+    const qint64 ms = qMax<qint64>(16, p.sincePress.elapsed());
+    if (ms > 250)
+        return;
+    // A flick: on by about a quarter second of its speed, eased out.
+    const int extent = down ? area->viewport()->height() : area->viewport()->width();
+    const qreal onward = qBound<qreal>(-1.5 * extent, along / qreal(ms) * 250, 1.5 * extent);
+    const int target = qBound(bar->minimum(), bar->value() - qRound(onward), bar->maximum());
+    QScroller *scroller = QScroller::scroller(area->viewport());
+    const QPointF to = down ? QPointF(horizontal->value(), target) : QPointF(target, vertical->value());
+    scroller->scrollTo(to, 600);
 }
 
 qreal metresFor(qreal points)
@@ -151,16 +264,42 @@ bool PhoneScrolling::enable(QAbstractScrollArea *area)
     props.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0.5);
     props.setScrollMetric(QScrollerProperties::OvershootScrollDistanceFactor, 0.1);
     scroller->setScrollerProperties(props);
-    QObject::connect(scroller, &QScroller::stateChanged, viewport, [](QScroller::State state) {
+    QPointer<QAbstractScrollArea> guarded(area);
+    QObject::connect(scroller, &QScroller::stateChanged, viewport, [viewport, guarded](QScroller::State state) {
+        const bool unapplied = viewport->property(kDragUnapplied).toBool();
+        viewport->setProperty(kDragUnapplied, state == QScroller::Dragging);
         if (state == QScroller::Dragging)
             TapGuard::cancelPress();
+        else if (state == QScroller::Inactive && unapplied && guarded)
+            // After the scroller has finished with the release.
+            QTimer::singleShot(0, guarded, [guarded] {
+                if (guarded)
+                    applyDroppedDrag(guarded);
+            });
     });
     viewport->installEventFilter(new StartCheck(viewport));
+    if (isTextBox(area))
+        new TextDrag(static_cast<QTextEdit *>(area));
     return true;
 }
 
 bool PhoneScrolling::eventFilter(QObject *watched, QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        Pointer &p = pointer();
+        if (event->type() == QEvent::MouseButtonPress) {
+            p.pressGlobal = e->globalPosition();
+            p.sincePress.start();
+        }
+        p.lastGlobal = e->globalPosition();
+        return false;
+    }
+    default:
+        break;
+    }
     if (event->type() == QEvent::Polish) {
         if (auto *area = qobject_cast<QAbstractScrollArea *>(watched)) {
             // The bars stay in place (wheel and code still move them), unseen.

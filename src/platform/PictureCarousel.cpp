@@ -1,6 +1,7 @@
 #include "platform/PictureCarousel.h"
 
 #include "platform/NamedImage.h"
+#include "platform/PictureFit.h"
 #include "platform/RemoteImageLoader.h"
 #include "platform/TapGuard.h"
 
@@ -187,7 +188,7 @@ void PictureCarousel::paintEvent(QPaintEvent *)
     const int w = width();
     if (n == 0) {
         if (!m_placeholder.isNull())
-            p.drawPixmap(rect(), m_placeholder);
+            PictureFit::draw(&p, rect(), m_placeholder, PictureFit::Art);
         return;
     }
 
@@ -200,7 +201,9 @@ void PictureCarousel::paintEvent(QPaintEvent *)
         const int index = ((int(page) % n) + n) % n;
         const QPixmap pixmap = pictureAt(index);
         if (!pixmap.isNull())
-            p.drawPixmap(QRect(x, 0, w, height()), pixmap);
+            // Art keeps its proportions: it covers the page where that cuts
+            // off little, otherwise it shows whole.
+            PictureFit::draw(&p, QRect(x, 0, w, height()), pixmap, PictureFit::Art);
     }
 
     if (n < 2)

@@ -5,6 +5,7 @@
 #include "platform/DataDirectory.h"
 #include "platform/NamedImage.h"
 #include "platform/PictureDiskCache.h"
+#include "platform/PictureFit.h"
 #include "platform/RequestDeadline.h"
 #include "platform/WebAddress.h"
 
@@ -52,6 +53,49 @@ constexpr int kFailureRestMs = 30000;
 constexpr int kMaxFailures = 256;
 
 const char *const kLabelUrlProperty = "kvtRemoteImageUrl";
+
+// A label that stretches its picture shows it in the label's proportions,
+// shaped again whenever the label changes size.
+class LabelPicture : public QObject
+{
+public:
+    static void show(QLabel *label, const QPixmap &pixmap)
+    {
+        if (!label->hasScaledContents()) {
+            label->setPixmap(pixmap);
+            return;
+        }
+        auto *self = label->findChild<LabelPicture *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!self)
+            self = new LabelPicture(label);
+        self->m_picture = pixmap;
+        self->shape();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            shape();
+        return false;
+    }
+
+private:
+    explicit LabelPicture(QLabel *label)
+        : QObject(label)
+        , m_label(label)
+    {
+        label->installEventFilter(this);
+    }
+
+    void shape()
+    {
+        m_label->setPixmap(PictureFit::shaped(m_picture, m_label->size(), PictureFit::Art));
+    }
+
+    QLabel *m_label;
+    QPixmap m_picture;
+};
 
 QMutex g_probeLock;
 std::function<void()> g_probe;
@@ -253,12 +297,12 @@ void RemoteImageLoader::setImage(QLabel *label, const QString &url, const QStrin
     if (!label)
         return;
     label->setProperty(kLabelUrlProperty, url);
-    label->setPixmap(placeholderName.isEmpty() ? QPixmap() : NamedImage::pixmap(placeholderName));
+    LabelPicture::show(label, placeholderName.isEmpty() ? QPixmap() : NamedImage::pixmap(placeholderName));
     shared()->load(url, label, [label, url](const QPixmap &pixmap) {
         // The label may have been given another address meanwhile.
         if (pixmap.isNull() || label->property(kLabelUrlProperty).toString() != url)
             return;
-        label->setPixmap(pixmap);
+        LabelPicture::show(label, pixmap);
     });
 }
 

@@ -77,18 +77,22 @@ void TapGuard::cancelPress()
             break;
     }
     cancelling = false;
+    guard->giveBackFocus();
+}
+
+void TapGuard::giveBackFocus()
+{
     // A drag that began on a field leaves focus where it was (no keyboard
     // comes up on a phone for a drag).
     QWidget *focus = QApplication::focusWidget();
-    if (guard->m_tookFocus && focus && guard->m_target
-        && (focus == guard->m_target || focus->isAncestorOf(guard->m_target))) {
-        QWidget *before = guard->m_focusBefore;
+    if (m_tookFocus && focus && m_target && (focus == m_target || focus->isAncestorOf(m_target))) {
+        QWidget *before = m_focusBefore;
         if (before && before->isVisible() && before->isEnabled())
             before->setFocus(Qt::OtherFocusReason);
         else
             focus->clearFocus();
     }
-    guard->m_tookFocus = false;
+    m_tookFocus = false;
 }
 
 bool TapGuard::isCancelling()
@@ -163,6 +167,9 @@ bool TapGuard::released(QWidget *widget, QMouseEvent *event)
     const bool transition = msUntilInputAccepted() > 0;
     if (!transition && (!m_moved || ownedDrag(widget)))
         return false;
+    // Also a drag nothing scrolled: it gives no field the keyboard.
+    if (m_moved)
+        giveBackFocus();
     sendAway(widget, event);
     event->accept();
     return true;

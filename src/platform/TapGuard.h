@@ -52,6 +52,8 @@ private:
     bool released(QWidget *widget, QMouseEvent *event);
     bool touched(QWidget *widget, QTouchEvent *event);
     void sendAway(QWidget *widget, const QMouseEvent *like);
+    // Focus back where it was before the press gave a field focus.
+    void giveBackFocus();
 
     QPointer<QWidget> m_target;
     // Focus a press gave a field, and where it was before.

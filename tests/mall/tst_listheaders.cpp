@@ -13,13 +13,16 @@
 #include "platform/PlaceholderScreen.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
+#include "platform/TapGuard.h"
 #include "ui/KVTBannerCell.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
 #include <QListView>
 #include <QScrollBar>
+#include <QScroller>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 const qint64 kNow = 1715493600000;
@@ -48,6 +51,29 @@ QJsonArray pictures(int count)
 }
 
 enum class Which { HighQuality, Rush, SuperSale, Browser };
+enum class Speed { Slow, Flick, Batched };
+
+// A drag sent as the window gets it from the system: moves every stepMs
+// of event time, none of it waited for, so the scroller's clock does not
+// tick in between. A step of 0 is a pointer that outran the window: press,
+// moves and release come in one batch with one timestamp.
+void fastDrag(QWidget *widget, QPoint from, QPoint to, int steps, int stepMs)
+{
+    QWindow *window = widget->window()->windowHandle();
+    static int timestamp = 1000000;
+    timestamp += 10000;
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button) {
+        const QPoint global = widget->mapToGlobal(at);
+        qt_handleMouseEvent(window, window->mapFromGlobal(global), global, buttons, button, type, Qt::NoModifier,
+                            timestamp);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= steps; ++i) {
+        timestamp += stepMs;
+        send(QEvent::MouseMove, from + (to - from) * i / steps, Qt::LeftButton, Qt::NoButton);
+    }
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::LeftButton);
+}
 
 struct Opened
 {
@@ -60,6 +86,7 @@ struct Opened
 };
 } // namespace
 Q_DECLARE_METATYPE(Which)
+Q_DECLARE_METATYPE(Speed)
 
 class TestListHeaders : public QObject
 {
@@ -168,12 +195,9 @@ private Q_SLOTS:
         QCOMPARE(opened.header->height(), opened.height);
         QCOMPARE(ListHeaderView::rowRect(list, first).top(), opened.height);
 
-        // Scrolled, header and rows move up together.
+        // At the end, the header is gone above the rows.
         QScrollBar *bar = list->verticalScrollBar();
         QVERIFY(bar->maximum() > opened.height);
-        bar->setValue(50);
-        QCOMPARE(opened.header->y(), -50);
-        QCOMPARE(ListHeaderView::rowRect(list, first).top(), opened.height - 50);
         bar->setValue(bar->maximum());
         QVERIFY(opened.header->geometry().bottom() < 0);
         // The last row ends at the list's end.
@@ -196,6 +220,76 @@ private Q_SLOTS:
         auto *target = qobject_cast<PlaceholderScreen *>(f.topScreen());
         QVERIFY(target);
         QCOMPARE(target->identifier(), opened.opens);
+    }
+
+    // A drag that starts anywhere on a header moves its list like a drag on
+    // the rows, however fast the finger goes, and opens nothing.
+    void aDragFromTheHeaderMovesTheList_data()
+    {
+        QTest::addColumn<Which>("which");
+        QTest::addColumn<int>("fromY");
+        QTest::addColumn<Speed>("speed");
+        const struct
+        {
+            const char *name;
+            Which which;
+            int fromY;
+        } headers[] = {{"browser's category picture", Which::Browser, 40},
+                       {"high-quality carousel", Which::HighQuality, 60},
+                       {"rush carousel", Which::Rush, 60},
+                       {"rush switch bar", Which::Rush, KVTTimeLimitRushViewController::kHeaderHeight - 20},
+                       {"special-sale carousel", Which::SuperSale, 60}};
+        const struct
+        {
+            const char *name;
+            Speed speed;
+        } speeds[] = {{"slow", Speed::Slow}, {"flick", Speed::Flick}, {"batched", Speed::Batched}};
+        for (const auto &header : headers)
+            for (const auto &speed : speeds)
+                QTest::addRow("%s, %s", header.name, speed.name) << header.which << header.fromY << speed.speed;
+    }
+
+    void aDragFromTheHeaderMovesTheList()
+    {
+        QFETCH(Which, which);
+        QFETCH(int, fromY);
+        QFETCH(Speed, speed);
+        GuiFixture f;
+        const Opened opened = open(f, which);
+        QVERIFY(opened.list);
+        QListView *list = opened.list;
+        QVERIFY(MallScreens::headsList(list, opened.header));
+        QScrollBar *bar = list->verticalScrollBar();
+        QVERIFY(bar->maximum() > opened.height);
+        Screen *screen = f.topScreen();
+
+        const int distance = 90;
+        const QPoint from(list->viewport()->width() / 2, fromY);
+        const QPoint to = from - QPoint(0, distance);
+        GuiFixture::waitForInput();
+        switch (speed) {
+        case Speed::Slow:
+            GuiFixture::drag(list->viewport(), from, to);
+            break;
+        case Speed::Flick:
+            fastDrag(list->viewport(), from, to, 3, 16);
+            break;
+        case Speed::Batched:
+            fastDrag(list->viewport(), from, to, 3, 0);
+            break;
+        }
+        QTRY_VERIFY(QScroller::scroller(list->viewport())->state() == QScroller::Inactive);
+        GuiFixture::settle();
+
+        // The list moved at least as far as the finger went, less the
+        // distance that tells a drag from a tap; header and rows together.
+        const int offset = bar->value();
+        QVERIFY2(offset >= distance - 2 * TapGuard::kTapSlop, qPrintable(QString::number(offset)));
+        if (speed == Speed::Slow)
+            QVERIFY2(offset <= distance, qPrintable(QString::number(offset)));
+        QCOMPARE(opened.header->y(), -offset);
+        QCOMPARE(ListHeaderView::rowRect(list, list->model()->index(0, 0)).top(), opened.height - offset);
+        QCOMPARE(f.topScreen(), screen);
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
+#include <QTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTouchEvent>
@@ -229,6 +230,66 @@ private Q_SLOTS:
 
         GuiFixture::tap(second);
         QCOMPARE(QApplication::focusWidget(), second);
+    }
+
+    // A drag in a text box scrolls it when its text is longer than the box
+    // and never selects text; a tap puts the caret where it lands.
+    void textBoxesScrollAndNeverSelect_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QPoint>("move");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("long text, drag up") << 40 << QPoint(0, -60) << true;
+        QTest::newRow("long text, drag sideways") << 40 << QPoint(-120, 4) << false;
+        QTest::newRow("short text, drag up") << 2 << QPoint(0, -60) << false;
+        QTest::newRow("short text, drag down") << 2 << QPoint(0, 60) << false;
+    }
+
+    void textBoxesScrollAndNeverSelect()
+    {
+        QFETCH(int, lines);
+        QFETCH(QPoint, move);
+        QFETCH(bool, scrolls);
+        PhoneScrolling::install();
+        QWidget window;
+        window.resize(300, 400);
+        auto *other = new QLineEdit(&window);
+        other->setGeometry(10, 10, 280, 30);
+        auto *box = new QTextEdit(&window);
+        box->setGeometry(10, 60, 280, 120);
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << QStringLiteral("第%1行 some words on the line").arg(i + 1);
+        box->setPlainText(text.join(QLatin1Char('\n')));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        GuiFixture::tap(other);
+        QCOMPARE(QApplication::focusWidget(), other);
+        QWidget *port = box->viewport();
+        QScrollBar *bar = box->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+
+        const QPoint from(140, 80);
+        GuiFixture::drag(port, from, from + move);
+        QTRY_VERIFY(scrollerAtRest(port));
+        GuiFixture::settle();
+        QVERIFY(!box->textCursor().hasSelection());
+        if (scrolls)
+            QVERIFY2(bar->value() >= -move.y() - 2 * TapGuard::kTapSlop && bar->value() <= -move.y(),
+                     qPrintable(QString::number(bar->value())));
+        else
+            QCOMPARE(bar->value(), 0);
+        // A drag is no tap: the field being edited keeps the keyboard.
+        QCOMPARE(QApplication::focusWidget(), other);
+
+        // A tap puts the caret under the finger and gives the box the keyboard.
+        const QPoint at(60, 30);
+        const int expected = box->cursorForPosition(at).position();
+        QVERIFY(expected > 0);
+        GuiFixture::tap(port, at);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->textCursor().position(), expected);
+        QVERIFY(!box->textCursor().hasSelection());
     }
 
     void aPullFromAButtonRefreshes()

@@ -3,10 +3,12 @@
 #include <QPainter>
 
 GTPlaceholderTextView::GTPlaceholderTextView(QWidget *parent)
-    : QPlainTextEdit(parent)
+    : QTextEdit(parent)
     , m_placeholderTextColor(QColor::fromRgbF(0.702f, 0.702f, 0.702f, 1.0f))
 {
-    connect(this, &QPlainTextEdit::textChanged, this, &GTPlaceholderTextView::updateShouldDrawPlaceholder);
+    // Plain text only; scrolls by the point, so a drag moves it with the finger.
+    setAcceptRichText(false);
+    connect(this, &QTextEdit::textChanged, this, &GTPlaceholderTextView::updateShouldDrawPlaceholder);
 }
 
 void GTPlaceholderTextView::setPlaceholder(const QString &placeholder)
@@ -33,7 +35,7 @@ void GTPlaceholderTextView::updateShouldDrawPlaceholder()
 
 void GTPlaceholderTextView::paintEvent(QPaintEvent *event)
 {
-    QPlainTextEdit::paintEvent(event);
+    QTextEdit::paintEvent(event);
     if (!m_shouldDrawPlaceholder)
         return;
     QPainter p(viewport());

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QColor>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 
 // A text view that draws a placeholder while its text is empty.
-class GTPlaceholderTextView : public QPlainTextEdit
+class GTPlaceholderTextView : public QTextEdit
 {
     Q_OBJECT
 public:

@@ -47,7 +47,7 @@ void KVTFeedBackController::viewDidLoad()
     m_feedBackTextView = new GTPlaceholderTextView(view());
     m_feedBackTextView->setObjectName(QStringLiteral("feedBackTextView"));
     m_feedBackTextView->setFixedHeight(MainScreen::width() == 375 ? 118 : 153);
-    m_feedBackTextView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid #e5e5e5;"
+    m_feedBackTextView->setStyleSheet(QStringLiteral("QTextEdit { background: white; border: 1px solid #e5e5e5;"
                                                      " border-radius: 4px; font-size: 14px; padding: 4px; }"));
     layout->addWidget(m_feedBackTextView);
 
@@ -91,7 +91,7 @@ void KVTFeedBackController::viewDidLoad()
     layout->addLayout(phoneRow);
     layout->addStretch(1);
 
-    connect(m_feedBackTextView, &QPlainTextEdit::textChanged, this, &KVTFeedBackController::textViewDidChange);
+    connect(m_feedBackTextView, &QTextEdit::textChanged, this, &KVTFeedBackController::textViewDidChange);
     connect(m_commitBen, &QPushButton::clicked, this, &KVTFeedBackController::sumBit);
     connect(m_phoneNumButton, &QPushButton::clicked, this, &KVTFeedBackController::phoneCall);
 }

@@ -166,6 +166,8 @@ void KVTMineNewsController::viewDidLoad()
     m_headScrollView->setButtonPlaces(places, places.last().first + 80);
     m_headScrollView->setPages(m_bodyScrollView);
     connect(m_headScrollView, &SyncedTitleBar::pageSelected, this, &KVTMineNewsController::listBecameCurrent);
+    // A list a drag brings into view loads, so it slides in with its rows.
+    connect(m_bodyScrollView, &PagingScrollArea::pageRevealed, this, &KVTMineNewsController::refreshMessageData);
     m_tabbedPages->setPages(int(m_lists.size()), [this](int index) -> QWidget * { return m_lists.at(index)->view(); });
     changeButton(false, false);
     labelClick(0);

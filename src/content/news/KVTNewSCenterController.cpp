@@ -49,6 +49,8 @@ void KVTNewSCenterController::viewDidLoad()
     m_labelsScrollView->setButtons(buttons);
     m_labelsScrollView->setPages(m_contentsScrollView);
     connect(m_labelsScrollView, &SyncedTitleBar::pageSelected, this, &KVTNewSCenterController::switchChildVc);
+    // A neighbouring list slides in with the finger, not blank.
+    connect(m_contentsScrollView, &PagingScrollArea::pageRevealed, this, &KVTNewSCenterController::placeList);
     m_tabbedPages->setPages(int(m_lists.size()), [this](int index) -> QWidget * {
         KVTNewsTableViewController *list = m_lists.at(index);
         return list->isViewLoaded() ? list->view() : nullptr;
@@ -65,6 +67,11 @@ void KVTNewSCenterController::labelClick(int index)
 }
 
 void KVTNewSCenterController::switchChildVc(int index)
+{
+    placeList(index);
+}
+
+void KVTNewSCenterController::placeList(int index)
 {
     if (index < 0 || index >= m_lists.size())
         return;

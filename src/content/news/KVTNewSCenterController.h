@@ -44,6 +44,8 @@ protected:
 private:
     // Places list index in its page the first time it is shown.
     void switchChildVc(int index);
+    // The same for a list a drag brings into view (placing it loads it).
+    void placeList(int index);
 
     QList<KVTNewsTypeModel> m_typeArray;
     QList<KVTNewsTableViewController *> m_lists;

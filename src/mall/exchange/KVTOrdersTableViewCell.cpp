@@ -31,7 +31,8 @@ void KVTOrdersTableViewCell::paint(QPainter *painter, const QRect &rect, const P
     painter->drawRect(imageRect.adjusted(0, 0, -1, -1));
     painter->restore();
     if (!productImageView.isEmpty() && delegate)
-        delegate->drawRemoteImage(painter, imageRect.adjusted(1, 1, -1, -1), productImageView);
+        delegate->drawRemoteImage(painter, imageRect.adjusted(1, 1, -1, -1), productImageView, QString(),
+                                   PictureFit::Fit);
 
     const int left = imageRect.right() + 1 + 12;
     const int width = rect.right() - kInset - left;

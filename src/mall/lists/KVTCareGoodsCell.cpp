@@ -44,7 +44,7 @@ void KVTCareGoodsCell::paintRow(QPainter *p, const QRect &rect, const QModelInde
     const QRect card = rect.adjusted(0, 0, 0, -5);
     p->fillRect(card, Qt::white);
     const QRect image(card.x() + pad, card.y() + 10, 75, 75);
-    drawRemoteImage(p, image, m.pic1Url);
+    drawRemoteImage(p, image, m.pic1Url, QString(), PictureFit::Fit);
     const int textX = image.right() + 12;
     const int textW = card.right() - pad - textX;
     p->setFont(font(14));

@@ -57,7 +57,7 @@ void KVTSuperSaleCell::paintRow(QPainter *p, const QRect &rect, const QModelInde
     p->fillRect(rect, QColor(241, 242, 246));
     const QRect card = rect.adjusted(0, 8, 0, -5);
     p->fillRect(card, Qt::white);
-    drawRemoteImage(p, QRect(card.x() + 15, card.y() + 15, 120, 120), product.pic1url);
+    drawRemoteImage(p, QRect(card.x() + 15, card.y() + 15, 120, 120), product.pic1url, QString(), PictureFit::Fit);
 
     const int x = rect.x() + 150;
     const int width = rect.right() - 10 - x;

@@ -50,7 +50,7 @@ void KVTTimeLimitRushTableViewCell::paintRow(QPainter *p, const QRect &rect, con
     const QRect card = rect.adjusted(0, 0, 0, -8);
     p->fillRect(card, Qt::white);
     const QRect picture(card.x() + 15, card.y() + 11, 110, 80);
-    drawRemoteImage(p, picture, product.pic1url, QStringLiteral("商品详情@2"));
+    drawRemoteImage(p, picture, product.pic1url, QStringLiteral("商品详情@2"), PictureFit::Fit);
     const int x = picture.right() + 15;
     const int width = card.right() - 10 - x;
     p->setPen(QColor(53, 53, 53));

@@ -43,7 +43,7 @@ void KVTLogisticDetailCell::paintRow(QPainter *p, const QRect &rect, const QMode
     p->fillRect(card.x(), card.y() + 36, card.width(), 1, QColor(234, 234, 234));
 
     const QRect image(card.x() + pad, card.y() + 47, 70, 70);
-    drawRemoteImage(p, image, m.picUrl);
+    drawRemoteImage(p, image, m.picUrl, QString(), PictureFit::Fit);
     const int x = image.right() + 12;
     const int w = card.right() - pad - x;
     p->setPen(text);

@@ -121,7 +121,7 @@ void KVTMineOrderCell::paintRow(QPainter *p, const QRect &rect, const QModelInde
     // Product: picture, name, options, points of one piece.
     const QRect product = productRect(card);
     const QRect image(product.x() + pad, product.y() + 11, 70, 70);
-    drawRemoteImage(p, image, m.picUrl);
+    drawRemoteImage(p, image, m.picUrl, QString(), PictureFit::Fit);
     const int textX = image.right() + 12;
     const int textW = product.right() - pad - textX;
     p->setPen(kText);

@@ -43,7 +43,7 @@ void KVTGoodsRowCell::paintRow(QPainter *p, const QRect &rect, const QModelIndex
 {
     const auto product = index.data(RowListModel::RowRole).value<KVTProductModel>();
     p->fillRect(rect, Qt::white);
-    drawRemoteImage(p, pictureRect(rect), product.pic1url, QStringLiteral("商品详情@2"));
+    drawRemoteImage(p, pictureRect(rect), product.pic1url, QStringLiteral("商品详情@2"), PictureFit::Fit);
     p->setPen(kText);
     p->setFont(font(15));
     const QRect title = titleRect(rect);

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -322,6 +323,31 @@ private Q_SLOTS:
         QVERIFY(bare.shouldDrawPlaceholder());
         bare.setText("x");
         QVERIFY(!bare.shouldDrawPlaceholder());
+    }
+
+    // The feedback box follows a finger: a drag over a long text scrolls
+    // it and selects nothing; a tap puts the caret there.
+    void feedbackBoxScrollsUnderADrag()
+    {
+        GuiFixture f;
+        auto *page = push<KVTFeedBackController>(f, "feedback");
+        GTPlaceholderTextView *text = page->feedBackTextView();
+        QStringList lines;
+        for (int i = 0; i < 30; ++i)
+            lines << QStringLiteral("第%1行意见").arg(i + 1);
+        text->setText(lines.join(QLatin1Char('\n')));
+        GuiFixture::settle();
+        QWidget *port = text->viewport();
+        const QPoint from(port->width() / 2, port->height() - 20);
+        GuiFixture::drag(port, from, from - QPoint(0, 60));
+        QTRY_VERIFY(text->verticalScrollBar()->value() > 30);
+        QVERIFY(!text->textCursor().hasSelection());
+
+        const QPoint at(30, 20);
+        const int expected = text->cursorForPosition(at).position();
+        GuiFixture::tap(port, at);
+        QCOMPARE(text->textCursor().position(), expected);
+        QVERIFY(!text->textCursor().hasSelection());
     }
 
     void hotlineOffersTheNumberItDials_data()

@@ -8,6 +8,7 @@
 #include "platform/AppWindow.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PagedListController.h"
+#include "platform/PagingScrollArea.h"
 #include "platform/RowListModel.h"
 #include "platform/Storyboard.h"
 #include "platform/Toast.h"
@@ -86,6 +87,48 @@ private Q_SLOTS:
         screen->labelClick(0);
         screen->labelClick(1);
         GuiFixture::waitForInEventLoop([] { return false; }, 100);
+        QCOMPARE(m_service.requestCount("readALLMes"), 2);
+    }
+
+    // While a drag turns the lists, the one coming in loads and shows its
+    // rows as it slides in; letting go there asks nothing more.
+    void aDraggedNeighbourSlidesInWithItsRows()
+    {
+        GuiFixture f;
+        KVTMineNewsController *screen = open(f, QJsonArray{MemberRecords::message(1, "0")});
+        QVERIFY(screen);
+        m_service.enqueueEnvelope("readALLMes",
+                                  page(QJsonArray{MemberRecords::message(2, "1"), MemberRecords::message(3, "0")}));
+        PagingScrollArea *pages = screen->bodyScrollView();
+        QWidget *port = pages->viewport();
+        const int width = port->width();
+        QWidget *rows = screen->lists().at(0)->tableView()->viewport();
+        GuiFixture::waitForInput();
+        // The list moves with the pages: the finger's points are the screen's.
+        const QPoint from = rows->mapToGlobal(QPoint(width - 40, 150));
+        const QPoint to = from - QPoint(width / 2, 0);
+        QTest::mousePress(rows, Qt::LeftButton, Qt::NoModifier, rows->mapFromGlobal(from));
+        for (int i = 1; i <= 8; ++i) {
+            QTest::mouseMove(rows, rows->mapFromGlobal(from + (to - from) * i / 8));
+            QTest::qWait(GuiFixture::kDragStepMs);
+        }
+        // Held half-way, the second list has asked for its messages and shows them.
+        KVTMessageTableViewController *next = screen->lists().at(1);
+        QTRY_COMPARE(m_service.requestCount("readALLMes"), 2);
+        QCOMPARE(m_service.requestsFor("readALLMes").last().value("mesType"), QString("2"));
+        QVERIFY(GuiFixture::waitFor([&] { return next->listArray()->rowCount() == 2; }));
+        const QRect shown = QRect(next->view()->mapTo(port, QPoint(0, 0)), next->view()->size()) & port->rect();
+        QVERIFY(!shown.isEmpty());
+        const QImage shot = port->grab(shown).toImage();
+        int inked = 0;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2)
+                inked += qGray(shot.pixel(x, y)) < 160;
+        QVERIFY2(inked > 50, qPrintable(QString::number(inked)));
+
+        QTest::mouseRelease(rows, Qt::LeftButton, Qt::NoModifier, rows->mapFromGlobal(to));
+        QCOMPARE(pages->currentPage(), 1);
+        GuiFixture::waitForInEventLoop([] { return false; }, 150);
         QCOMPARE(m_service.requestCount("readALLMes"), 2);
     }
 

@@ -271,6 +271,57 @@ private Q_SLOTS:
         QVERIFY(m_service.waitForRequest("newsList"));
     }
 
+    // While a drag turns the pages, the list coming in shows its rows as it
+    // slides in, not a blank page; letting go there asks nothing more.
+    void aDraggedNeighbourSlidesInWithItsRows()
+    {
+        GuiFixture f;
+        KVTNewSCenterController *centre = openCentre(f, types(3));
+        QVERIFY(m_service.waitForRequest("newsList"));
+        KVTNewsTableViewController *list = centre->newsLists().at(0);
+        QVERIFY(GuiFixture::waitFor([&] { return list->dataSource()->rowCount() == 30; }));
+        PagingScrollArea *pages = centre->contentsScrollView();
+        QWidget *port = pages->viewport();
+        const int width = port->width();
+
+        QWidget *rows = list->tableView()->viewport();
+        GuiFixture::waitForInput();
+        // The list moves with the pages: the finger's points are the screen's.
+        const QPoint from = rows->mapToGlobal(QPoint(width - 40, 200));
+        const QPoint to = from - QPoint(width / 2, 0);
+        QTest::mousePress(rows, Qt::LeftButton, Qt::NoModifier, rows->mapFromGlobal(from));
+        for (int i = 1; i <= 8; ++i) {
+            QTest::mouseMove(rows, rows->mapFromGlobal(from + (to - from) * i / 8));
+            QTest::qWait(GuiFixture::kDragStepMs);
+        }
+        // Held half-way: the second list stands right of the first, in view.
+        KVTNewsTableViewController *next = centre->newsLists().at(1);
+        QVERIFY(next->isViewLoaded());
+        QVERIFY(next->view()->isVisible());
+        const QRect shown = QRect(next->view()->mapTo(port, QPoint(0, 0)), next->view()->size());
+        QCOMPARE(shown.left(), width - pages->horizontalScrollBar()->value() % width);
+        QVERIFY(shown.intersects(port->rect()));
+        const auto request = m_service.waitForRequest("newsList");
+        QVERIFY(request);
+        QCOMPARE(request->value("type"), QString("t1"));
+        QVERIFY(GuiFixture::waitFor([&] { return next->dataSource()->rowCount() == 30; }));
+        // Its rows are drawn where it shows: text, not a white page.
+        const QImage shot = port->grab(shown.intersected(port->rect())).toImage();
+        int inked = 0;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2)
+                inked += qGray(shot.pixel(x, y)) < 160;
+        QVERIFY2(inked > 50, qPrintable(QString::number(inked)));
+        // The third list is not in view and stays unasked.
+        QVERIFY(!centre->newsLists().at(2)->isViewLoaded());
+
+        QTest::mouseRelease(rows, Qt::LeftButton, Qt::NoModifier, rows->mapFromGlobal(to));
+        QCOMPARE(pages->currentPage(), 1);
+        QCOMPARE(centre->labelsScrollView()->selectedIndex(), 1);
+        GuiFixture::waitForInEventLoop([] { return false; }, 150);
+        QCOMPARE(m_service.requestCount("newsList"), 2);
+    }
+
     void listPagesWithoutRepeats()
     {
         GuiFixture f;
