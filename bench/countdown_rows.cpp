@@ -7,6 +7,7 @@
 //
 // Usage: kvt-bench-countdowns [ROWS=100000] [SECONDS=3]
 // QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
+#include "BenchSupport.h"
 #include "mall/facade/KVTCountdownClock.h"
 #include "mall/facade/KVTProductModel.h"
 #include "mall/offers/KVTTimeLimitRushTableViewCell.h"
@@ -141,10 +142,8 @@ Result run(int count, int seconds)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir data;
-    qputenv("KVT_DATA_DIR", data.path().toUtf8());
+    BenchSupport::prepareEnvironment(data);
     QApplication app(argc, argv);
     const int rows = argc > 1 ? qMax(1000, QByteArray(argv[1]).toInt()) : 100000;
     const int seconds = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;

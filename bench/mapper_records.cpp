@@ -4,6 +4,7 @@
 // main-thread CPU time, so a loaded machine shifts both alike.
 //
 // Usage: kvt-bench-mapper [RECORDS=1000] [ROUNDS=15]
+#include "BenchSupport.h"
 #include "service/JsonMapper.h"
 #include "ui/KVTNewsModel.h"
 
@@ -77,12 +78,6 @@ double timed(const QJsonArray &items, int reps, Fill fill, qsizetype *sink)
     return (threadCpuNs() - start) / 1e3 / reps;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -108,8 +103,8 @@ int main(int argc, char *argv[])
         hand << timed(items, kReps, byHand, &sink);
         mapper << timed(items, kReps, byMapper, &sink);
     }
-    const double handUs = median(hand);
-    const double mapperUs = median(mapper);
+    const double handUs = BenchSupport::median(hand);
+    const double mapperUs = BenchSupport::median(mapper);
     std::printf("mapper: %d news records, median of %d rounds of %d passes (thread CPU time)\n", count, rounds, kReps);
     std::printf("hand-written loop: %.1f us per pass\n", handUs);
     std::printf("JSON mapper:       %.1f us per pass\n", mapperUs);

@@ -10,6 +10,7 @@
 //
 // Usage: kvt-bench-newsflick [ROWS=10000] [ROUNDS=3] [FLICKS=6]
 // QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
+#include "BenchSupport.h"
 #include "FakeService.h"
 #include "platform/PhoneScrolling.h"
 #include "platform/RemoteImageLoader.h"
@@ -209,20 +210,12 @@ Round run(TimedList &list, int flicks, CountedNewsRow *row = nullptr)
     return round;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir data;
-    qputenv("KVT_DATA_DIR", data.path().toUtf8());
+    BenchSupport::prepareEnvironment(data);
     QApplication app(argc, argv);
     const int rows = argc > 1 ? qMax(100, QByteArray(argv[1]).toInt()) : 10000;
     const int rounds = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;
@@ -273,8 +266,8 @@ int main(int argc, char *argv[])
         pictureUs << withPictures.usPerFrame;
     }
 
-    const double newsUs = median(news);
-    const double bareUs = median(bare);
+    const double newsUs = BenchSupport::median(news);
+    const double bareUs = BenchSupport::median(bare);
     std::printf("news flick: %d rows, %d flicks a round, median of %d rounds (thread CPU time in paint events)\n",
                 rows, flicks, rounds);
     std::printf("news rows:  %.1f us per frame (%d frames, last round reached row %d)\n", newsUs, newsFrames / rounds,
@@ -282,10 +275,10 @@ int main(int argc, char *argv[])
     std::printf("bare list:  %.1f us per frame (%d frames, last round reached row %d)\n", bareUs, bareFrames / rounds,
                 bareEnd);
     std::printf("ratio news/bare: %.2f (goal: at most 2)\n", bareUs > 0 ? newsUs / bareUs : 0.0);
-    const double plain = median(plainRows);
-    const double arriving = median(pictureRows);
+    const double plain = BenchSupport::median(plainRows);
+    const double arriving = BenchSupport::median(pictureRows);
     std::printf("rows painted in a round: %.0f without pictures, %.0f while pictures arrive (ratio %.2f); "
                 "%.1f us per frame while pictures arrive\n",
-                plain, arriving, plain > 0 ? arriving / plain : 0.0, median(pictureUs));
+                plain, arriving, plain > 0 ? arriving / plain : 0.0, BenchSupport::median(pictureUs));
     return 0;
 }

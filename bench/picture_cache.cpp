@@ -7,6 +7,7 @@
 //
 // Usage: kvt-bench-picture-cache [ROWS=10000] [STEP_PX=400] [ROUNDS=5]
 // QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
+#include "BenchSupport.h"
 #include "FakeService.h"
 #include "platform/PaintedRowDelegate.h"
 #include "platform/PictureDiskCache.h"
@@ -65,34 +66,6 @@ double storeCost(const QString &folder, int count, int round)
     if (cache.count() != count)
         std::fprintf(stderr, "warning: %d copies kept, not %d\n", cache.count(), count);
     return us;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double percentile95(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(v.size() * 0.95))];
-}
-
-QByteArray jpeg(int side)
-{
-    QImage image(side, side, QImage::Format_RGB32);
-    QRandomGenerator random(side);
-    for (int y = 0; y < side; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < side; ++x)
-            line[x] = qRgb((x * 255 / side) % 256, (y * 255 / side) % 256, int(random.bounded(256)));
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return bytes;
 }
 
 // A news-like row: picture on the left, title beside it. Notes when each
@@ -203,17 +176,15 @@ void flick(FakeService &service, int rows, int step)
     }
     std::printf("cold flick: %d rows in %.1f s (%d px a frame), %d painted, %zu pictures arrived\n", rows,
                 flickSeconds, step, painted, waits.size());
-    std::printf("first paint to picture: median %.1f ms, 95th percentile %.1f ms\n", median(waits),
-                percentile95(waits));
+    std::printf("first paint to picture: median %.1f ms, 95th percentile %.1f ms\n", BenchSupport::median(waits),
+                BenchSupport::percentile95(waits));
 }
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir data;
-    qputenv("KVT_DATA_DIR", data.path().toUtf8());
+    BenchSupport::prepareEnvironment(data);
     QApplication app(argc, argv);
     const int rows = argc > 1 ? qMax(10, QByteArray(argv[1]).toInt()) : 10000;
     const int step = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 400;
@@ -238,15 +209,15 @@ int main(int argc, char *argv[])
         smallCosts.push_back(storeCost(small, 100, r));
         largeCosts.push_back(storeCost(large, 10000, r));
     }
-    const double smallCost = median(smallCosts);
-    const double largeCost = median(largeCosts);
+    const double smallCost = BenchSupport::median(smallCosts);
+    const double largeCost = BenchSupport::median(largeCosts);
     std::printf("store one picture (one old copy out), median of %d rounds of %d:\n", rounds, kStoresTimed);
     std::printf("  100 copies kept: %.1f us\n", smallCost);
     std::printf("  10000 copies kept: %.1f us\n", largeCost);
     std::printf("  ratio 10000/100: %.2f (goal: about 1)\n", smallCost > 0 ? largeCost / smallCost : 0.0);
 
     // 2. The cold flick, against the app's own loader and cache folder.
-    const QByteArray picture = jpeg(160);
+    const QByteArray picture = BenchSupport::photoJpeg(160);
     FakeService service;
     service.setRecordLimit(0);
     service.setFallback([&](const FakeService::Request &) -> std::optional<FakeService::Answer> {

@@ -5,6 +5,7 @@
 //
 // Usage: kvt-bench-pictures [LARGE_PX=1600] [TINY_PX=16] [ROUNDS=3]
 // QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
+#include "BenchSupport.h"
 #include "FakeService.h"
 #include "platform/PaintedRowDelegate.h"
 #include "platform/RemoteImageLoader.h"
@@ -28,24 +29,6 @@ namespace {
 constexpr int kRows = 50;
 constexpr int kRowHeight = 110;
 const QSize kDrawn(90, 90);
-
-// A photo-like picture: smooth colour with noise, as JPEG.
-QByteArray jpeg(int side)
-{
-    QImage image(side, side, QImage::Format_RGB32);
-    QRandomGenerator random(side);
-    for (int y = 0; y < side; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < side; ++x)
-            line[x] = qRgb((x * 255 / side + int(random.bounded(32))) % 256, (y * 255 / side) % 256,
-                           int(random.bounded(256)));
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return bytes;
-}
 
 class PictureRow : public PaintedRowDelegate
 {
@@ -138,16 +121,14 @@ double run(FakeService &service, const QString &folder)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir data;
-    qputenv("KVT_DATA_DIR", data.path().toUtf8());
+    BenchSupport::prepareEnvironment(data);
     QApplication app(argc, argv);
     const int largeSide = argc > 1 ? QByteArray(argv[1]).toInt() : 1600;
     const int tinySide = argc > 2 ? QByteArray(argv[2]).toInt() : 16;
 
-    const QByteArray large = jpeg(largeSide);
-    const QByteArray tiny = jpeg(tinySide);
+    const QByteArray large = BenchSupport::photoJpeg(largeSide);
+    const QByteArray tiny = BenchSupport::photoJpeg(tinySide);
     FakeService service;
     // Answers trickle in, each a little late, while the list scrolls.
     service.setFallback([&](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
