@@ -209,6 +209,19 @@ void GuiFixture::drag(QWidget *widget, QPoint from, QPoint to, int steps)
         QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
 }
 
+void GuiFixture::dragAndHold(QWidget *widget, QPoint fromGlobal, QPoint toGlobal, int steps)
+{
+    QPointer<QWidget> alive(widget);
+    waitForInput();
+    if (!alive)
+        return;
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, widget->mapFromGlobal(fromGlobal));
+    for (int i = 1; i <= steps && alive; ++i) {
+        QTest::mouseMove(widget, widget->mapFromGlobal(fromGlobal + (toGlobal - fromGlobal) * i / steps));
+        QTest::qWait(kDragStepMs);
+    }
+}
+
 bool GuiFixture::waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);

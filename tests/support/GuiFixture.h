@@ -68,6 +68,10 @@ public:
     static constexpr int kDragStepMs = 20;
     static constexpr int kDragHoldMs = 120;
     static void drag(QWidget *widget, QPoint from, QPoint to, int steps = 5);
+    // The same drag without the release, in screen coordinates: for a widget
+    // that moves with the finger (a page being turned), each step is mapped
+    // from where it stands then. The caller lets go (mouseRelease).
+    static void dragAndHold(QWidget *widget, QPoint fromGlobal, QPoint toGlobal, int steps = 8);
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
     // waitFor with a real event loop running meanwhile: the web engine
     // schedules its work through the loop and crawls under waitFor's

@@ -114,23 +114,10 @@ private:
         return GuiFixture::waitForInEventLoop([&] { return spy.size() >= count; }, kEngineTimeout);
     }
 
-    // Taps the page's link as a member would. A loaded page may not be laid
-    // out yet on a busy machine, so the tap is repeated until `done`.
+    // Taps the page's link as a member would (the link is at 60,60).
     static bool tapLinkUntil(QWidget *webView, const std::function<bool()> &done)
     {
-        QWidget *input = webView->focusProxy() ? webView->focusProxy() : webView;
-        QElapsedTimer sinceTap;
-        return GuiFixture::waitForInEventLoop(
-            [&] {
-                if (done())
-                    return true;
-                if (!sinceTap.isValid() || sinceTap.elapsed() > 500) {
-                    QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
-                    sinceTap.restart();
-                }
-                return false;
-            },
-            kEngineTimeout);
+        return tapUntil(webView, QPoint(60, 60), done);
     }
 
     static QWidget *inputOf(QWidget *webView)

@@ -103,15 +103,10 @@ private Q_SLOTS:
         QWidget *port = pages->viewport();
         const int width = port->width();
         QWidget *rows = screen->lists().at(0)->tableView()->viewport();
-        GuiFixture::waitForInput();
         // The list moves with the pages: the finger's points are the screen's.
         const QPoint from = rows->mapToGlobal(QPoint(width - 40, 150));
         const QPoint to = from - QPoint(width / 2, 0);
-        QTest::mousePress(rows, Qt::LeftButton, Qt::NoModifier, rows->mapFromGlobal(from));
-        for (int i = 1; i <= 8; ++i) {
-            QTest::mouseMove(rows, rows->mapFromGlobal(from + (to - from) * i / 8));
-            QTest::qWait(GuiFixture::kDragStepMs);
-        }
+        GuiFixture::dragAndHold(rows, from, to);
         // Held half-way, the second list has asked for its messages and shows them.
         KVTMessageTableViewController *next = screen->lists().at(1);
         QTRY_COMPARE(m_service.requestCount("readALLMes"), 2);

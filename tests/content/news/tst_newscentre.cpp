@@ -285,15 +285,10 @@ private Q_SLOTS:
         const int width = port->width();
 
         QWidget *rows = list->tableView()->viewport();
-        GuiFixture::waitForInput();
         // The list moves with the pages: the finger's points are the screen's.
         const QPoint from = rows->mapToGlobal(QPoint(width - 40, 200));
         const QPoint to = from - QPoint(width / 2, 0);
-        QTest::mousePress(rows, Qt::LeftButton, Qt::NoModifier, rows->mapFromGlobal(from));
-        for (int i = 1; i <= 8; ++i) {
-            QTest::mouseMove(rows, rows->mapFromGlobal(from + (to - from) * i / 8));
-            QTest::qWait(GuiFixture::kDragStepMs);
-        }
+        GuiFixture::dragAndHold(rows, from, to);
         // Held half-way: the second list stands right of the first, in view.
         KVTNewsTableViewController *next = centre->newsLists().at(1);
         QVERIFY(next->isViewLoaded());
