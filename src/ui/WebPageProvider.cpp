@@ -16,6 +16,12 @@ QT_END_NAMESPACE
 namespace {
 Q_LOGGING_CATEGORY(lcWebProvider, "kvt.web")
 
+void addEngineFlag(const QByteArray &flag)
+{
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? flag : flags + ' ' + flag);
+}
+
 // The engine draws through a graphics context shared with the app's and
 // checks for it the moment its library loads. Qt makes that context at
 // start-up only when asked before the application object exists, which
@@ -32,7 +38,7 @@ void allowEngineAsRoot()
     if (flags.split(' ').contains("--no-sandbox") || !qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         return;
     qCWarning(lcWebProvider) << "running as root: the web engine's sandbox is turned off";
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? QByteArray("--no-sandbox") : flags + " --no-sandbox");
+    addEngineFlag("--no-sandbox");
 }
 
 // Pages take the pointer as a finger (the web views send it as touches), so
@@ -40,11 +46,8 @@ void allowEngineAsRoot()
 // (carousels and the like) instead of waiting for mouse drags.
 void offerTouches()
 {
-    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.contains("--touch-events"))
-        return;
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? QByteArray("--touch-events=enabled")
-                                                          : flags + " --touch-events=enabled");
+    if (!qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--touch-events"))
+        addEngineFlag("--touch-events=enabled");
 }
 
 void prepareEngine()

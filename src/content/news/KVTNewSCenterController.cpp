@@ -50,7 +50,7 @@ void KVTNewSCenterController::viewDidLoad()
     m_labelsScrollView->setPages(m_contentsScrollView);
     connect(m_labelsScrollView, &SyncedTitleBar::pageSelected, this, &KVTNewSCenterController::switchChildVc);
     // A neighbouring list slides in with the finger, not blank.
-    connect(m_contentsScrollView, &PagingScrollArea::pageRevealed, this, &KVTNewSCenterController::placeList);
+    connect(m_contentsScrollView, &PagingScrollArea::pageRevealed, this, &KVTNewSCenterController::switchChildVc);
     m_tabbedPages->setPages(int(m_lists.size()), [this](int index) -> QWidget * {
         KVTNewsTableViewController *list = m_lists.at(index);
         return list->isViewLoaded() ? list->view() : nullptr;
@@ -67,11 +67,6 @@ void KVTNewSCenterController::labelClick(int index)
 }
 
 void KVTNewSCenterController::switchChildVc(int index)
-{
-    placeList(index);
-}
-
-void KVTNewSCenterController::placeList(int index)
 {
     if (index < 0 || index >= m_lists.size())
         return;

@@ -42,10 +42,9 @@ protected:
     void viewDidLoad() override;
 
 private:
-    // Places list index in its page the first time it is shown.
+    // Places list index in its page the first time it is shown, selected
+    // or brought into view by a drag (placing it loads it).
     void switchChildVc(int index);
-    // The same for a list a drag brings into view (placing it loads it).
-    void placeList(int index);
 
     QList<KVTNewsTypeModel> m_typeArray;
     QList<KVTNewsTableViewController *> m_lists;
