@@ -23,17 +23,6 @@
 #include <memory>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KVT_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KVT_ASAN 1
-#endif
-#endif
-#ifdef KVT_ASAN
-// From the sanitizer's runtime (its headers are not always installed).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace {
 FakeService::Answer png(const QColor &color, int delayMs = 0)
@@ -53,17 +42,6 @@ struct Got
     int calls = 0;
     QPixmap pixmap;
 };
-
-// Memory the program holds. Under the address sanitizer freed blocks sit
-// in its quarantine and stay resident, so the live heap is what counts.
-qint64 heldBytes()
-{
-#ifdef KVT_ASAN
-    return qint64(__sanitizer_get_current_allocated_bytes());
-#else
-    return residentBytes();
-#endif
-}
 
 QStringList diskCacheFiles()
 {
