@@ -73,6 +73,12 @@ void PictureCarousel::setPlaceholder(const QString &imageName)
     update();
 }
 
+void PictureCarousel::setPictureMode(PictureFit::Mode mode)
+{
+    m_pictureMode = mode;
+    update();
+}
+
 void PictureCarousel::setAutoScroll(bool on)
 {
     m_autoScroll = on;
@@ -188,7 +194,7 @@ void PictureCarousel::paintEvent(QPaintEvent *)
     const int w = width();
     if (n == 0) {
         if (!m_placeholder.isNull())
-            PictureFit::draw(&p, rect(), m_placeholder, PictureFit::Art);
+            PictureFit::draw(&p, rect(), m_placeholder, m_pictureMode);
         return;
     }
 
@@ -201,9 +207,9 @@ void PictureCarousel::paintEvent(QPaintEvent *)
         const int index = ((int(page) % n) + n) % n;
         const QPixmap pixmap = pictureAt(index);
         if (!pixmap.isNull())
-            // Art keeps its proportions: it covers the page where that cuts
-            // off little, otherwise it shows whole.
-            PictureFit::draw(&p, QRect(x, 0, w, height()), pixmap, PictureFit::Art);
+            // Pictures keep their proportions: art covers the page where
+            // that cuts off little, otherwise (and goods always) shows whole.
+            PictureFit::draw(&p, QRect(x, 0, w, height()), pixmap, m_pictureMode);
     }
 
     if (n < 2)

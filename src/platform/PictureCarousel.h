@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PictureFit.h"
+
 #include <QColor>
 #include <QList>
 #include <QPixmap>
@@ -27,6 +29,8 @@ public:
 
     // Shown for every picture until it has arrived (and for one that fails).
     void setPlaceholder(const QString &imageName);
+    // How a picture meets its page: as art (the default) or whole (goods).
+    void setPictureMode(PictureFit::Mode mode);
 
     void setAutoScroll(bool on);
     bool autoScroll() const { return m_autoScroll; }
@@ -64,6 +68,7 @@ private:
     QStringList m_urls;
     QList<QPixmap> m_pixmaps;
     QPixmap m_placeholder;
+    PictureFit::Mode m_pictureMode = PictureFit::Art;
     quint64 m_generation = 0;
     // The picture shown, continuous while turning: 1.5 is half of the
     // second and half of the third.

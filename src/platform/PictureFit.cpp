@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <cmath>
 
 PictureFit::Mode PictureFit::resolved(const QSizeF &picture, const QRectF &box, Mode mode)
 {
@@ -43,23 +44,31 @@ void PictureFit::draw(QPainter *painter, const QRect &box, const QPixmap &pixmap
         painter->drawPixmap(area, pixmap, shownPart(pixels, area, Fill));
         return;
     }
-    const QRectF at = placed(pixels, area, Fit);
+    // On whole pixels: an edge pixel shared by the picture and a band (or
+    // the ground) would let the ground behind show through as a light seam.
+    const QRectF exact = placed(pixels, area, Fit);
+    const QRectF at(QPointF(std::round(exact.left()), std::round(exact.top())),
+                    QPointF(std::round(exact.right()), std::round(exact.bottom())));
     painter->drawPixmap(at, pixmap, QRectF(QPointF(0, 0), pixels));
     if (mode != Art)
         return;
-    // The bands carry the picture's own edges on, as a wider picture would.
-    const qreal w = pixels.width();
-    const qreal h = pixels.height();
+    // The bands carry the picture's own edges on, as a wider picture would:
+    // each from its one row (or column) alone, so smoothing mixes in nothing
+    // from further inside.
+    const int w = pixmap.width();
+    const int h = pixmap.height();
     if (at.top() > area.top()) {
-        painter->drawPixmap(QRectF(at.left(), area.top(), at.width(), at.top() - area.top()), pixmap,
-                            QRectF(0, 0, w, 1));
-        painter->drawPixmap(QRectF(at.left(), at.bottom(), at.width(), area.bottom() - at.bottom()), pixmap,
-                            QRectF(0, h - 1, w, 1));
+        const QRectF row(0, 0, w, 1);
+        painter->drawPixmap(QRectF(at.left(), area.top(), at.width(), at.top() - area.top()), pixmap.copy(0, 0, w, 1),
+                            row);
+        painter->drawPixmap(QRectF(at.left(), at.bottom(), at.width(), area.bottom() - at.bottom()),
+                            pixmap.copy(0, h - 1, w, 1), row);
     } else if (at.left() > area.left()) {
-        painter->drawPixmap(QRectF(area.left(), at.top(), at.left() - area.left(), at.height()), pixmap,
-                            QRectF(0, 0, 1, h));
-        painter->drawPixmap(QRectF(at.right(), at.top(), area.right() - at.right(), at.height()), pixmap,
-                            QRectF(w - 1, 0, 1, h));
+        const QRectF column(0, 0, 1, h);
+        painter->drawPixmap(QRectF(area.left(), at.top(), at.left() - area.left(), at.height()),
+                            pixmap.copy(0, 0, 1, h), column);
+        painter->drawPixmap(QRectF(at.right(), at.top(), area.right() - at.right(), at.height()),
+                            pixmap.copy(w - 1, 0, 1, h), column);
     }
 }
 

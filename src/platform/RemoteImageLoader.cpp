@@ -54,8 +54,8 @@ constexpr int kMaxFailures = 256;
 
 const char *const kLabelUrlProperty = "kvtRemoteImageUrl";
 
-// A label that stretches its picture shows it in the label's proportions,
-// shaped again whenever the label changes size.
+// A label that stretches its picture shows it in the proportions of the
+// rectangle it draws it in, shaped again whenever that changes.
 class LabelPicture : public QObject
 {
 public:
@@ -75,7 +75,7 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize || event->type() == QEvent::ContentsRectChange)
             shape();
         return false;
     }
@@ -90,7 +90,10 @@ private:
 
     void shape()
     {
-        m_label->setPixmap(PictureFit::shaped(m_picture, m_label->size(), PictureFit::Art));
+        // Shaped for where the label draws it: inside its margins.
+        const int margin = m_label->margin();
+        const QRect drawn = m_label->contentsRect().adjusted(margin, margin, -margin, -margin);
+        m_label->setPixmap(PictureFit::shaped(m_picture, drawn.size(), PictureFit::Art));
     }
 
     QLabel *m_label;

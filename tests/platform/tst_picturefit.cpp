@@ -1,5 +1,6 @@
 // Pictures keep their proportions in boxes of other proportions: goods
 // pictures show whole inside their box, carousel art covers its page.
+#include "CalibrationPicture.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "platform/PaintedGoodsGrid.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -211,6 +213,167 @@ private Q_SLOTS:
         GuiFixture::settle();
         circle = boundsOf(label.grab().toImage(), kMark, label.rect());
         QVERIFY2(round(circle), qPrintable(QStringLiteral("%1 x %2").arg(circle.width()).arg(circle.height())));
+    }
+
+    // Where a picture shows whole with bands beside it, picture and bands
+    // meet on whole pixels: nothing of the ground behind shows between
+    // them, and the bands carry the picture's own edge.
+    void bandsMeetThePictureOnWholePixels_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("box");
+        QTest::newRow("wide art, carousel at 320") << QSize(750, 290) << QRect(0, 0, 320, 145);
+        QTest::newRow("4:3 art, carousel at 320") << QSize(400, 300) << QRect(0, 0, 320, 145);
+        QTest::newRow("4:3 art, carousel at 375") << QSize(400, 300) << QRect(0, 0, 375, 145);
+        QTest::newRow("4:3 art, carousel at 414") << QSize(400, 300) << QRect(0, 0, 414, 145);
+        QTest::newRow("promotion at 320") << QSize(375, 145) << QRect(10, 5, 300, 100);
+        QTest::newRow("promotion at 375") << QSize(375, 145) << QRect(10, 5, 355, 100);
+        QTest::newRow("promotion at 414") << QSize(375, 145) << QRect(10, 5, 394, 100);
+    }
+
+    void bandsMeetThePictureOnWholePixels()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QRect, box);
+        QImage canvas(box.size() + QSize(20, 10), QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        {
+            // As the carousel and the painted rows paint.
+            QPainter p(&canvas);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setRenderHint(QPainter::Antialiasing);
+            PictureFit::draw(&p, box, QPixmap::fromImage(CalibrationPicture::make(picture)), PictureFit::Art);
+        }
+        const QPoint light = CalibrationPicture::lightPixel(canvas, box);
+        QVERIFY2(light.x() < 0, qPrintable(QStringLiteral("light at %1, %2").arg(light.x()).arg(light.y())));
+        const QRect disc = CalibrationPicture::disc(canvas, box);
+        QVERIFY2(CalibrationPicture::isRound(disc), qPrintable(QStringLiteral("%1 x %2").arg(disc.width()).arg(disc.height())));
+        // The box's corners lie in the bands: the picture's edge colour.
+        for (const QPoint corner : {box.topLeft(), box.bottomRight()})
+            QVERIFY(CalibrationPicture::boundsOf(canvas, CalibrationPicture::kEdge, QRect(corner, QSize(1, 1))).isValid());
+    }
+
+    // The carousel as the screens show it: at every phone width, pictures
+    // whose proportions leave bands meet them without a seam.
+    void carouselBandsShowNoSeam_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("wide art at 320") << 320 << QSize(750, 290);
+        QTest::newRow("4:3 art at 320") << 320 << QSize(400, 300);
+        QTest::newRow("4:3 art at 375") << 375 << QSize(400, 300);
+        QTest::newRow("4:3 art at 414") << 414 << QSize(400, 300);
+    }
+
+    void carouselBandsShowNoSeam()
+    {
+        QFETCH(int, width);
+        QFETCH(QSize, picture);
+        m_service.setFallback([picture](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
+            if (request.path == "pic/calibration.png")
+                return FakeService::Answer::png(CalibrationPicture::make(picture));
+            return std::nullopt;
+        });
+        auto clearFallback = qScopeGuard([this] { m_service.setFallback({}); });
+        QWidget page;
+        page.setStyleSheet(QStringLiteral("background: white;"));
+        page.resize(width, 145);
+        auto *carousel = new PictureCarousel(&page);
+        carousel->setGeometry(0, 0, width, 145);
+        carousel->setImageUrls({m_service.urlForPath("pic/calibration.png")});
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QImage shot;
+        QVERIFY(QTest::qWaitFor([&] {
+            shot = page.grab().toImage();
+            return CalibrationPicture::shows(shot, shot.rect());
+        }));
+        const QPoint light = CalibrationPicture::lightPixel(shot, shot.rect());
+        QVERIFY2(light.x() < 0, qPrintable(QStringLiteral("light at %1, %2").arg(light.x()).arg(light.y())));
+        const QRect disc = CalibrationPicture::disc(shot, shot.rect());
+        QVERIFY2(CalibrationPicture::isRound(disc), qPrintable(QStringLiteral("%1 x %2").arg(disc.width()).arg(disc.height())));
+    }
+
+    // A carousel of goods shows each picture whole, every edge of it, on
+    // whole pixels.
+    void goodsCarouselShowsEveryEdge_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("4:3 at 320") << 320 << QSize(400, 300);
+        QTest::newRow("4:3 at 375") << 375 << QSize(400, 300);
+        QTest::newRow("4:3 at 414") << 414 << QSize(400, 300);
+        QTest::newRow("tall at 375") << 375 << QSize(300, 400);
+    }
+
+    void goodsCarouselShowsEveryEdge()
+    {
+        QFETCH(int, width);
+        QFETCH(QSize, picture);
+        const QList<QColor> edges = CalibrationPicture::distinctEdges();
+        m_service.setFallback([picture, edges](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
+            if (request.path == "pic/goods.png")
+                return FakeService::Answer::png(CalibrationPicture::make(picture, edges));
+            return std::nullopt;
+        });
+        auto clearFallback = qScopeGuard([this] { m_service.setFallback({}); });
+        PictureCarousel carousel;
+        carousel.setPictureMode(PictureFit::Fit);
+        carousel.resize(width, width * 4 / 5);
+        carousel.setImageUrls({m_service.urlForPath("pic/goods.png")});
+        carousel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&carousel));
+        QImage shot;
+        QVERIFY(QTest::qWaitFor([&] {
+            shot = carousel.grab().toImage();
+            return CalibrationPicture::shows(shot, shot.rect());
+        }));
+        QCOMPARE(CalibrationPicture::missingEdges(shot, shot.rect(), edges), QStringList());
+        const QRect disc = CalibrationPicture::disc(shot, shot.rect());
+        QVERIFY2(CalibrationPicture::isRound(disc), qPrintable(QStringLiteral("%1 x %2").arg(disc.width()).arg(disc.height())));
+    }
+
+    // A stretching label with margins draws its picture inside them: the
+    // picture is shaped for that rectangle, not the whole label.
+    void labelsShapeForTheirContents_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QMargins>("margins");
+        QTest::addColumn<int>("margin");
+        QTest::newRow("top margin at 320") << QSize(320, 110) << QMargins(0, 10, 0, 0) << 0;
+        QTest::newRow("top margin at 375") << QSize(375, 110) << QMargins(0, 10, 0, 0) << 0;
+        QTest::newRow("top margin at 414") << QSize(414, 110) << QMargins(0, 10, 0, 0) << 0;
+        QTest::newRow("margins and a margin all round") << QSize(375, 110) << QMargins(20, 10, 0, 6) << 8;
+    }
+
+    void labelsShapeForTheirContents()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QMargins, margins);
+        QFETCH(int, margin);
+        m_service.setFallback([](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
+            if (request.path == "pic/coin.png")
+                return FakeService::Answer::png(CalibrationPicture::make(QSize(750, 290)));
+            return std::nullopt;
+        });
+        auto clearFallback = qScopeGuard([this] { m_service.setFallback({}); });
+        QLabel label;
+        label.setScaledContents(true);
+        label.setMargin(margin);
+        label.resize(size);
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        RemoteImageLoader::setImage(&label, m_service.urlForPath("pic/coin.png"));
+        QVERIFY(QTest::qWaitFor([&] { return CalibrationPicture::shows(label.grab().toImage(), label.rect()); }));
+        // Margins set after the picture came shape it again.
+        label.setContentsMargins(margins);
+        GuiFixture::settle();
+        const QImage shot = label.grab().toImage();
+        const QRect disc = CalibrationPicture::disc(shot, label.rect());
+        QVERIFY2(CalibrationPicture::isRound(disc), qPrintable(QStringLiteral("%1 x %2").arg(disc.width()).arg(disc.height())));
+        // Nothing of the picture outside the rectangle it is drawn in.
+        const QRect inside = label.contentsRect().adjusted(margin, margin, -margin, -margin);
+        QCOMPARE(CalibrationPicture::boundsOf(shot, CalibrationPicture::kGround, label.rect()) | inside, inside);
     }
 };
 

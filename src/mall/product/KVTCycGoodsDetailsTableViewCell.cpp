@@ -25,6 +25,8 @@ KVTCycGoodsDetailsTableViewCell::KVTCycGoodsDetailsTableViewCell(QWidget *parent
 
     cycleScrollView = new PictureCarousel(this);
     cycleScrollView->setPlaceholder(QStringLiteral("商品详情@2"));
+    // Goods pictures show whole, as in every list of goods.
+    cycleScrollView->setPictureMode(PictureFit::Fit);
     cycleScrollView->setCurrentDotColor(Qt::white);
 
     titleLabel = new QLabel(this);

@@ -1,3 +1,4 @@
+#include "CalibrationPicture.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "MallScreens.h"
@@ -6,17 +7,20 @@
 #include "mall/offers/KVTSuperSaleController.h"
 #include "platform/AppWindow.h"
 #include "platform/ListHeaderView.h"
+#include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PictureCarousel.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
 #include "platform/Toast.h"
+#include "ui/KVTBanner.h"
 #include "ui/KVTBannerCell.h"
 
 #include <QJsonArray>
 #include <QListView>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -242,6 +246,65 @@ private Q_SLOTS:
         const QString dir = GuiFixture::screenshotDir();
         QVERIFY(!dir.isEmpty());
         QVERIFY(f.window()->grab().save(dir + "/special-sale.png"));
+    }
+
+    // The carousel's and the promotions' pictures meet their bands on whole
+    // pixels on every phone: no light seam between them, circles round.
+    void picturesMeetTheirBandsWithoutSeams_data()
+    {
+        QTest::addColumn<QSize>("phone");
+        QTest::newRow("320") << QSize(320, 568);
+        QTest::newRow("375") << QSize(375, 667);
+        QTest::newRow("414") << QSize(414, 736);
+    }
+
+    void picturesMeetTheirBandsWithoutSeams()
+    {
+        QFETCH(QSize, phone);
+        const QSize before = MainScreen::size();
+        MainScreen::setSize(phone);
+        m_service.setFallback([](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
+            if (request.path == "pic/roll.png")
+                return FakeService::Answer::png(CalibrationPicture::make(QSize(400, 300)));
+            if (request.path == "pic/promotion.png")
+                return FakeService::Answer::png(CalibrationPicture::make(QSize(375, 145)));
+            return std::nullopt;
+        });
+        auto restore = qScopeGuard([&] {
+            m_service.setFallback(
+                SamplePictures::drawn(QSize(375, 145), 67, SamplePictures::Shape::Ellipse, QRect(250, 20, 100, 100)));
+            MainScreen::setSize(before);
+        });
+        const QString roll = m_service.urlForPath("pic/roll.png");
+        const QString promotion = m_service.urlForPath("pic/promotion.png");
+        GuiFixture f;
+        auto *screen = openSale(f, pageAnswer({link(roll, "", "活动", "http://example.com/")}, QJsonArray{},
+                                              {link(promotion, "", "积分兑好礼", "http://example.com/")}));
+        QWidget *window = f.window();
+        QCOMPARE(window->width(), phone.width());
+        PictureCarousel *carousel = screen->bannerCell()->bannerView();
+        QListView *list = screen->mainTableView();
+        int row = 0;
+        while (row < screen->rows()->rowCount()
+               && screen->rows()->index(row, 0).data(RowListModel::RowRole).metaType() != QMetaType::fromType<KVTBanner>())
+            ++row;
+        QVERIFY(row < screen->rows()->rowCount());
+        const QRect rowRect = list->visualRect(screen->rows()->index(row, 0));
+        const QRect promotionBox(list->viewport()->mapTo(window, rowRect.topLeft()) + QPoint(10, 5),
+                                 rowRect.size() - QSize(20, 10));
+        const QRect carouselBox(carousel->mapTo(window, QPoint()), carousel->size());
+        QImage shot;
+        QVERIFY(GuiFixture::waitFor([&] {
+            shot = window->grab().toImage();
+            return CalibrationPicture::shows(shot, carouselBox) && CalibrationPicture::shows(shot, promotionBox);
+        }));
+        for (const QRect &box : {carouselBox, promotionBox}) {
+            const QPoint light = CalibrationPicture::lightPixel(shot, box);
+            QVERIFY2(light.x() < 0, qPrintable(QStringLiteral("light at %1, %2").arg(light.x()).arg(light.y())));
+            const QRect disc = CalibrationPicture::disc(shot, box);
+            QVERIFY2(CalibrationPicture::isRound(disc),
+                     qPrintable(QStringLiteral("%1 x %2").arg(disc.width()).arg(disc.height())));
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 #include "mall/product/KVTCycGoodsDetailsTableViewCell.h"
 #include "mall/product/KVTGoodsDetailsTableViewCell.h"
 #include "mall/product/KVTGoodsDetailsViewController.h"
+#include "CalibrationPicture.h"
 #include "FakeService.h"
 #include "ResidentMemory.h"
 #include "GuiFixture.h"
@@ -11,6 +12,7 @@
 #include "ui/KVTContractTextView.h"
 #include "platform/AppWindow.h"
 #include "platform/ImageButton.h"
+#include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PageFlip.h"
 #include "platform/PictureCarousel.h"
@@ -809,6 +811,52 @@ private Q_SLOTS:
         QCOMPARE(page->productCell()->pointLabel->text(), QStringLiteral("100 积分"));
         PhoneShots::shoot(f.window(), QStringLiteral("goods_details"));
         PhoneShots::check(f.window());
+    }
+
+    // The product's pictures show whole on every phone, as goods pictures
+    // do everywhere: every edge of one that is not square, its circle round.
+    void carouselShowsTheWholePicture_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("4:3 at 320") << QSize(320, 568) << QSize(400, 300);
+        QTest::newRow("4:3 at 375") << QSize(375, 667) << QSize(400, 300);
+        QTest::newRow("4:3 at 414") << QSize(414, 736) << QSize(400, 300);
+        QTest::newRow("square at 375") << QSize(375, 667) << QSize(400, 400);
+    }
+
+    void carouselShowsTheWholePicture()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, picture);
+        const QSize before = MainScreen::size();
+        MainScreen::setSize(screen);
+        const QList<QColor> edges = CalibrationPicture::distinctEdges();
+        m_service.setFallback([picture, edges](const FakeService::Request &r) -> std::optional<FakeService::Answer> {
+            if (r.path.endsWith(".png"))
+                return FakeService::Answer::png(CalibrationPicture::make(picture, edges));
+            return std::nullopt;
+        });
+        auto restore = qScopeGuard([&] {
+            m_service.setFallback({});
+            MainScreen::setSize(before);
+        });
+        const QJsonArray pictures{QJsonObject{{"picUrl", m_service.baseUrl() + "/goods.png"}}};
+        GuiFixture f;
+        QJsonObject answer = variant("d1", "100", "5", option("红色", "red"));
+        answer.insert("picsList", pictures);
+        auto *page = open(f, product(kTwoColours, "5", pictures), answer);
+        QVERIFY(page);
+        PictureCarousel *carousel = page->productCell()->cycleScrollView;
+        QCOMPARE(carousel->width(), screen.width());
+        QImage shot;
+        QVERIFY(GuiFixture::waitFor([&] {
+            shot = carousel->grab().toImage();
+            return CalibrationPicture::shows(shot, shot.rect());
+        }));
+        QCOMPARE(CalibrationPicture::missingEdges(shot, shot.rect(), edges), QStringList());
+        const QRect disc = CalibrationPicture::disc(shot, shot.rect());
+        QVERIFY2(CalibrationPicture::isRound(disc), qPrintable(QStringLiteral("%1 x %2").arg(disc.width()).arg(disc.height())));
     }
 };
 

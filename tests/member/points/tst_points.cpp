@@ -1,10 +1,12 @@
 #include "app/KVTTabBarController.h"
+#include "CalibrationPicture.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "member/points/KVTActivityListController.h"
 #include "member/points/KVTGradesDetailController.h"
 #include "member/points/KVTMineGradesViewController.h"
 #include "platform/AppWindow.h"
+#include "platform/MainScreen.h"
 #include "platform/EmptyView.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PagedListController.h"
@@ -20,6 +22,7 @@
 #include <QListView>
 #include <QFrame>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QTest>
 
@@ -282,6 +285,41 @@ private Q_SLOTS:
         auto *shell = qobject_cast<KVTTabBarController *>(f.window()->rootViewController());
         QVERIFY(shell);
         QCOMPARE(shell->selectedIndex(), 3);
+    }
+
+    // The activity picture keeps its proportions on every phone: a circle
+    // in it stays round.
+    void activityPictureStaysRound_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("320") << QSize(320, 568);
+        QTest::newRow("375") << QSize(375, 667);
+        QTest::newRow("414") << QSize(414, 736);
+    }
+
+    void activityPictureStaysRound()
+    {
+        QFETCH(QSize, screen);
+        const QSize before = MainScreen::size();
+        MainScreen::setSize(screen);
+        m_service.setFallback([](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
+            if (request.path == "pic/activity.png")
+                return FakeService::Answer::png(CalibrationPicture::make(QSize(750, 290)));
+            return std::nullopt;
+        });
+        auto restore = qScopeGuard([&] {
+            m_service.setFallback({});
+            MainScreen::setSize(before);
+        });
+        m_service.enqueueEnvelope("getTotalntegral", QJsonObject{{"totalIntegral", "10"},
+                                                                  {"activityPic", m_service.urlForPath("pic/activity.png")}});
+        GuiFixture f;
+        auto *page = push<KVTMineGradesViewController>(f, "grades");
+        QLabel *picture = page->activityImage();
+        QVERIFY(GuiFixture::waitFor([&] { return CalibrationPicture::shows(picture->grab().toImage(), picture->rect()); }));
+        GuiFixture::settle();
+        const QRect disc = CalibrationPicture::disc(picture->grab().toImage(), picture->rect());
+        QVERIFY2(CalibrationPicture::isRound(disc), qPrintable(QStringLiteral("%1 x %2").arg(disc.width()).arg(disc.height())));
     }
 };
 
