@@ -7,6 +7,12 @@ const QColor CalibrationPicture::kGround(0, 130, 0);
 const QColor CalibrationPicture::kDisc(0, 0, 0);
 const QColor CalibrationPicture::kEdge(0, 0, 200);
 
+namespace {
+// Smoothing the picture's colours never makes red; a seam that lets a white
+// ground show through even a little does.
+constexpr int kLightRed = 16;
+} // namespace
+
 QImage CalibrationPicture::make(QSize size, const QList<QColor> &edges)
 {
     const QList<QColor> e = edges.size() == 4 ? edges : QList<QColor>{kEdge, kEdge, kEdge, kEdge};
@@ -56,7 +62,7 @@ QPoint CalibrationPicture::lightPixel(const QImage &shot, QRect area)
     area &= shot.rect();
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (shot.pixelColor(x, y).red() >= 128)
+            if (shot.pixelColor(x, y).red() > kLightRed)
                 return QPoint(x, y);
     return QPoint(-1, -1);
 }

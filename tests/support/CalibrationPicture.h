@@ -30,8 +30,8 @@ public:
     // within a pixel.
     static QRect disc(const QImage &shot, QRect area) { return boundsOf(shot, kDisc, area); }
     static bool isRound(const QRect &disc);
-    // The first pixel of area where something light shows (its red half
-    // up or more); an invalid point when none does.
+    // The first pixel of area where something light shows through (any
+    // red in it); an invalid point when none does.
     static QPoint lightPixel(const QImage &shot, QRect area);
     // The edge colours that do not show as a whole side of the picture
     // drawn within area (its first and last pixels may blend into the
