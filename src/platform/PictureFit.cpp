@@ -52,23 +52,19 @@ void PictureFit::draw(QPainter *painter, const QRect &box, const QPixmap &pixmap
     painter->drawPixmap(at, pixmap, QRectF(QPointF(0, 0), pixels));
     if (mode != Art)
         return;
-    // The bands carry the picture's own edges on, as a wider picture would:
-    // each from its one row (or column) alone, so smoothing mixes in nothing
-    // from further inside.
-    const int w = pixmap.width();
-    const int h = pixmap.height();
+    // The bands carry the picture's own edges on, as a wider picture would.
+    const qreal w = pixels.width();
+    const qreal h = pixels.height();
     if (at.top() > area.top()) {
-        const QRectF row(0, 0, w, 1);
-        painter->drawPixmap(QRectF(at.left(), area.top(), at.width(), at.top() - area.top()), pixmap.copy(0, 0, w, 1),
-                            row);
-        painter->drawPixmap(QRectF(at.left(), at.bottom(), at.width(), area.bottom() - at.bottom()),
-                            pixmap.copy(0, h - 1, w, 1), row);
+        painter->drawPixmap(QRectF(at.left(), area.top(), at.width(), at.top() - area.top()), pixmap,
+                            QRectF(0, 0, w, 1));
+        painter->drawPixmap(QRectF(at.left(), at.bottom(), at.width(), area.bottom() - at.bottom()), pixmap,
+                            QRectF(0, h - 1, w, 1));
     } else if (at.left() > area.left()) {
-        const QRectF column(0, 0, 1, h);
-        painter->drawPixmap(QRectF(area.left(), at.top(), at.left() - area.left(), at.height()),
-                            pixmap.copy(0, 0, 1, h), column);
-        painter->drawPixmap(QRectF(at.right(), at.top(), area.right() - at.right(), at.height()),
-                            pixmap.copy(w - 1, 0, 1, h), column);
+        painter->drawPixmap(QRectF(area.left(), at.top(), at.left() - area.left(), at.height()), pixmap,
+                            QRectF(0, 0, 1, h));
+        painter->drawPixmap(QRectF(at.right(), at.top(), area.right() - at.right(), at.height()), pixmap,
+                            QRectF(w - 1, 0, 1, h));
     }
 }
 
