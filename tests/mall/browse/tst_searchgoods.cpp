@@ -199,8 +199,7 @@ private Q_SLOTS:
         auto *screen = openSearch(f);
         // An empty field sends nothing.
         searchFor(screen, "");
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount(kProductList), 0);
+        QCOMPARE(m_service.requestCountOnceAnswered(kProductList), 0);
 
         m_service.enqueueEnvelope(kProductList, goods("a", 20));
         searchFor(screen, " 杯 ");

@@ -497,8 +497,7 @@ private Q_SLOTS:
         QCOMPARE(confirm->message(), QString());
         QCOMPARE(confirm->buttonTitles(), QStringList({"取消", "确定"}));
         confirm->clickButton(0);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("submitOrder"), 0);
+        QCOMPARE(m_service.requestCountOnceAnswered("submitOrder"), 0);
         QVERIFY(page->submitButton()->isEnabled());
 
         m_service.enqueue("submitOrder", FakeService::Answer::envelope(QJsonObject{{"orderno", "NO1"}}).after(300));
@@ -538,8 +537,7 @@ private Q_SLOTS:
         GuiFixture::tap(page->submitButton());
         QCOMPARE(Toast::currentText(page->view()), QString("地址信息不完整"));
         QVERIFY(AlertPanel::visiblePanels(f.window()).isEmpty());
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("submitOrder"), 0);
+        QCOMPARE(m_service.requestCountOnceAnswered("submitOrder"), 0);
     }
 
     void orderOutCannotBeLeft()
