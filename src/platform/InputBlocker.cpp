@@ -246,6 +246,11 @@ bool InputBlocker::isBlocked(const QWidget *widget)
     return coveringLayer(widget) != nullptr;
 }
 
+qsizetype InputBlocker::layerCount()
+{
+    return layers().size();
+}
+
 bool InputBlocker::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_layer)

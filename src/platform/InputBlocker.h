@@ -18,6 +18,9 @@ public:
     static void install(QWidget *layer);
     // Whether a visible layer stops input meant for widget.
     static bool isBlocked(const QWidget *widget);
+    // Layers the gate checks input against: a layer leaves as it dies, so
+    // they do not pile up with every alert shown.
+    static qsizetype layerCount();
     ~InputBlocker() override;
 
 protected:

@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PhoneShots.h"
 #include "account/gesture/GestureViewController.h"
 #include "app/AppDelegate.h"
 #include "app/KVTTabBarController.h"
@@ -661,8 +662,6 @@ private Q_SLOTS:
 
     void screenshots()
     {
-        const QString dir = GuiFixture::screenshotDir();
-        QVERIFY(!dir.isEmpty());
         UserDefaults::setString(QStringLiteral("version"), kVersion);
         const QString notes = QStringLiteral("1. 积分商城新增限时抢购\n2. 会员卡权益页面改版\n3. 修复了若干已知问题，提升了稳定性");
         for (int type : {0, 1}) {
@@ -671,9 +670,22 @@ private Q_SLOTS:
             auto delegate = launchWithCheck(FakeService::Answer::envelope(data));
             QVERIFY(GuiFixture::waitFor([&] { return delegate->updateView(); }));
             GuiFixture::settle();
-            const QString path = dir + (type == 0 ? "/update-optional.png" : "/update-forced.png");
-            QVERIFY(delegate->window()->grab().save(path));
-            QCOMPARE(QImage(path).size(), MainScreen::size());
+            QWidget *window = delegate->window();
+            PhoneShots::shoot(window, type == 0 ? "update-optional" : "update-forced");
+            // The prompt over the dimmed window: its notes, and the buttons
+            // of its kind (an optional update may be put off, a forced not).
+            KVTUpdateView *view = delegate->updateView();
+            QVERIFY(view);
+            PhoneShots::shows(window, view);
+            QCOMPARE(view->updateListView->toPlainText(), notes);
+            PhoneShots::shows(window, view->updateListView);
+            const QList<QPushButton *> shown = type == 0 ? QList<QPushButton *>{view->cancleBtn, view->confirmBtn}
+                                                         : QList<QPushButton *>{view->singleUpdateBtn};
+            for (QPushButton *button : {view->cancleBtn.data(), view->confirmBtn.data(), view->singleUpdateBtn.data()}) {
+                QCOMPARE(button->isVisible(), shown.contains(button));
+                if (shown.contains(button))
+                    PhoneShots::shows(window, button);
+            }
         }
     }
 };

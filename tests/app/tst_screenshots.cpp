@@ -15,6 +15,7 @@
 #include "platform/PageFlip.h"
 #include "platform/PagingScrollArea.h"
 #include "platform/ProgressOverlay.h"
+#include "platform/TabBar.h"
 #include "platform/Screen.h"
 #include "platform/Storyboard.h"
 #include "ui/KVTContractTextView.h"
@@ -30,6 +31,24 @@ namespace {
 bool isDark(QRgb pixel)
 {
     return qGray(pixel) < 128;
+}
+
+// Pixels of shot within area (window points) drawn in colour, give or take
+// what smoothing leaves of it.
+int pixelsOf(const QImage &shot, const QRect &area, const QColor &colour)
+{
+    const qreal ratio = shot.devicePixelRatio();
+    int count = 0;
+    for (int y = int(area.top() * ratio); y < int((area.bottom() + 1) * ratio); ++y) {
+        for (int x = int(area.left() * ratio); x < int((area.right() + 1) * ratio); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            count += std::abs(pixel.red() - colour.red()) <= 8 && std::abs(pixel.green() - colour.green()) <= 8
+                    && std::abs(pixel.blue() - colour.blue()) <= 8
+                ? 1
+                : 0;
+        }
+    }
+    return count;
 }
 } // namespace
 
@@ -158,6 +177,16 @@ private Q_SLOTS:
             Screen *page = shell->selectedViewController();
             QVERIFY(page && page->isViewLoaded() && page->view()->isVisible());
             PhoneShots::check(&window);
+            // The bar draws this tab, and only this one, as the selected one.
+            TabBar *bar = shell->tabBar();
+            const QImage shot = window.grab().toImage();
+            for (int item = 0; item < bar->count(); ++item) {
+                const QRect area(bar->mapTo(&window, bar->itemRect(item).topLeft()), bar->itemRect(item).size());
+                const int selectedInk = pixelsOf(shot, area, bar->item(item).selectedTitleColor);
+                QVERIFY2((selectedInk > 0) == (item == i),
+                         qPrintable(QString("tab %1 shown, item %2 has %3 pixels of the selected colour")
+                                        .arg(i).arg(item).arg(selectedInk)));
+            }
         }
     }
 

@@ -189,6 +189,42 @@ private Q_SLOTS:
         QCOMPARE(s->shortcuts, 1);
     }
 
+    void deadLayersLeaveTheList_data()
+    {
+        QTest::addColumn<Layer>("kind");
+        // The layer dies alone, the screen staying; else with the window.
+        QTest::addColumn<bool>("alone");
+        QTest::newRow("alert, with the window") << Layer::Alert << false;
+        QTest::newRow("progress overlay, alone") << Layer::Progress << true;
+        QTest::newRow("progress overlay, with the window") << Layer::Progress << false;
+        QTest::newRow("blocking overlay, alone") << Layer::BlockingOverlay << true;
+        QTest::newRow("blocking overlay, with the window") << Layer::BlockingOverlay << false;
+        QTest::newRow("action sheet, with the window") << Layer::Sheet << false;
+    }
+
+    void deadLayersLeaveTheList()
+    {
+        QFETCH(Layer, kind);
+        QFETCH(bool, alone);
+        const qsizetype before = InputBlocker::layerCount();
+        {
+            Scene scene;
+            const qsizetype withScene = InputBlocker::layerCount();
+            QPointer<QWidget> layer = showLayer(kind, scene);
+            QVERIFY(layer);
+            GuiFixture::settle();
+            QVERIFY(InputBlocker::layerCount() > withScene);
+            if (alone) {
+                layer->deleteLater();
+                GuiFixture::settle();
+                QVERIFY(!layer);
+                QCOMPARE(InputBlocker::layerCount(), withScene);
+            }
+        }
+        GuiFixture::settle();
+        QCOMPARE(InputBlocker::layerCount(), before);
+    }
+
     void alertKeepsItsOwnKeys()
     {
         Scene scene;

@@ -22,11 +22,10 @@ const QString kPath = QStringLiteral("orderList");
 //   refused     errorCode 7
 //   fail        HTTP 500
 //   null / object / text / missing   "data" of that kind (or none)
-FakeService::Answer answerFor(const QString &spec, int k, int *delayMs)
+FakeService::Answer answerFor(const QString &spec, int k)
 {
     const QStringList parts = spec.split('@');
     const int delay = parts.size() > 1 ? parts.at(1).toInt() : 0;
-    *delayMs = qMax(*delayMs, delay);
     const QString kind = parts.first();
     FakeService::Answer answer;
     if (kind.startsWith("ok:")) {
@@ -210,9 +209,8 @@ private Q_SLOTS:
         QFETCH(int, refusals);
         QFETCH(int, failures);
 
-        int maxDelay = 0;
         for (int k = 0; k < answers.size(); ++k)
-            m_service.enqueue(kPath, answerFor(answers.at(k), k, &maxDelay));
+            m_service.enqueue(kPath, answerFor(answers.at(k), k));
 
         ListScreen screen;
         QSignalSpy refused(screen.controller, &PagedListController::refused);
@@ -228,8 +226,8 @@ private Q_SLOTS:
                 screen.footer->beginLoading();
             else if (action == "wait") {
                 QVERIFY(GuiFixture::waitFor([&] { return !screen.controller->isBusy(); }));
-                // Let late answers of superseded requests arrive too.
-                QTest::qWait(maxDelay + 50);
+                // Late answers of superseded requests arrive too.
+                QVERIFY(m_service.waitForAnswers());
             }
         }
 
@@ -255,7 +253,7 @@ private Q_SLOTS:
 
     void emptyViewFollowsRowsTheScreenRemoves()
     {
-        m_service.enqueue(kPath, answerFor("ok:2", 0, &m_unused));
+        m_service.enqueue(kPath, answerFor("ok:2", 0));
         ListScreen screen;
         QSignalSpy emptyChanged(screen.controller, &PagedListController::emptyChanged);
         screen.controller->refresh();
@@ -350,7 +348,7 @@ private Q_SLOTS:
 
     void answerAfterTheListIsGone()
     {
-        m_service.enqueue(kPath, answerFor("ok:2@100", 0, &m_unused));
+        m_service.enqueue(kPath, answerFor("ok:2@100", 0));
         auto screen = std::make_unique<ListScreen>();
         const std::shared_ptr<int> handled = screen->handled;
         screen->controller->refresh();
@@ -365,7 +363,6 @@ private Q_SLOTS:
 
 private:
     FakeService m_service;
-    int m_unused = 0;
 };
 
 QTEST_MAIN(TestPagedList)

@@ -1,6 +1,7 @@
 #include "GuiFixture.h"
 #include "platform/EmptyView.h"
 #include "platform/LoadMoreFooter.h"
+#include "platform/OverscrollTracker.h"
 #include "platform/PullToRefreshHeader.h"
 #include "platform/RowListModel.h"
 
@@ -8,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -35,7 +37,16 @@ struct List
         QScrollBar *bar = view.verticalScrollBar();
         bar->setValue(where < 0 ? bar->minimum() : where == 0 ? bar->maximum() / 2 : bar->maximum());
     }
-    void waitForWheelRest() { QTest::qWait(OverscrollTracker::kWheelRestMs + 150); }
+    // Until a pull under way has been let go: a wheel's pull is, once the
+    // wheel has rested. False when one is still held after the wait.
+    bool waitForRelease()
+    {
+        const QList<OverscrollTracker *> trackers = view.findChildren<OverscrollTracker *>();
+        return !trackers.isEmpty() && GuiFixture::waitFor([&trackers] {
+            return std::none_of(trackers.cbegin(), trackers.cend(),
+                                [](const OverscrollTracker *tracker) { return tracker->isPulling(); });
+        });
+    }
 
     RowListModel model;
     QListView view;
@@ -105,7 +116,7 @@ private Q_SLOTS:
             GuiFixture::drag(list.port(), middle + QPoint(0, 100), middle + QPoint(0, 100 - amount));
             break;
         }
-        list.waitForWheelRest();
+        QVERIFY(list.waitForRelease());
         QCOMPARE(refresh.count(), refreshes);
         QCOMPARE(more.count(), loads);
         QCOMPARE(list.header->isRefreshing(), refreshes > 0);
@@ -125,13 +136,13 @@ private Q_SLOTS:
 
         list.header->beginRefreshing();
         GuiFixture::wheel(list.port(), 4);
-        list.waitForWheelRest();
+        QVERIFY(list.waitForRelease());
         QCOMPARE(refresh.count(), 1);
 
         list.header->endRefreshing();
         QVERIFY(!list.header->isVisible());
         GuiFixture::wheel(list.port(), 4);
-        list.waitForWheelRest();
+        QVERIFY(list.waitForRelease());
         QCOMPARE(refresh.count(), 2);
     }
 
@@ -169,14 +180,14 @@ private Q_SLOTS:
         GuiFixture::wheel(list.port(), -4);
         QCOMPARE(list.footer->state(), PullIndicator::State::NoMore);
         QVERIFY(list.footer->isVisible());
-        list.waitForWheelRest();
+        QVERIFY(list.waitForRelease());
         list.footer->beginLoading();
         QCOMPARE(more.count(), 0);
         QVERIFY(!list.footer->isVisible());
 
         list.footer->setNoMoreData(false);
         GuiFixture::wheel(list.port(), -4);
-        list.waitForWheelRest();
+        QVERIFY(list.waitForRelease());
         QCOMPARE(more.count(), 1);
         // Set while loading, it shows once the loading has ended.
         list.footer->setNoMoreData(true);

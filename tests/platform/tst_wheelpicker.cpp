@@ -58,18 +58,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("quick");
         QTest::addColumn<int>("rows"); // how far the finger goes, in rows (up positive)
-        QTest::newRow("slow drag up") << false << 3;
-        QTest::newRow("slow drag down") << false << -2;
-        QTest::newRow("flick up") << true << 2;
-        QTest::newRow("flick down") << true << -2;
+        QTest::addColumn<bool>("press"); // a press held on the spinning wheel, let go where pressed
+        QTest::newRow("slow drag up") << false << 3 << false;
+        QTest::newRow("slow drag down") << false << -2 << false;
+        QTest::newRow("flick up") << true << 2 << false;
+        QTest::newRow("flick down") << true << -2 << false;
+        QTest::newRow("a press stops a spin") << true << 2 << true;
     }
 
     // A slow drag turns the wheel as far as the finger went; a flick spins
-    // it on past that and comes to rest exactly on a row, reported once.
+    // it on past that and comes to rest exactly on a row, reported once. A
+    // press on the spinning wheel stops it where it is: held, it stays put,
+    // and letting go is no tap on a row.
     void slowDragFollowsQuickFlickSpins()
     {
         QFETCH(bool, quick);
         QFETCH(int, rows);
+        QFETCH(bool, press);
         WheelPicker picker;
         picker.resize(300, 180);
         picker.setSource(
@@ -89,13 +94,24 @@ private Q_SLOTS:
         } else {
             GuiFixture::drag(&picker, from, to);
         }
+        if (press) {
+            // At once, before the spin has moved on from where the finger
+            // left it, and off the middle row, where a tap would turn to
+            // that row; held as a finger holds, which lets a spin that goes
+            // on move rows further.
+            QVERIFY(!picker.isSettled(0));
+            QTest::mousePress(&picker, Qt::LeftButton, Qt::NoModifier, to);
+            GuiFixture::waitForInEventLoop([] { return false; }, GuiFixture::kDragHoldMs);
+            QTest::mouseRelease(&picker, Qt::LeftButton, Qt::NoModifier, to);
+        }
         QVERIFY(GuiFixture::waitFor([&picker] { return picker.isSettled(0); }));
         const int moved = picker.selectedRow(0) - 100;
-        if (quick)
+        if (quick && !press)
             QVERIFY2(std::abs(moved) > std::abs(rows) + 1 && (moved > 0) == (rows > 0), qPrintable(QString::number(moved)));
         else
             QCOMPARE(moved, rows);
-        QCOMPARE(turned.size(), 1);
+        // The flick reports where it would go; the press, where it stopped.
+        QCOMPARE(turned.size(), press ? 2 : 1);
         QCOMPARE(turned.last(), QVariantList({0, picker.selectedRow(0)}));
     }
 

@@ -319,12 +319,25 @@ std::optional<FakeService::Request> FakeService::waitForRequest(const QString &p
 bool FakeService::waitForAnswers(int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
-    while (m_port != 0 && (m_held > 0 || requestsOnTheirWay(m_port) > 0)) {
+    auto quiet = [this] { return m_port == 0 || (m_held == 0 && requestsOnTheirWay(m_port) == 0); };
+    for (;;) {
+        // Queued calls, and what the handlers of the last answers queued,
+        // may still send.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        if (quiet())
+            return true;
         if (deadline.hasExpired())
             return false;
         QTest::qWait(5);
     }
-    return true;
+}
+
+int FakeService::requestCountOnceAnswered(const QString &path, int timeoutMs)
+{
+    return waitForAnswers(timeoutMs) ? requestCount(path) : -1;
 }
 
 void FakeService::reset()

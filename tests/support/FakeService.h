@@ -120,7 +120,12 @@ public:
     // and its handlers have run; false if some are still out after timeoutMs.
     // An answer held back (after()) counts as out until its time has come,
     // even when the app gave up on it: a late answer has then been sent.
+    // Queued work runs first: a queued call may still send.
     bool waitForAnswers(int timeoutMs = kSettleMs);
+    // Requests for path once waitForAnswers() has returned: how a check that
+    // nothing went out counts, since a request the app has sent reaches
+    // this service only a little later. -1 when some are still out.
+    int requestCountOnceAnswered(const QString &path, int timeoutMs = kSettleMs);
     // Forgets stubs and recorded requests, once the requests the app has
     // already sent here are answered (up to kSettleMs), so that none of them
     // is taken for a request of what comes next.

@@ -12,6 +12,5 @@ void LocalRefusal::check(FakeService &service, Screen *screen, QWidget *submit, 
 {
     GuiFixture::tap(submit);
     QCOMPARE(Toast::currentText(screen->view()), toast);
-    GuiFixture::settle();
-    QCOMPARE(service.requestCount(path), 0);
+    QCOMPARE(service.requestCountOnceAnswered(path), 0);
 }

@@ -10,8 +10,8 @@ class Screen;
 class LocalRefusal
 {
 public:
-    // Taps submit on screen: its toast must read toast, and once queued work
-    // has run no request for path may have gone out. Failures are reported
-    // to the running test.
+    // Taps submit on screen: its toast must read toast, and once whatever
+    // the app sent is answered no request for path may have reached the
+    // service. Failures are reported to the running test.
     static void check(FakeService &service, Screen *screen, QWidget *submit, const QString &toast, const QString &path);
 };

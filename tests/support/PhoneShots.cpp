@@ -22,3 +22,26 @@ void PhoneShots::check(QWidget *window)
     QVERIFY2(bars.isEmpty(), qPrintable(bars.join(", ")));
     QVERIFY(ScreenChecks::contentShare(window->grab().toImage()) > ScreenChecks::kContentShare);
 }
+
+void PhoneShots::shows(QWidget *window, QWidget *part, QRect area)
+{
+    QVERIFY(part);
+    QVERIFY2(part->isVisible(), part->metaObject()->className());
+    if (area.isNull())
+        area = part->rect();
+    const QRect inWindow(part->mapTo(window, area.topLeft()), area.size());
+    QVERIFY2(window->rect().contains(inWindow),
+             qPrintable(QString("%1 at %2,%3 %4x%5 lies outside the window")
+                            .arg(QString::fromLatin1(part->metaObject()->className()))
+                            .arg(inWindow.x()).arg(inWindow.y()).arg(inWindow.width()).arg(inWindow.height())));
+    QWidget *top = window->childAt(inWindow.center());
+    QVERIFY2(top == part || part->isAncestorOf(top),
+             qPrintable(QString("%1 is covered by %2")
+                            .arg(QString::fromLatin1(part->metaObject()->className()),
+                                 top ? QString::fromLatin1(top->metaObject()->className()) : QString("nothing"))));
+    const QImage shot = window->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect pixels((QPointF(inWindow.topLeft()) * ratio).toPoint(), (QSizeF(inWindow.size()) * ratio).toSize());
+    QVERIFY2(ScreenChecks::contentShare(shot.copy(pixels)) > ScreenChecks::kContentShare,
+             qPrintable(QString("nothing drawn in %1").arg(QString::fromLatin1(part->metaObject()->className()))));
+}

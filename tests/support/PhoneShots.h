@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -12,4 +13,7 @@ public:
     static void shoot(QWidget *window, const QString &name);
     // Something drawn below the bar, and no desktop scroll bar.
     static void check(QWidget *window);
+    // What the shot is for is in it: area of part (its whole rect when
+    // null) lies inside window, uncovered, with something drawn there.
+    static void shows(QWidget *window, QWidget *part, QRect area = QRect());
 };

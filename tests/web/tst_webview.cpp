@@ -3,6 +3,7 @@
 // it reaches the screen's widgets through Qt's object model only.
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PhoneShots.h"
 #include "app/KVTTabBarController.h"
 #include "platform/AppWindow.h"
 #include "platform/ImageButton.h"
@@ -546,13 +547,24 @@ private Q_SLOTS:
 
     void screenshot()
     {
-        const QString dir = GuiFixture::screenshotDir();
-        QVERIFY(!dir.isEmpty());
         auto opened = open(pageUrl("/activity.html"), "积分狂欢节");
         QSignalSpy loads(opened->webView, SIGNAL(loadFinished(bool)));
         QVERIFY(waitForLoads(loads, 1));
-        runEngineFor(300);
-        QVERIFY(opened->fixture.window()->grab().save(dir + "/web-page.png"));
+        // The page itself is drawn: its heading's band, in the page's red.
+        QWidget *window = opened->fixture.window();
+        const QColor band(0xe8, 0x38, 0x0d);
+        const auto bandShown = [&] {
+            const QImage shot = window->grab().toImage();
+            const qreal ratio = shot.devicePixelRatio();
+            const QPoint at = opened->webView->mapTo(window, QPoint(opened->webView->width() / 2, 20));
+            const QColor seen = shot.pixelColor(at * ratio);
+            return std::abs(seen.red() - band.red()) <= 3 && std::abs(seen.green() - band.green()) <= 3
+                && std::abs(seen.blue() - band.blue()) <= 3;
+        };
+        QVERIFY(GuiFixture::waitForInEventLoop(bandShown, kEngineTimeout));
+        PhoneShots::shoot(window, "web-page");
+        PhoneShots::check(window);
+        PhoneShots::shows(window, opened->webView);
     }
 };
 

@@ -396,8 +396,7 @@ private Q_SLOTS:
         KVTAccountMangerController *page = open(f);
         page->didFinishPickingMediaWithPath(path);
         QVERIFY(!Toast::currentText(page->view()).isEmpty());
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("uploadimg"), 0);
+        QCOMPARE(m_service.requestCountOnceAnswered("uploadimg"), 0);
         QVERIFY(!page->isUploadImage());
         QVERIFY(!QGuiApplication::overrideCursor());
     }

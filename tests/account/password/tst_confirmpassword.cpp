@@ -305,8 +305,7 @@ private Q_SLOTS:
         auto *change = openChange(f, "abc12345", "abc12345");
         GuiFixture::tap(change->nextBtn);
         QVERIFY(!Toast::currentText(change->view()).isEmpty());
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("resetpwd"), 0);
+        QCOMPARE(m_service.requestCountOnceAnswered("resetpwd"), 0);
     }
 
     void changeEndsLoggedOutOnTheLoginScreen()
@@ -371,7 +370,7 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitFor([&] { return !change->progressOverlay(); }));
         GuiFixture::settle();
         QCOMPARE(Toast::currentText(change->view()), toast);
-        QCOMPARE(m_service.requestCount("logout"), 0);
+        QCOMPARE(m_service.requestCountOnceAnswered("logout"), 0);
         QCOMPARE(KVTUserModel::sharedUserModel()->uid(), QString("10001"));
     }
 

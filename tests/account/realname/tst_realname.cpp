@@ -110,8 +110,7 @@ private Q_SLOTS:
         form->IDTextF->setText(card);
         GuiFixture::tap(form->nextBtn);
         QCOMPARE(Toast::currentText(form->view()), toast);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("realnameVerify"), 0);
+        QCOMPARE(m_service.requestCountOnceAnswered("realnameVerify"), 0);
     }
 
     void typingLimits()

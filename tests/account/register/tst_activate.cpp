@@ -103,8 +103,7 @@ private Q_SLOTS:
         GuiFixture::tap(a->nextBtn);
         if (sent.isEmpty()) {
             QCOMPARE(Toast::currentText(a->view()), QString("请输入正确的身份证格式!"));
-            GuiFixture::settle();
-            QCOMPARE(m_service.requestCount("verifyCardInCIS"), 0);
+            QCOMPARE(m_service.requestCountOnceAnswered("verifyCardInCIS"), 0);
             return;
         }
         const auto request = m_service.waitForRequest("verifyCardInCIS");

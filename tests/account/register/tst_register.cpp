@@ -185,8 +185,7 @@ private Q_SLOTS:
         if (!toast.isEmpty()) {
             QCOMPARE(Toast::currentText(r->view()), toast);
             QVERIFY(r->getAuthCodeBtn->isEnabled());
-            GuiFixture::settle();
-            QCOMPARE(m_service.requestCount("phoneTest"), 0);
+            QCOMPARE(m_service.requestCountOnceAnswered("phoneTest"), 0);
             return;
         }
         QVERIFY(!r->getAuthCodeBtn->isEnabled());

@@ -192,8 +192,7 @@ private Q_SLOTS:
 
         if (!toast.isEmpty()) {
             QCOMPARE(toastOn(form), toast);
-            QTest::qWait(100);
-            QCOMPARE(m_service.requestCount(QStringLiteral("addAddress")), 0);
+            QCOMPARE(m_service.requestCountOnceAnswered(QStringLiteral("addAddress")), 0);
             return;
         }
         const auto sent = m_service.waitForRequest(QStringLiteral("addAddress"));
@@ -352,7 +351,7 @@ private Q_SLOTS:
         }
         GuiFixture::tap(form->OKBtn);
         QCOMPARE(toastOn(form), toast);
-        QTest::qWait(100);
+        QVERIFY(m_service.waitForAnswers());
         QCOMPARE(m_service.requestCount("addAddress") + m_service.requestCount("modifyAddress"), 0);
     }
 
@@ -732,7 +731,7 @@ private Q_SLOTS:
         tapRow(book->mainTableView, 0, at);
         QCOMPARE(toastOn(book), KVTAddAddressController::kIncompleteAddress);
         QVERIFY(!book->alert());
-        QTest::qWait(100);
+        QVERIFY(m_service.waitForAnswers());
         QCOMPARE(m_service.requestCount("editAddress") + m_service.requestCount("setDefaultAddr")
                      + m_service.requestCount("deleteAddr"),
                  0);

@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PhoneShots.h"
 #include "mall/browse/KVTSearchGoodsViewController.h"
 #include "mall/facade/KVTProductModel.h"
 #include "platform/AppWindow.h"
@@ -198,8 +199,7 @@ private Q_SLOTS:
         auto *screen = openSearch(f);
         // An empty field sends nothing.
         searchFor(screen, "");
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount(kProductList), 0);
+        QCOMPARE(m_service.requestCountOnceAnswered(kProductList), 0);
 
         m_service.enqueueEnvelope(kProductList, goods("a", 20));
         searchFor(screen, " 杯 ");
@@ -332,9 +332,11 @@ private Q_SLOTS:
         QVERIFY(screen->hotWordView()->isVisible());
         QCOMPARE(GuiFixture::visibleScrollBars(f.window()), QStringList());
         GuiFixture::waitFor([] { return false; }, 300);
-        const QString dir = GuiFixture::screenshotDir();
-        QVERIFY(!dir.isEmpty());
-        QVERIFY(f.window()->grab().save(dir + "/mall-search.png"));
+        PhoneShots::shoot(f.window(), "mall-search");
+        // The search bar, and every hot word with its title.
+        PhoneShots::shows(f.window(), screen->searchBar());
+        for (QAbstractButton *word : screen->hotWordButtons())
+            PhoneShots::shows(f.window(), word);
     }
 };
 

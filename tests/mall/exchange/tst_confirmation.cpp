@@ -4,6 +4,7 @@
 #include "app/KVTTabBarController.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PhoneShots.h"
 #include "mall/address/KVTChooseAddressController.h"
 #include "mall/exchange/KVTViewConMarkMantroller.h"
 #include "platform/AlertPanel.h"
@@ -112,6 +113,20 @@ class TestConfirmation : public QObject
         QVERIFY(rect.isValid());
         GuiFixture::tap(page->tableView()->viewport(), rect.center());
         GuiFixture::settle();
+    }
+
+    using Page = KVTViewConMarkMantroller;
+
+    // The first row of each section of these kinds is in the window's shot.
+    static void showsRows(GuiFixture &f, Page *page, const QList<Page::SectionKind> &kinds)
+    {
+        for (const Page::SectionKind kind : kinds) {
+            int section = 0;
+            while (section < page->numberOfSections() && page->kindOfSection(section) != kind)
+                ++section;
+            QVERIFY2(section < page->numberOfSections(), qPrintable(QString("no section of kind %1").arg(kind)));
+            PhoneShots::shows(f.window(), page->tableView()->viewport(), page->rectForRow(section, 0));
+        }
     }
 
     static AlertPanel *onlyAlert(GuiFixture &f)
@@ -482,8 +497,7 @@ private Q_SLOTS:
         QCOMPARE(confirm->message(), QString());
         QCOMPARE(confirm->buttonTitles(), QStringList({"取消", "确定"}));
         confirm->clickButton(0);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("submitOrder"), 0);
+        QCOMPARE(m_service.requestCountOnceAnswered("submitOrder"), 0);
         QVERIFY(page->submitButton()->isEnabled());
 
         m_service.enqueue("submitOrder", FakeService::Answer::envelope(QJsonObject{{"orderno", "NO1"}}).after(300));
@@ -523,8 +537,7 @@ private Q_SLOTS:
         GuiFixture::tap(page->submitButton());
         QCOMPARE(Toast::currentText(page->view()), QString("地址信息不完整"));
         QVERIFY(AlertPanel::visiblePanels(f.window()).isEmpty());
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("submitOrder"), 0);
+        QCOMPARE(m_service.requestCountOnceAnswered("submitOrder"), 0);
     }
 
     void orderOutCannotBeLeft()
@@ -676,16 +689,24 @@ private Q_SLOTS:
     // Pictures of the page for people to look at (KVT_SCREENSHOT_DIR).
     void screenshots()
     {
-        const QString dir = GuiFixture::screenshotDir();
-        QVERIFY(!dir.isEmpty());
         GuiFixture f;
         KVTViewConMarkMantroller *page = open(
             f, answerWith(kAddress, {gift("g1", 100, "2017-12-31"), gift("g2", 50, "2018-03-01")}), "2", "150");
         tapRow(page, 2, 1);
-        QVERIFY(f.window()->grab().save(dir + "/confirmation.png"));
+        PhoneShots::shoot(f.window(), "confirmation");
+        PhoneShots::check(f.window());
+        // The address, the product, the chosen voucher and the total less it.
+        QVERIFY(page->address());
+        QVERIFY(page->selectedGift());
+        QCOMPARE(page->pointSumText().toPlainText(), QString("共 2 件商品  积分总计：200积分"));
+        showsRows(f, page, {Page::AddressSection, Page::ProductSection, Page::GiftSection, Page::PointSumSection});
         page->KVTChooseAddressControllerDIdChooseAddress(std::nullopt, 0);
         tapRow(page, 2, 0);
-        QVERIFY(f.window()->grab().save(dir + "/confirmation-no-address.png"));
+        PhoneShots::shoot(f.window(), "confirmation-no-address");
+        PhoneShots::check(f.window());
+        // The address row asks for one; product and total stay.
+        QVERIFY(!page->address());
+        showsRows(f, page, {Page::AddressSection, Page::ProductSection, Page::PointSumSection});
     }
 
     void refusedExchangeAnswerShowsItsMessage()

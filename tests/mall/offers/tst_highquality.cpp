@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PhoneShots.h"
 #include "MallScreens.h"
 #include "SamplePictures.h"
 #include "mall/facade/KVTProductModel.h"
@@ -202,9 +203,12 @@ private Q_SLOTS:
         QVERIFY(MallScreens::headsList(screen->baseTabelView(), screen->headView()));
         QCOMPARE(GuiFixture::visibleScrollBars(f.window()), QStringList());
         GuiFixture::waitFor([] { return false; }, 800);
-        const QString dir = GuiFixture::screenshotDir();
-        QVERIFY(!dir.isEmpty());
-        QVERIFY(f.window()->grab().save(dir + "/mall-high-quality.png"));
+        PhoneShots::shoot(f.window(), "mall-high-quality");
+        PhoneShots::check(f.window());
+        // The carousel above the goods, and the first goods row.
+        QListView *list = screen->baseTabelView();
+        PhoneShots::shows(f.window(), screen->carousel());
+        PhoneShots::shows(f.window(), list->viewport(), list->visualRect(list->model()->index(0, 0)));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "CalibrationPicture.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PhoneShots.h"
 #include "MallScreens.h"
 #include "SamplePictures.h"
 #include "mall/offers/KVTSuperSaleCell.h"
@@ -243,9 +244,12 @@ private Q_SLOTS:
         screen->product().pauseTime();
         screen->product().startTimes();
         GuiFixture::waitFor([] { return false; }, 500);
-        const QString dir = GuiFixture::screenshotDir();
-        QVERIFY(!dir.isEmpty());
-        QVERIFY(f.window()->grab().save(dir + "/special-sale.png"));
+        PhoneShots::shoot(f.window(), "special-sale");
+        PhoneShots::check(f.window());
+        // The banners, and the offer's row below them.
+        QListView *list = screen->mainTableView();
+        PhoneShots::shows(f.window(), screen->bannerCell()->bannerView());
+        PhoneShots::shows(f.window(), list->viewport(), list->visualRect(list->model()->index(0, 0)));
     }
 
     // The carousel's and the promotions' pictures meet their bands on whole

@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "GuiFixture.h"
+#include "PhoneShots.h"
 #include "MallScreens.h"
 #include "SamplePictures.h"
 #include "mall/facade/KVTProductModel.h"
@@ -300,9 +301,12 @@ private Q_SLOTS:
         screen->sitchList(KVTTimeLimitRushViewController::kComingTag);
         screen->sitchList(KVTTimeLimitRushViewController::kNowTag);
         GuiFixture::waitFor([] { return false; }, 600);
-        const QString dir = GuiFixture::screenshotDir();
-        QVERIFY(!dir.isEmpty());
-        QVERIFY(f.window()->grab().save(dir + "/mall-time-limit-rush.png"));
+        PhoneShots::shoot(f.window(), "mall-time-limit-rush");
+        PhoneShots::check(f.window());
+        // The carousel above the offers, and the first offer's row.
+        QListView *list = screen->baseTabelView();
+        PhoneShots::shows(f.window(), screen->carousel());
+        PhoneShots::shows(f.window(), list->viewport(), list->visualRect(list->model()->index(0, 0)));
     }
 };
 

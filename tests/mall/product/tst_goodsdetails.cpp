@@ -454,7 +454,7 @@ private Q_SLOTS:
         if (outcome != "confirm")
             QCOMPARE(int(nav->viewControllers().size()), stackBefore);
         if (!asks)
-            QCOMPARE(m_service.requestCount("promptlyExchange"), 0);
+            QCOMPARE(m_service.requestCountOnceAnswered("promptlyExchange"), 0);
         QCOMPARE(limitNotices, outcome == "limit" ? 1 : 0);
     }
 
@@ -589,6 +589,7 @@ private Q_SLOTS:
             QCOMPARE(f.window()->topPresentedViewController(), f.window()->rootViewController());
             QCOMPARE(toastOn(page), QStringLiteral("商品信息不完整"));
         }
+        QVERIFY(m_service.waitForAnswers());
         QCOMPARE(m_service.requestCount("promptlyExchange") + m_service.requestCount("productFavorite"), 0);
     }
 
@@ -602,39 +603,43 @@ private Q_SLOTS:
     void latestVariantWins()
     {
         QFETCH(bool, exchangeWhileOut);
+        session("u1", "1");
         GuiFixture f;
         auto *page = open(f, product(kTwoColours), variant("d1", "100", "5", option("红色", "red")));
         QVERIFY(page);
+        QCOMPARE(page->secondModel().productDetailId, QStringLiteral("d1"));
         KVTIndexPathButton blue, red;
         blue.category = red.category = "颜色";
         blue.selectDict = model(kTwoColours.at(1).toObject()).color;
         red.selectDict = model(kTwoColours.at(0).toObject()).color;
-        // The first tap's answer comes last.
-        m_service.enqueue("productDetailInfo",
-                          FakeService::Answer::envelope(variant("d2", "120", "2", option("蓝色", "blue"))).after(600));
+        // The first tap's answer comes last; the latest tap asks for another
+        // variant than the one shown, so an exchange that does not wait goes
+        // out with the wrong one.
         m_service.enqueue("productDetailInfo", FakeService::Answer::envelope(
-                                                   variant("d1", "100", "5", option("红色", "red"))).after(100));
-        page->selectOption(blue);
-        QVERIFY(m_service.waitForRequest("productDetailInfo"));
+                                                   variant("d1", "100", "5", option("红色", "red"))).after(1000));
+        m_service.enqueue("productDetailInfo",
+                          FakeService::Answer::envelope(variant("d2", "120", "2", option("蓝色", "blue"))).after(400));
         page->selectOption(red);
+        QVERIFY(m_service.waitForRequest("productDetailInfo"));
+        page->selectOption(blue);
         QVERIFY(m_service.waitForRequest("productDetailInfo"));
         if (exchangeWhileOut) {
             m_service.enqueueEnvelope("promptlyExchange", QJsonObject{});
             page->buyProducts();
-            QCOMPARE(m_service.requestCount("promptlyExchange"), 0);
         }
         QVERIFY(GuiFixture::waitFor([page] { return !page->isVariantRequestOut(); }));
         // The stale answer has arrived too, and changed nothing.
         QVERIFY(m_service.waitForAnswers());
-        GuiFixture::settle();
         QCOMPARE(m_service.pendingAnswers("productDetailInfo"), 0);
-        QCOMPARE(page->secondModel().productDetailId, QStringLiteral("d1"));
-        QCOMPARE(page->productCell()->pointLabel->text(), QStringLiteral("100 积分"));
+        QCOMPARE(page->secondModel().productDetailId, QStringLiteral("d2"));
+        QCOMPARE(page->productCell()->pointLabel->text(), QStringLiteral("120 积分"));
         if (exchangeWhileOut) {
             const auto request = m_service.waitForRequest("promptlyExchange");
             QVERIFY(request);
-            QCOMPARE(request->value("productDetailId"), QStringLiteral("d1"));
-            QCOMPARE(m_service.requestCount("promptlyExchange"), 1);
+            QCOMPARE(request->value("productDetailId"), QStringLiteral("d2"));
+            QCOMPARE(m_service.requestCountOnceAnswered("promptlyExchange"), 1);
+        } else {
+            QCOMPARE(m_service.requestCount("promptlyExchange"), 0);
         }
     }
 

@@ -270,8 +270,7 @@ private Q_SLOTS:
             KVTUserModel::sharedUserModel()->setUid(QString());
         GuiFixture::tap(form->confirmBtn());
         QCOMPARE(toast(), QString("预约信息不完整"));
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("reservationConfirmed"), 0);
+        QCOMPARE(m_service.requestCountOnceAnswered("reservationConfirmed"), 0);
     }
 
     void typedFieldsSurviveAScreenPresentedOverTheForm()

@@ -178,8 +178,7 @@ private Q_SLOTS:
         auto *login = qobject_cast<NavigationContainer *>(f.window()->topPresentedViewController());
         QVERIFY(login);
         QCOMPARE(login->topViewController()->property("fromMall").toBool(), true);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("receiveGift"), 0);
+        QCOMPARE(m_service.requestCountOnceAnswered("receiveGift"), 0);
     }
 
     void aRefusedReceiveDoesNotReload()
@@ -193,8 +192,7 @@ private Q_SLOTS:
         // Received and unknown packs: the button takes the tap and does nothing.
         tapButton(screen, 1);
         tapButton(screen, 2);
-        GuiFixture::settle();
-        QCOMPARE(m_service.requestCount("receiveGift"), 0);
+        QCOMPARE(m_service.requestCountOnceAnswered("receiveGift"), 0);
 
         // A refusal: the service's message, no reload.
         m_service.enqueue("receiveGift", FakeService::Answer::raw(R"({"errorCode":2,"errorMessage":"已领完"})",
