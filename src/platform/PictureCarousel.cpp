@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr int kTurnMs = 300;
@@ -47,20 +48,13 @@ void PictureCarousel::setImageUrls(const QStringList &urls)
 {
     m_animation->stop();
     m_urls = urls;
-    m_pixmaps = QList<QPixmap>(urls.size());
+    m_pixmaps.clear();
+    m_asked.clear();
     m_position = 0;
     const int before = m_index;
     m_index = 0;
-    const quint64 generation = ++m_generation;
-    for (int i = 0; i < urls.size(); ++i) {
-        RemoteImageLoader::shared()->load(urls.at(i), this, [this, i, generation](const QPixmap &pixmap) {
-            // A picture of a list since replaced stays out.
-            if (generation != m_generation || pixmap.isNull() || i >= m_pixmaps.size())
-                return;
-            m_pixmaps[i] = pixmap;
-            update();
-        });
-    }
+    ++m_generation;
+    loadNearbyPages();
     updateTimer();
     update();
     if (before != 0)
@@ -160,6 +154,7 @@ void PictureCarousel::settleAt(qreal position)
     m_position = index;
     const bool changed = index != m_index;
     m_index = index;
+    loadNearbyPages();
     update();
     if (changed)
         Q_EMIT currentIndexChanged(index);
@@ -171,6 +166,41 @@ void PictureCarousel::updateTimer()
         m_timer->start();
     else
         m_timer->stop();
+}
+
+bool PictureCarousel::isNearby(int index) const
+{
+    const int n = count();
+    const int ahead = ((index - m_index) % n + n) % n;
+    return ahead <= 1 || ahead == n - 1;
+}
+
+void PictureCarousel::loadNearbyPages()
+{
+    const int n = count();
+    if (n == 0 || !isVisible() || size().isEmpty())
+        return;
+    m_pixmaps.removeIf([this](const auto &page) { return !isNearby(page.key()); });
+    const QSize drawn = size();
+    const quint64 generation = m_generation;
+    for (const int index : {m_index, (m_index + 1) % n, (m_index + n - 1) % n}) {
+        if (m_asked.contains(index) || m_pixmaps.contains(index))
+            continue;
+        m_asked.insert(index);
+        RemoteImageLoader::shared()->load(
+            m_urls.at(index), drawn, this,
+            [this, index, generation](const QPixmap &pixmap) {
+                // A picture of a list or size since replaced stays out.
+                if (generation != m_generation)
+                    return;
+                m_asked.remove(index);
+                if (pixmap.isNull() || !isNearby(index))
+                    return;
+                m_pixmaps.insert(index, pixmap);
+                update();
+            },
+            PictureFit::Art);
+    }
 }
 
 QPixmap PictureCarousel::pictureAt(int index) const
@@ -208,15 +238,26 @@ void PictureCarousel::paintEvent(QPaintEvent *)
 
     if (n < 2)
         return;
-    const int dotsWidth = n * kDotSize + (n - 1) * kDotSpacing;
-    int x = (w - dotsWidth) / 2;
-    const int y = height() - kDotsBottom - kDotSize;
+    paintDots(&p);
+}
+
+void PictureCarousel::paintDots(QPainter *painter)
+{
+    const int n = count();
+    const int pitch = kDotSize + kDotSpacing;
+    // As many dots as fit with a dot's spacing clear of either edge.
+    const int fit = qMax(1, (width() - kDotSpacing) / pitch);
+    const int dots = qMin(n, fit);
     const int shown = ((int(std::round(m_position)) % n) + n) % n;
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < n; ++i) {
-        p.setBrush(i == shown ? m_currentDotColor : m_dotColor);
-        p.drawEllipse(QRect(x, y, kDotSize, kDotSize));
-        x += kDotSize + kDotSpacing;
+    const int first = qBound(0, shown - dots / 2, n - dots);
+    const int dotsWidth = dots * kDotSize + (dots - 1) * kDotSpacing;
+    int x = (width() - dotsWidth) / 2;
+    const int y = height() - kDotsBottom - kDotSize;
+    painter->setPen(Qt::NoPen);
+    for (int i = first; i < first + dots; ++i) {
+        painter->setBrush(i == shown ? m_currentDotColor : m_dotColor);
+        painter->drawEllipse(QRect(x, y, kDotSize, kDotSize));
+        x += pitch;
     }
 }
 
@@ -283,7 +324,22 @@ void PictureCarousel::mouseReleaseEvent(QMouseEvent *event)
 void PictureCarousel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    loadNearbyPages();
     updateTimer();
+}
+
+void PictureCarousel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Asked again at the new size; the pictures held show until they come.
+    ++m_generation;
+    m_asked.clear();
+    const QHash<int, QPixmap> held = std::exchange(m_pixmaps, {});
+    loadNearbyPages();
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        if (!m_pixmaps.contains(it.key()))
+            m_pixmaps.insert(it.key(), it.value());
+    }
 }
 
 void PictureCarousel::hideEvent(QHideEvent *event)

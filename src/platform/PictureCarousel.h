@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -12,6 +14,9 @@ class QVariantAnimation;
 // A row of remote pictures shown one at a time: turns by itself every few
 // seconds (never with a single picture), can be dragged, wraps around at
 // both ends, shows page dots and reports a tap with the picture's index.
+// While on show it asks only for the picture shown and its two neighbours,
+// decoded at the carousel's size. The dots stay within its width: with more
+// pages than fit, the dots around the current one show.
 class PictureCarousel : public QWidget
 {
     Q_OBJECT
@@ -54,15 +59,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void animateTo(qreal target);
     void settleAt(qreal position);
     void updateTimer();
     QPixmap pictureAt(int index) const;
+    void loadNearbyPages();
+    bool isNearby(int index) const;
+    void paintDots(QPainter *painter);
 
     QStringList m_urls;
-    QList<QPixmap> m_pixmaps;
+    // Pictures of the pages around the current one, by index, and those
+    // asked for and still on their way.
+    QHash<int, QPixmap> m_pixmaps;
+    QSet<int> m_asked;
     QPixmap m_placeholder;
     quint64 m_generation = 0;
     // The picture shown, continuous while turning: 1.5 is half of the
