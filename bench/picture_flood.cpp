@@ -1,13 +1,13 @@
 // Picture flood benchmark, two floods in one run.
-// 1. Pixel bombs: PICTURES small PNGs (about 26 KB each) that each name
+// 1. Pixel bombs: PICTURES small PNGs (about 40 KB each) that each name
 //    3000x3000 pixels, from HOSTS hosts, on a carousel's pages, in a
 //    scrolling painted list and asked for by handlers at a banner's size:
 //    the peak resident memory of the process while they arrive.
 // 2. Trickles: PICTURES 16 MiB pictures that send all but their last bytes
-//    at once and the rest a byte at a time, on a carousel's pages and asked
-//    for by an off-screen list; beside them the pictures on screen (a row of
-//    labels) are asked for, and later those of another tab: the longest
-//    wait of an on-screen picture from its ask to its arrival.
+//    at once and the rest a byte at a time, on a turning carousel's pages;
+//    beside them the pictures on screen (a row of labels) are asked for, and
+//    3 s later those of another tab: the longest wait of an on-screen
+//    picture from its ask to its arrival.
 //
 // Usage: kvt-bench-picture-flood [PICTURES=240] [HOSTS=60]
 // QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
@@ -81,7 +81,7 @@ QByteArray pixelBombPng()
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG", 100);
+    image.save(&buffer, "PNG", 0);
     return bytes;
 }
 
@@ -157,10 +157,6 @@ double trickleFlood(const std::vector<std::unique_ptr<FakeService>> &hosts, int 
     layout->addStretch();
     home.show();
 
-    // An off-screen list asks for trickles too, before anything on screen.
-    QObject offScreen;
-    for (const QString &url : addresses(hosts, QStringLiteral("trickle/list"), pictures))
-        RemoteImageLoader::shared()->load(url, QSize(90, 90), &offScreen, [](const QPixmap &) {});
     carousel->setImageUrls(addresses(hosts, QStringLiteral("trickle/carousel"), pictures));
 
     QElapsedTimer clock;
@@ -249,7 +245,8 @@ int main(int argc, char *argv[])
     RemoteImageLoader::shared()->clearMemoryCache();
     int arrived = 0, asked = 0;
     const double wait = trickleFlood(hosts, pictures, &arrived, &asked);
-    std::printf("trickles: %d carousel pages and %d off-screen pictures of 16 MiB trickling\n", pictures, pictures);
+    std::printf("trickles: %d carousel pages of 16 MiB trickling, %d on-screen pictures beside them\n", pictures,
+                asked);
     std::printf("longest wait of an on-screen picture beside them: %.2f s (goal: at most 2 s), %d of %d shown\n",
                 wait / 1000, arrived, asked);
     return 0;

@@ -49,11 +49,10 @@ void PictureCarousel::setImageUrls(const QStringList &urls)
     m_animation->stop();
     m_urls = urls;
     m_pixmaps.clear();
-    m_asked.clear();
+    giveUpAsks(true);
     m_position = 0;
     const int before = m_index;
     m_index = 0;
-    ++m_generation;
     loadNearbyPages();
     updateTimer();
     update();
@@ -175,26 +174,44 @@ bool PictureCarousel::isNearby(int index) const
     return ahead <= 1 || ahead == n - 1;
 }
 
+void PictureCarousel::giveUpAsks(bool all)
+{
+    for (auto it = m_asked.begin(); it != m_asked.end();) {
+        if (all || !isNearby(it.key())) {
+            delete it.value();
+            it = m_asked.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void PictureCarousel::loadNearbyPages()
 {
     const int n = count();
-    if (n == 0 || !isVisible() || size().isEmpty())
+    if (n == 0)
         return;
+    // Pages turned away from are given up, also while on their way.
     m_pixmaps.removeIf([this](const auto &page) { return !isNearby(page.key()); });
+    giveUpAsks(false);
+    if (!isVisible() || size().isEmpty())
+        return;
     const QSize drawn = size();
-    const quint64 generation = m_generation;
     for (const int index : {m_index, (m_index + 1) % n, (m_index + n - 1) % n}) {
         if (m_asked.contains(index) || m_pixmaps.contains(index))
             continue;
-        m_asked.insert(index);
+        // A context of its own per page: a list or size since replaced, or
+        // a page turned away from, drops its picture.
+        auto *ask = new QObject(this);
+        m_asked.insert(index, ask);
         RemoteImageLoader::shared()->load(
-            m_urls.at(index), drawn, this,
-            [this, index, generation](const QPixmap &pixmap) {
-                // A picture of a list or size since replaced stays out.
-                if (generation != m_generation)
-                    return;
-                m_asked.remove(index);
-                if (pixmap.isNull() || !isNearby(index))
+            m_urls.at(index), drawn, ask,
+            [this, index, ask](const QPixmap &pixmap) {
+                if (m_asked.value(index) == ask) {
+                    m_asked.remove(index);
+                    ask->deleteLater();
+                }
+                if (pixmap.isNull())
                     return;
                 m_pixmaps.insert(index, pixmap);
                 update();
@@ -332,8 +349,7 @@ void PictureCarousel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // Asked again at the new size; the pictures held show until they come.
-    ++m_generation;
-    m_asked.clear();
+    giveUpAsks(true);
     const QHash<int, QPixmap> held = std::exchange(m_pixmaps, {});
     loadNearbyPages();
     for (auto it = held.cbegin(); it != held.cend(); ++it) {

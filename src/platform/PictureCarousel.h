@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -72,11 +71,11 @@ private:
 
     QStringList m_urls;
     // Pictures of the pages around the current one, by index, and those
-    // asked for and still on their way.
+    // asked for and still on their way: deleting one's context gives it up.
     QHash<int, QPixmap> m_pixmaps;
-    QSet<int> m_asked;
+    QHash<int, QObject *> m_asked;
+    void giveUpAsks(bool all);
     QPixmap m_placeholder;
-    quint64 m_generation = 0;
     // The picture shown, continuous while turning: 1.5 is half of the
     // second and half of the third.
     qreal m_position = 0;

@@ -53,6 +53,7 @@ constexpr int kFailureRestMs = 30000;
 constexpr int kMaxFailures = 256;
 
 const char *const kTooSlow = "kvtTransferTooSlow";
+const char *const kUnwanted = "kvtNoLongerWanted";
 
 // The picture of one label: asked for at the size the label draws it, and
 // a label that stretches its picture shows it in the label's proportions,
@@ -545,10 +546,17 @@ void RemoteImageLoader::start(const QString &urlKey, Download &download)
 
 void RemoteImageLoader::arrived(const QString &urlKey, QNetworkReply *reply)
 {
-    // What came in counts once it is more than was announced.
     const auto found = m_downloads.find(urlKey);
     if (found == m_downloads.end() || found->reply != reply)
         return;
+    // Everyone who asked has left (a carousel turned on): the slot goes to
+    // pictures still wanted.
+    if (!isWanted(*found)) {
+        reply->setProperty(kUnwanted, true);
+        reply->abort();
+        return;
+    }
+    // What came in counts once it is more than was announced.
     const qint64 held = reply->bytesAvailable();
     if (held > found->charge)
         chargeFor(*found, held);
@@ -562,25 +570,30 @@ void RemoteImageLoader::watchRate(QNetworkReply *reply)
     const qint64 perWindow = qMax<qint64>(1, floor.bytesPerSecond * floor.windowMs / 1000);
     // Owned by the reply: it dies with it. Started by the first bytes; the
     // time before them is the transfer timeout's.
+    // The window slides in steps of a quarter.
+    constexpr int kSteps = 4;
     auto *timer = new QTimer(reply);
-    timer->setInterval(floor.windowMs);
-    auto last = std::make_shared<qint64>(0);
-    connect(reply, &QIODevice::readyRead, timer, [timer, reply, last] {
+    timer->setInterval(qMax(1, floor.windowMs / kSteps));
+    auto counts = std::make_shared<std::deque<qint64>>();
+    connect(reply, &QIODevice::readyRead, timer, [timer, reply, counts] {
         if (!timer->isActive()) {
-            *last = reply->bytesAvailable();
+            counts->push_back(reply->bytesAvailable());
             timer->start();
         }
     });
-    connect(timer, &QTimer::timeout, reply, [reply, last, perWindow] {
+    connect(timer, &QTimer::timeout, reply, [reply, counts, perWindow] {
         if (reply->isFinished())
             return;
         const qint64 now = reply->bytesAvailable();
-        if (now - *last < perWindow) {
+        counts->push_back(now);
+        if (counts->size() <= kSteps)
+            return;
+        const qint64 then = counts->front();
+        counts->pop_front();
+        if (now - then < perWindow) {
             reply->setProperty(kTooSlow, true);
             reply->abort();
-            return;
         }
-        *last = now;
     });
     connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
 }
@@ -611,7 +624,9 @@ void RemoteImageLoader::downloaded(const QString &urlKey, QNetworkReply *reply)
     if (bytes.isEmpty()) {
         qCInfo(lcImages) << "no picture from" << reply->request().url().toDisplayString() << status
                          << reply->error() << (reply->property(kTooSlow).toBool() ? "(too slow)" : "");
-        rememberFailure(urlKey);
+        // Given up for want of askers is no failure of the address.
+        if (!reply->property(kUnwanted).toBool())
+            rememberFailure(urlKey);
         for (const QString &key : keys)
             fail(key);
         return;

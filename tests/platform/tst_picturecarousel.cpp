@@ -198,6 +198,33 @@ private Q_SLOTS:
         QCOMPARE(asked(), (QList<int>{0, 1, 4, 5, 6, 9}));
     }
 
+    // A page turned away from gives up its picture, also one still on its
+    // way, so a trickling picture holds no download for pages not shown;
+    // it is no failure of the address.
+    void turningAwayGivesUpAPictureOnItsWay()
+    {
+        m_service.setFallback([](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
+            if (request.path == "page/1.png")
+                return FakeService::Answer::streamed(64 * 1024, "image/png").slowTail(1024, 100);
+            return FakeService::Answer::png(QColor(Qt::red), QSize(20, 10));
+        });
+        auto restore = qScopeGuard([this] { m_service.setFallback({}); });
+        QStringList urls;
+        for (int i = 0; i < 5; ++i)
+            urls << m_service.urlForPath(QStringLiteral("page/%1.png").arg(i));
+        PictureCarousel carousel;
+        carousel.resize(200, 100);
+        carousel.setAutoScroll(false);
+        carousel.setImageUrls(urls);
+        carousel.show();
+        QVERIFY(m_service.waitForRequest("page/1.png"));
+        QTRY_COMPARE(RemoteImageLoader::shared()->downloadsRunning(), 1);
+        carousel.setCurrentIndex(3);
+        QTRY_COMPARE(RemoteImageLoader::shared()->downloadsRunning(), 0);
+        QTRY_COMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+        QCOMPARE(RemoteImageLoader::shared()->failuresRemembered(), 0);
+    }
+
     // However many pages, the dots stay clear of both edges and the one of
     // the page shown is among them.
     void dotsStayWithinTheWidth_data()
