@@ -116,9 +116,8 @@ void PaintedRowDelegate::drawRemoteImage(QPainter *painter, const QRect &rect, c
 {
     auto *self = const_cast<PaintedRowDelegate *>(this);
     const QSize size = rect.size();
-    QPixmap pixmap = RemoteImageLoader::shared()->pixmapIfCached(url, size, self, [self, url, size] {
-        self->pictureArrived(waitKey(url, size));
-    });
+    QPixmap pixmap = RemoteImageLoader::shared()->pixmapIfCached(
+        url, size, self, [self, url, size] { self->pictureArrived(waitKey(url, size)); }, mode);
     if (pixmap.isNull() && WebAddress::isWeb(QUrl(url))) {
         if (!m_painting.isValid()) {
             // Drawn outside a row of the view: where it went is not known.

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr int kTurnMs = 300;
@@ -47,20 +48,12 @@ void PictureCarousel::setImageUrls(const QStringList &urls)
 {
     m_animation->stop();
     m_urls = urls;
-    m_pixmaps = QList<QPixmap>(urls.size());
+    m_pixmaps.clear();
+    giveUpAsks(true);
     m_position = 0;
     const int before = m_index;
     m_index = 0;
-    const quint64 generation = ++m_generation;
-    for (int i = 0; i < urls.size(); ++i) {
-        RemoteImageLoader::shared()->load(urls.at(i), this, [this, i, generation](const QPixmap &pixmap) {
-            // A picture of a list since replaced stays out.
-            if (generation != m_generation || pixmap.isNull() || i >= m_pixmaps.size())
-                return;
-            m_pixmaps[i] = pixmap;
-            update();
-        });
-    }
+    loadNearbyPages();
     updateTimer();
     update();
     if (before != 0)
@@ -166,6 +159,7 @@ void PictureCarousel::settleAt(qreal position)
     m_position = index;
     const bool changed = index != m_index;
     m_index = index;
+    loadNearbyPages();
     update();
     if (changed)
         Q_EMIT currentIndexChanged(index);
@@ -177,6 +171,59 @@ void PictureCarousel::updateTimer()
         m_timer->start();
     else
         m_timer->stop();
+}
+
+bool PictureCarousel::isNearby(int index) const
+{
+    const int n = count();
+    const int ahead = ((index - m_index) % n + n) % n;
+    return ahead <= 1 || ahead == n - 1;
+}
+
+void PictureCarousel::giveUpAsks(bool all)
+{
+    for (auto it = m_asked.begin(); it != m_asked.end();) {
+        if (all || !isNearby(it.key())) {
+            delete it.value();
+            it = m_asked.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PictureCarousel::loadNearbyPages()
+{
+    const int n = count();
+    if (n == 0)
+        return;
+    // Pages turned away from are given up, also while on their way.
+    m_pixmaps.removeIf([this](const auto &page) { return !isNearby(page.key()); });
+    giveUpAsks(false);
+    if (!isVisible() || size().isEmpty())
+        return;
+    const QSize drawn = size();
+    for (const int index : {m_index, (m_index + 1) % n, (m_index + n - 1) % n}) {
+        if (m_asked.contains(index) || m_pixmaps.contains(index))
+            continue;
+        // A context of its own per page: a list or size since replaced, or
+        // a page turned away from, drops its picture.
+        auto *ask = new QObject(this);
+        m_asked.insert(index, ask);
+        RemoteImageLoader::shared()->load(
+            m_urls.at(index), drawn, ask,
+            [this, index, ask](const QPixmap &pixmap) {
+                if (m_asked.value(index) == ask) {
+                    m_asked.remove(index);
+                    ask->deleteLater();
+                }
+                if (pixmap.isNull())
+                    return;
+                m_pixmaps.insert(index, pixmap);
+                update();
+            },
+            m_pictureMode);
+    }
 }
 
 QPixmap PictureCarousel::pictureAt(int index) const
@@ -214,15 +261,26 @@ void PictureCarousel::paintEvent(QPaintEvent *)
 
     if (n < 2)
         return;
-    const int dotsWidth = n * kDotSize + (n - 1) * kDotSpacing;
-    int x = (w - dotsWidth) / 2;
-    const int y = height() - kDotsBottom - kDotSize;
+    paintDots(&p);
+}
+
+void PictureCarousel::paintDots(QPainter *painter)
+{
+    const int n = count();
+    const int pitch = kDotSize + kDotSpacing;
+    // As many dots as fit with a dot's spacing clear of either edge.
+    const int fit = qMax(1, (width() - kDotSpacing) / pitch);
+    const int dots = qMin(n, fit);
     const int shown = ((int(std::round(m_position)) % n) + n) % n;
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < n; ++i) {
-        p.setBrush(i == shown ? m_currentDotColor : m_dotColor);
-        p.drawEllipse(QRect(x, y, kDotSize, kDotSize));
-        x += kDotSize + kDotSpacing;
+    const int first = qBound(0, shown - dots / 2, n - dots);
+    const int dotsWidth = dots * kDotSize + (dots - 1) * kDotSpacing;
+    int x = (width() - dotsWidth) / 2;
+    const int y = height() - kDotsBottom - kDotSize;
+    painter->setPen(Qt::NoPen);
+    for (int i = first; i < first + dots; ++i) {
+        painter->setBrush(i == shown ? m_currentDotColor : m_dotColor);
+        painter->drawEllipse(QRect(x, y, kDotSize, kDotSize));
+        x += pitch;
     }
 }
 
@@ -289,7 +347,21 @@ void PictureCarousel::mouseReleaseEvent(QMouseEvent *event)
 void PictureCarousel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    loadNearbyPages();
     updateTimer();
+}
+
+void PictureCarousel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Asked again at the new size; the pictures held show until they come.
+    giveUpAsks(true);
+    const QHash<int, QPixmap> held = std::exchange(m_pixmaps, {});
+    loadNearbyPages();
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        if (!m_pixmaps.contains(it.key()))
+            m_pixmaps.insert(it.key(), it.value());
+    }
 }
 
 void PictureCarousel::hideEvent(QHideEvent *event)

@@ -3,6 +3,7 @@
 #include "platform/PictureFit.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QStringList>
@@ -14,6 +15,9 @@ class QVariantAnimation;
 // A row of remote pictures shown one at a time: turns by itself every few
 // seconds (never with a single picture), can be dragged, wraps around at
 // both ends, shows page dots and reports a tap with the picture's index.
+// While on show it asks only for the picture shown and its two neighbours,
+// decoded at the carousel's size. The dots stay within its width: with more
+// pages than fit, the dots around the current one show.
 class PictureCarousel : public QWidget
 {
     Q_OBJECT
@@ -58,18 +62,25 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void animateTo(qreal target);
     void settleAt(qreal position);
     void updateTimer();
     QPixmap pictureAt(int index) const;
+    void loadNearbyPages();
+    bool isNearby(int index) const;
+    void paintDots(QPainter *painter);
 
     QStringList m_urls;
-    QList<QPixmap> m_pixmaps;
+    // Pictures of the pages around the current one, by index, and those
+    // asked for and still on their way: deleting one's context gives it up.
+    QHash<int, QPixmap> m_pixmaps;
+    QHash<int, QObject *> m_asked;
+    void giveUpAsks(bool all);
     QPixmap m_placeholder;
     PictureFit::Mode m_pictureMode = PictureFit::Art;
-    quint64 m_generation = 0;
     // The picture shown, continuous while turning: 1.5 is half of the
     // second and half of the third.
     qreal m_position = 0;

@@ -23,6 +23,7 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtMath>
 #include <algorithm>
 
@@ -35,11 +36,10 @@
 namespace {
 Q_LOGGING_CATEGORY(lcImages, "kvt.images")
 
-// Decoded pictures kept in memory, in KiB.
-constexpr int kMemoryBudgetKiB = 48 * 1024;
 constexpr qint64 kDiskBudgetBytes = 64LL * 1024 * 1024;
 constexpr int kTransferTimeoutMs = 30000;
-// Until the app says otherwise: the service requests' own default.
+// Until the app says otherwise: the service requests' own default. It is
+// also the ceiling when the app sets no deadline: a picture always ends.
 constexpr int kDefaultDeadlineMs = 120000;
 // Downloads at once, and the bytes they and the decodes after them may hold
 // together. A download holds the picture limit until its answer announces
@@ -52,31 +52,39 @@ constexpr int kFailureRestMs = 30000;
 // must not grow the record for the whole session.
 constexpr int kMaxFailures = 256;
 
-const char *const kLabelUrlProperty = "kvtRemoteImageUrl";
+const char *const kTooSlow = "kvtTransferTooSlow";
+const char *const kUnwanted = "kvtNoLongerWanted";
 
-// A label that stretches its picture shows it in the proportions of the
+// The picture of one label: asked for at the size the label draws it, and
+// a label that stretches its picture shows it in the proportions of the
 // rectangle it draws it in, shaped again whenever that changes.
 class LabelPicture : public QObject
 {
 public:
-    static void show(QLabel *label, const QPixmap &pixmap)
+    static LabelPicture *of(QLabel *label)
     {
-        if (!label->hasScaledContents()) {
-            label->setPixmap(pixmap);
-            return;
-        }
         auto *self = label->findChild<LabelPicture *>(QString(), Qt::FindDirectChildrenOnly);
-        if (!self)
-            self = new LabelPicture(label);
-        self->m_picture = pixmap;
-        self->shape();
+        return self ? self : new LabelPicture(label);
+    }
+
+    void setAddress(const QString &url, const QPixmap &placeholder)
+    {
+        m_url = url;
+        m_askedAt = QSize();
+        ++m_serial;
+        show(placeholder);
+        ask();
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::ContentsRectChange)
+        if (event->type() == QEvent::Resize || event->type() == QEvent::ContentsRectChange) {
             shape();
+            ask();
+        } else if (event->type() == QEvent::Show) {
+            ask();
+        }
         return false;
     }
 
@@ -88,16 +96,59 @@ private:
         label->installEventFilter(this);
     }
 
+    // A stretching label is asked for once it is on show, at its size then,
+    // and again only when it grows past that; others take the picture whole.
+    void ask()
+    {
+        QSize size;
+        if (m_label->hasScaledContents()) {
+            size = drawnSize();
+            if (!m_label->isVisible() || size.isEmpty())
+                return;
+            if (m_askedAt.isValid() && m_askedAt.expandedTo(size) == m_askedAt)
+                return;
+        } else if (m_askedAt.isValid()) {
+            return;
+        }
+        m_askedAt = size.isValid() ? size : QSize(0, 0);
+        const quint64 serial = m_serial;
+        RemoteImageLoader::shared()->load(
+            m_url, size, this,
+            [this, serial](const QPixmap &pixmap) {
+                // The label may have been given another address meanwhile.
+                if (pixmap.isNull() || serial != m_serial)
+                    return;
+                show(pixmap);
+            },
+            PictureFit::Art);
+    }
+
+    void show(const QPixmap &pixmap)
+    {
+        m_picture = pixmap;
+        shape();
+    }
+
     void shape()
     {
-        // Shaped for where the label draws it: inside its margins.
+        if (!m_label->hasScaledContents())
+            m_label->setPixmap(m_picture);
+        else
+            m_label->setPixmap(PictureFit::shaped(m_picture, drawnSize(), PictureFit::Art));
+    }
+
+    // Where the label draws its picture: inside its margins.
+    QSize drawnSize() const
+    {
         const int margin = m_label->margin();
-        const QRect drawn = m_label->contentsRect().adjusted(margin, margin, -margin, -margin);
-        m_label->setPixmap(PictureFit::shaped(m_picture, drawn.size(), PictureFit::Art));
+        return m_label->contentsRect().adjusted(margin, margin, -margin, -margin).size();
     }
 
     QLabel *m_label;
     QPixmap m_picture;
+    QString m_url;
+    QSize m_askedAt;
+    quint64 m_serial = 0;
 };
 
 QMutex g_probeLock;
@@ -121,9 +172,11 @@ void yieldToTheMainThread()
 #endif
 }
 
-// Runs on a worker: the picture in bytes, scaled while decoding so that it
-// still covers target (never enlarged), in a format painting takes as is.
-QImage decode(const QByteArray &bytes, const QSize &target)
+// Runs on a worker: the picture in bytes, scaled while decoding to the
+// size mode draws it at in target (never enlarged), in a format painting
+// takes as is. Its size is read from the header first: one that names more
+// pixels than any screen could use is never decoded.
+QImage decode(const QByteArray &bytes, const QSize &target, PictureFit::Mode mode)
 {
     yieldToTheMainThread();
     {
@@ -135,13 +188,18 @@ QImage decode(const QByteArray &bytes, const QSize &target)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    const QSize natural = reader.size();
+    if (natural.isEmpty() || natural.width() > RemoteImageLoader::kMaxSide
+        || natural.height() > RemoteImageLoader::kMaxSide
+        || qint64(natural.width()) * natural.height() > RemoteImageLoader::kMaxPixels) {
+        qCInfo(lcImages) << "picture refused before decoding, its header names" << natural;
+        return {};
+    }
     if (!target.isEmpty()) {
-        const QSize natural = reader.size();
-        if (natural.isValid()) {
-            const QSize scaled = natural.scaled(target, Qt::KeepAspectRatioByExpanding);
-            if (scaled.width() < natural.width() && scaled.height() < natural.height())
-                reader.setScaledSize(scaled);
-        }
+        const QSizeF drawn = PictureFit::placed(QSizeF(natural), QRectF(QPointF(), QSizeF(target)), mode).size();
+        const QSize scaled(qMax(1, qCeil(drawn.width() - 0.001)), qMax(1, qCeil(drawn.height() - 0.001)));
+        if (scaled.width() < natural.width() && scaled.height() < natural.height())
+            reader.setScaledSize(scaled);
     }
     QImage image = reader.read();
     if (image.isNull())
@@ -154,12 +212,13 @@ QImage decode(const QByteArray &bytes, const QSize &target)
 } // namespace
 
 std::function<int()> RemoteImageLoader::requestDeadlineMs;
+RemoteImageLoader::Floor RemoteImageLoader::transferFloor;
 
 RemoteImageLoader::RemoteImageLoader(QObject *parent)
     : QObject(parent)
     , m_pool(new QThreadPool(this))
 {
-    m_memory.setMaxCost(kMemoryBudgetKiB);
+    m_memory.setMaxCost(int(kMemoryBudgetBytes / 1024));
     m_pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 4, 1, 2));
 }
 
@@ -232,9 +291,9 @@ QSize pixelSizeFor(const QSize &drawnSize, qreal ratio)
     return QSize(qCeil(drawnSize.width() * ratio), qCeil(drawnSize.height() * ratio));
 }
 
-QString decodeKeyOf(const QString &urlKey, const QSize &pixelSize)
+QString decodeKeyOf(const QString &urlKey, const QSize &pixelSize, PictureFit::Mode mode)
 {
-    return urlKey + QStringLiteral("#%1x%2").arg(pixelSize.width()).arg(pixelSize.height());
+    return urlKey + QStringLiteral("#%1x%2/%3").arg(pixelSize.width()).arg(pixelSize.height()).arg(int(mode));
 }
 } // namespace
 
@@ -243,13 +302,14 @@ void RemoteImageLoader::load(const QString &url, QObject *context, Handler handl
     load(url, QSize(), context, std::move(handler));
 }
 
-void RemoteImageLoader::load(const QString &url, const QSize &drawnSize, QObject *context, Handler handler)
+void RemoteImageLoader::load(const QString &url, const QSize &drawnSize, QObject *context, Handler handler,
+                             PictureFit::Mode mode)
 {
     Waiter waiter;
     waiter.hasContext = context != nullptr;
     waiter.context = context;
     waiter.handler = std::move(handler);
-    request(url, drawnSize, std::move(waiter));
+    request(url, drawnSize, mode, std::move(waiter));
 }
 
 QPixmap RemoteImageLoader::pixmapIfCached(const QString &url, QObject *context, std::function<void()> ready)
@@ -258,13 +318,14 @@ QPixmap RemoteImageLoader::pixmapIfCached(const QString &url, QObject *context, 
 }
 
 QPixmap RemoteImageLoader::pixmapIfCached(const QString &urlText, const QSize &drawnSize, QObject *context,
-                                          std::function<void()> ready)
+                                          std::function<void()> ready, PictureFit::Mode mode)
 {
     const QUrl url(urlText);
     if (!WebAddress::isWeb(url))
         return {};
     const QString urlKey = keyOf(url);
-    const QString key = decodeKeyOf(urlKey, pixelSizeFor(drawnSize, screenRatio()));
+    const QSize pixelSize = pixelSizeFor(drawnSize, screenRatio());
+    const QString key = decodeKeyOf(urlKey, pixelSize, pixelSize.isEmpty() ? PictureFit::Fill : mode);
     if (const QPixmap *hit = m_memory.object(key))
         return *hit;
 
@@ -291,7 +352,7 @@ QPixmap RemoteImageLoader::pixmapIfCached(const QString &urlText, const QSize &d
         if (ready)
             ready();
     };
-    request(urlText, drawnSize, std::move(waiter));
+    request(urlText, drawnSize, mode, std::move(waiter));
     return {};
 }
 
@@ -299,17 +360,10 @@ void RemoteImageLoader::setImage(QLabel *label, const QString &url, const QStrin
 {
     if (!label)
         return;
-    label->setProperty(kLabelUrlProperty, url);
-    LabelPicture::show(label, placeholderName.isEmpty() ? QPixmap() : NamedImage::pixmap(placeholderName));
-    shared()->load(url, label, [label, url](const QPixmap &pixmap) {
-        // The label may have been given another address meanwhile.
-        if (pixmap.isNull() || label->property(kLabelUrlProperty).toString() != url)
-            return;
-        LabelPicture::show(label, pixmap);
-    });
+    LabelPicture::of(label)->setAddress(url, placeholderName.isEmpty() ? QPixmap() : NamedImage::pixmap(placeholderName));
 }
 
-void RemoteImageLoader::request(const QString &urlText, const QSize &drawnSize, Waiter waiter)
+void RemoteImageLoader::request(const QString &urlText, const QSize &drawnSize, PictureFit::Mode mode, Waiter waiter)
 {
     const QUrl url(urlText);
     if (!WebAddress::isWeb(url)) {
@@ -319,20 +373,33 @@ void RemoteImageLoader::request(const QString &urlText, const QSize &drawnSize, 
     const QString urlKey = keyOf(url);
     const qreal ratio = screenRatio();
     const QSize pixelSize = pixelSizeFor(drawnSize, ratio);
-    const QString key = decodeKeyOf(urlKey, pixelSize);
+    if (pixelSize.isEmpty())
+        mode = PictureFit::Fill;
+    const QString key = decodeKeyOf(urlKey, pixelSize, mode);
     if (const QPixmap *hit = m_memory.object(key)) {
         deliver({waiter}, *hit);
         return;
     }
+    // Whoever asks for an address that just failed hears so at once.
+    const auto failure = m_recentFailures.constFind(urlKey);
+    if (failure != m_recentFailures.constEnd()) {
+        if (!failure->hasExpired()) {
+            deliver({waiter}, QPixmap());
+            return;
+        }
+        m_recentFailures.erase(failure);
+    }
     const auto pending = m_decodes.find(key);
     if (pending != m_decodes.end()) {
         pending->waiters.append(std::move(waiter));
+        moveToFront(urlKey);
         return;
     }
     Decode entry;
     entry.url = url;
     entry.urlKey = urlKey;
     entry.pixelSize = pixelSize;
+    entry.mode = mode;
     entry.pixelRatio = pixelSize.isEmpty() ? 1 : ratio;
     entry.waiters.append(std::move(waiter));
     m_decodes.insert(key, std::move(entry));
@@ -341,9 +408,24 @@ void RemoteImageLoader::request(const QString &urlText, const QSize &drawnSize, 
     const auto inFlight = m_downloads.find(urlKey);
     if (inFlight != m_downloads.end()) {
         inFlight->decodes.append(key);
+        moveToFront(urlKey);
         return;
     }
     readFromDisk(key);
+}
+
+void RemoteImageLoader::moveToFront(const QString &urlKey)
+{
+    // A download still waiting its turn was just asked for again: it is
+    // the latest ask now.
+    const auto found = m_downloads.constFind(urlKey);
+    if (found == m_downloads.constEnd() || found->reply)
+        return;
+    const auto at = std::find(m_waitingDownloads.begin(), m_waitingDownloads.end(), urlKey);
+    if (at == m_waitingDownloads.end() || std::next(at) == m_waitingDownloads.end())
+        return;
+    m_waitingDownloads.erase(at);
+    m_waitingDownloads.push_back(urlKey);
 }
 
 void RemoteImageLoader::readFromDisk(const QString &key)
@@ -352,11 +434,12 @@ void RemoteImageLoader::readFromDisk(const QString &key)
     PictureDiskCache *cache = disk();
     const QString urlKey = entry.urlKey;
     const QSize target = entry.pixelSize;
-    m_pool->start([this, key, cache, urlKey, target] {
+    const PictureFit::Mode mode = entry.mode;
+    m_pool->start([this, key, cache, urlKey, target, mode] {
         QImage image;
         const QByteArray bytes = cache->read(urlKey, BodyLimit::kPictureBytes);
         if (!bytes.isEmpty()) {
-            image = decode(bytes, target);
+            image = decode(bytes, target, mode);
             if (image.isNull())
                 cache->remove(urlKey); // unreadable: fetched again
         }
@@ -381,7 +464,8 @@ void RemoteImageLoader::download(const QString &key)
     d.url = entry->url;
     d.decodes.append(key);
     Download &added = *m_downloads.insert(urlKey, std::move(d));
-    if (m_waitingDownloads.empty() && canStartAnother())
+    // The latest ask: it goes first when there is room.
+    if (canStartAnother())
         start(urlKey, added);
     else
         m_waitingDownloads.push_back(urlKey);
@@ -395,9 +479,10 @@ bool RemoteImageLoader::canStartAnother() const
 
 void RemoteImageLoader::startWaitingDownloads()
 {
+    // The latest ask first: what is on show now, not what scrolled past.
     while (!m_waitingDownloads.empty() && canStartAnother()) {
-        const QString urlKey = m_waitingDownloads.front();
-        m_waitingDownloads.pop_front();
+        const QString urlKey = m_waitingDownloads.back();
+        m_waitingDownloads.pop_back();
         const auto found = m_downloads.find(urlKey);
         if (found == m_downloads.end())
             continue;
@@ -432,7 +517,9 @@ void RemoteImageLoader::start(const QString &urlKey, Download &download)
     request.setTransferTimeout(kTransferTimeoutMs);
     QNetworkReply *reply = network()->get(request);
     BodyLimit::watch(reply, BodyLimit::kPictureBytes);
-    RequestDeadline::arm(reply, requestDeadlineMs ? requestDeadlineMs() : kDefaultDeadlineMs);
+    const int deadline = requestDeadlineMs ? requestDeadlineMs() : kDefaultDeadlineMs;
+    RequestDeadline::arm(reply, deadline > 0 ? deadline : kDefaultDeadlineMs);
+    watchRate(reply);
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
         // A redirect may not lead off the web (file:, data:, ...).
         if (WebAddress::isWeb(target))
@@ -440,20 +527,82 @@ void RemoteImageLoader::start(const QString &urlKey, Download &download)
         else
             reply->abort();
     });
-    // Until the answer says how long it is, it may be as long as allowed.
+    // Until the answer says how long it is, it may be as long as allowed. A
+    // length beside a chunked or compressed body says nothing of what the
+    // body brings.
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, urlKey, reply] {
         const auto found = m_downloads.find(urlKey);
         if (found == m_downloads.end() || found->reply != reply)
             return;
         bool known = false;
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        chargeFor(*found, known && length >= 0 ? qMin(length, BodyLimit::kPictureBytes) : BodyLimit::kPictureBytes);
+        const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (reply->hasRawHeader("Transfer-Encoding") || !(coding.isEmpty() || coding == "identity"))
+            known = false;
+        found->announced = known && length >= 0 ? qMin(length, BodyLimit::kPictureBytes) : BodyLimit::kPictureBytes;
+        chargeFor(*found, qMax(found->announced, reply->bytesAvailable()));
         startWaitingDownloads();
     });
+    connect(reply, &QIODevice::readyRead, this, [this, urlKey, reply] { arrived(urlKey, reply); });
     connect(reply, &QNetworkReply::finished, this, [this, urlKey, reply] { downloaded(urlKey, reply); });
     download.reply = reply;
+    download.announced = BodyLimit::kPictureBytes;
     ++m_runningDownloads;
     chargeFor(download, BodyLimit::kPictureBytes);
+}
+
+void RemoteImageLoader::arrived(const QString &urlKey, QNetworkReply *reply)
+{
+    const auto found = m_downloads.find(urlKey);
+    if (found == m_downloads.end() || found->reply != reply)
+        return;
+    // Everyone who asked has left (a carousel turned on): the slot goes to
+    // pictures still wanted.
+    if (!isWanted(*found)) {
+        reply->setProperty(kUnwanted, true);
+        reply->abort();
+        return;
+    }
+    // What came in counts once it is more than was announced.
+    const qint64 held = reply->bytesAvailable();
+    if (held > found->charge)
+        chargeFor(*found, held);
+}
+
+void RemoteImageLoader::watchRate(QNetworkReply *reply)
+{
+    const Floor floor = transferFloor;
+    if (floor.bytesPerSecond <= 0 || floor.windowMs <= 0)
+        return;
+    const qint64 perWindow = qMax<qint64>(1, floor.bytesPerSecond * floor.windowMs / 1000);
+    // Owned by the reply: it dies with it. Started by the first bytes; the
+    // time before them is the transfer timeout's.
+    // The window slides in steps of a quarter.
+    constexpr int kSteps = 4;
+    auto *timer = new QTimer(reply);
+    timer->setInterval(qMax(1, floor.windowMs / kSteps));
+    auto counts = std::make_shared<std::deque<qint64>>();
+    connect(reply, &QIODevice::readyRead, timer, [timer, reply, counts] {
+        if (!timer->isActive()) {
+            counts->push_back(reply->bytesAvailable());
+            timer->start();
+        }
+    });
+    connect(timer, &QTimer::timeout, reply, [reply, counts, perWindow] {
+        if (reply->isFinished())
+            return;
+        const qint64 now = reply->bytesAvailable();
+        counts->push_back(now);
+        if (counts->size() <= kSteps)
+            return;
+        const qint64 then = counts->front();
+        counts->pop_front();
+        if (now - then < perWindow) {
+            reply->setProperty(kTooSlow, true);
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
 }
 
 void RemoteImageLoader::chargeFor(Download &download, qint64 bytes)
@@ -481,8 +630,10 @@ void RemoteImageLoader::downloaded(const QString &urlKey, QNetworkReply *reply)
         bytes = reply->readAll();
     if (bytes.isEmpty()) {
         qCInfo(lcImages) << "no picture from" << reply->request().url().toDisplayString() << status
-                         << reply->error();
-        rememberFailure(urlKey);
+                         << reply->error() << (reply->property(kTooSlow).toBool() ? "(too slow)" : "");
+        // Given up for want of askers is no failure of the address.
+        if (!reply->property(kUnwanted).toBool())
+            rememberFailure(urlKey);
         for (const QString &key : keys)
             fail(key);
         return;
@@ -501,6 +652,7 @@ void RemoteImageLoader::decodeBytes(const QString &key, const QByteArray &bytes,
     if (entry == m_decodes.constEnd())
         return;
     const QSize target = entry->pixelSize;
+    const PictureFit::Mode mode = entry->mode;
     PictureDiskCache *cache = store ? disk() : nullptr;
     const QString urlKey = entry->urlKey;
     // Bytes waiting for a worker are bytes in flight too.
@@ -508,8 +660,8 @@ void RemoteImageLoader::decodeBytes(const QString &key, const QByteArray &bytes,
     m_bytesInFlight += charge;
     // Fetched before a later clear: not kept.
     const quint64 mark = cache ? cache->mark() : 0;
-    m_pool->start([this, key, bytes, target, cache, mark, urlKey, charge] {
-        QImage image = decode(bytes, target);
+    m_pool->start([this, key, bytes, target, mode, cache, mark, urlKey, charge] {
+        QImage image = decode(bytes, target, mode);
         if (!image.isNull() && cache)
             cache->store(urlKey, bytes, mark);
         QMetaObject::invokeMethod(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PictureFit.h"
+
 #include <QCache>
 #include <QDeadlineTimer>
 #include <QHash>
@@ -23,19 +25,30 @@ class QThreadPool;
 
 // Pictures by address for image views and painted rows. Pictures are
 // decoded on worker threads, scaled while decoding to the size they are
-// drawn at (times the screen's pixel ratio), and kept decoded in memory by
-// address and size; the downloaded bytes stay on disk under the data
-// directory. One address is never downloaded twice at the same time:
-// everyone who asks while it is on its way is served by the one request.
+// drawn at (times the screen's pixel ratio), and kept decoded in one memory
+// cache with a byte budget, least recently used out first; the downloaded
+// bytes stay on disk under the data directory. A picture whose header names
+// more pixels than kMaxPixels, or a side longer than kMaxSide, or no size
+// at all, is refused before it is decoded. One address is never downloaded
+// twice at the same time: everyone who asks while it is on its way is
+// served by the one request, and a recent failure answers every asker.
 // Handlers run on the main thread. Only http and https addresses are loaded.
-// Downloads share one budget of bytes in flight and a cap on how many run
-// at once; the rest wait their turn, first asked first served.
+// Downloads share one budget of bytes in flight (counting what arrives
+// once it passes what was announced) and a cap on how many run at once;
+// the rest wait their turn, the latest asked first. A download that stays
+// under a floor rate after its first bytes ends as a failure.
 class RemoteImageLoader : public QObject
 {
     Q_OBJECT
 public:
     // Gets the picture, or a null pixmap when it could not be had.
     using Handler = std::function<void(const QPixmap &pixmap)>;
+
+    // The most pixels, and the longest side, of a picture that is decoded.
+    static constexpr qint64 kMaxPixels = 4096LL * 4096;
+    static constexpr int kMaxSide = 16384;
+    // Decoded pictures kept in memory.
+    static constexpr qint64 kMemoryBudgetBytes = 48LL * 1024 * 1024;
 
     static RemoteImageLoader *shared();
     ~RemoteImageLoader() override;
@@ -46,9 +59,11 @@ public:
     // context is given and destroyed first, the handler never runs.
     // Without a size the picture comes at its own size.
     void load(const QString &url, QObject *context, Handler handler);
-    // The same, decoded for drawing at drawnSize (logical pixels): scaled
-    // down (never up) so that it still covers drawnSize on this screen.
-    void load(const QString &url, const QSize &drawnSize, QObject *context, Handler handler);
+    // The same, decoded for drawing at drawnSize (logical pixels) the way
+    // mode draws it: scaled down (never up) to the size it takes on this
+    // screen, covering drawnSize for Fill, inside it for Fit.
+    void load(const QString &url, const QSize &drawnSize, QObject *context, Handler handler,
+              PictureFit::Mode mode = PictureFit::Fill);
 
     // For painting code: the picture when it is kept decoded in memory;
     // never reads or decodes anything itself. Otherwise starts loading it
@@ -56,12 +71,14 @@ public:
     // most once per context while it is on its way; an address that failed
     // is not asked again for a while.
     QPixmap pixmapIfCached(const QString &url, QObject *context, std::function<void()> ready);
-    QPixmap pixmapIfCached(const QString &url, const QSize &drawnSize, QObject *context, std::function<void()> ready);
+    QPixmap pixmapIfCached(const QString &url, const QSize &drawnSize, QObject *context, std::function<void()> ready,
+                           PictureFit::Mode mode = PictureFit::Fill);
 
     // Shows the named placeholder on the label at once and the picture when
     // it arrives; a failure keeps the placeholder. A later call for the same
-    // label wins over an earlier one still on its way. Pictures come at
-    // their own size: a label usually wants setScaledContents(true).
+    // label wins over an earlier one still on its way. A label that scales
+    // its contents gets the picture decoded at its own size (asked again
+    // when it grows); any other label at the picture's size.
     static void setImage(QLabel *label, const QString &url, const QString &placeholderName = QString());
 
     // Forgets the decoded pictures (the disk copies stay).
@@ -74,11 +91,23 @@ public:
     int requestsInFlight() const { return int(m_decodes.size()); }
     // Failed addresses resting before they are asked again.
     int failuresRemembered() const { return int(m_recentFailures.size()); }
+    // Downloads running now (not those waiting their turn).
+    int downloadsRunning() const { return m_runningDownloads; }
+    // Bytes of the decoded pictures kept in memory.
+    qint64 memoryBytes() const { return qint64(m_memory.totalCost()) * 1024; }
 
     // The longest one picture download may take from start to end, in
     // milliseconds (<= 0: none); the app fills it with the deadline its
     // service requests have. Read as each download starts.
     static std::function<int()> requestDeadlineMs;
+    // A download that, once its first bytes are in, brings fewer than
+    // bytesPerSecond over any window of windowMs ends as a failure.
+    struct Floor
+    {
+        qint64 bytesPerSecond = 2048;
+        int windowMs = 5000;
+    };
+    static Floor transferFloor;
 
     // Runs on the decoding thread right before each decode; lets tests see
     // where decoding happens. Set it while nothing is loading.
@@ -98,6 +127,7 @@ private:
         QUrl url;
         QString urlKey;
         QSize pixelSize; // empty: the picture's own size
+        PictureFit::Mode mode = PictureFit::Fill;
         qreal pixelRatio = 1;
         QList<Waiter> waiters;
     };
@@ -107,6 +137,7 @@ private:
         QPointer<QNetworkReply> reply; // null while waiting its turn
         QStringList decodes;
         qint64 charge = 0; // bytes of the budget it holds
+        qint64 announced = 0; // what its answer may bring, as far as known
     };
 
     explicit RemoteImageLoader(QObject *parent = nullptr);
@@ -115,14 +146,17 @@ private:
     PictureDiskCache *disk();
     static QString keyOf(const QUrl &url);
 
-    void request(const QString &urlText, const QSize &drawnSize, Waiter waiter);
+    void request(const QString &urlText, const QSize &drawnSize, PictureFit::Mode mode, Waiter waiter);
     void readFromDisk(const QString &decodeKey);
     void download(const QString &decodeKey);
+    void moveToFront(const QString &urlKey);
     bool canStartAnother() const;
     void startWaitingDownloads();
     bool isWanted(const Download &download) const;
     void start(const QString &urlKey, Download &download);
     void chargeFor(Download &download, qint64 bytes);
+    void arrived(const QString &urlKey, QNetworkReply *reply);
+    void watchRate(QNetworkReply *reply);
     void downloaded(const QString &urlKey, QNetworkReply *reply);
     void decodeBytes(const QString &decodeKey, const QByteArray &bytes, bool store);
     void decoded(const QString &decodeKey, QImage image, bool fromDisk);
@@ -137,7 +171,7 @@ private:
     std::unique_ptr<PictureDiskCache> m_disk;
     QCache<QString, QPixmap> m_memory;
     QHash<QString, Decode> m_decodes;
-    // Running and waiting, by address.
+    // Running and waiting, by address; the latest ask at the back.
     QHash<QString, Download> m_downloads;
     std::deque<QString> m_waitingDownloads;
     int m_runningDownloads = 0;

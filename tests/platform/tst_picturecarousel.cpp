@@ -4,8 +4,10 @@
 #include "platform/RemoteImageLoader.h"
 
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -159,6 +161,120 @@ private Q_SLOTS:
         QTRY_COMPARE(colourAt(&carousel, QPoint(100, 30)), QColor(Qt::blue));
         QTRY_COMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
         QCOMPARE(colourAt(&carousel, QPoint(100, 30)), QColor(Qt::blue));
+    }
+
+    // Only the picture on show and its neighbours are asked for, at the
+    // carousel's size; a turn asks for the next ones.
+    void asksOnlyForThePagesAroundTheOneShown()
+    {
+        constexpr int kPages = 10;
+        m_service.setFallback([](const FakeService::Request &) -> std::optional<FakeService::Answer> {
+            return FakeService::Answer::png(QColor(Qt::red), QSize(20, 10));
+        });
+        auto restore = qScopeGuard([this] { m_service.setFallback({}); });
+        QStringList urls;
+        for (int i = 0; i < kPages; ++i)
+            urls << m_service.urlForPath(QStringLiteral("page/%1.png").arg(i));
+        PictureCarousel carousel;
+        carousel.resize(200, 100);
+        carousel.setAutoScroll(false);
+        carousel.setImageUrls(urls);
+        QCOMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0); // not on show yet
+        carousel.show();
+        auto asked = [&] {
+            QList<int> pages;
+            for (const FakeService::Request &request : m_service.requests())
+                pages << request.path.section('/', 1).section('.', 0, 0).toInt();
+            std::sort(pages.begin(), pages.end());
+            return pages;
+        };
+        QTRY_COMPARE(asked(), (QList<int>{0, 1, 9}));
+        QTRY_COMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+        QTRY_COMPARE(colourAt(&carousel, QPoint(100, 50)), QColor(Qt::red));
+        carousel.setCurrentIndex(5);
+        QTRY_COMPARE(asked(), (QList<int>{0, 1, 4, 5, 6, 9}));
+        QTRY_COMPARE(colourAt(&carousel, QPoint(100, 50)), QColor(Qt::red));
+        QVERIFY(m_service.waitForAnswers());
+        QCOMPARE(asked(), (QList<int>{0, 1, 4, 5, 6, 9}));
+    }
+
+    // A page turned away from gives up its picture, also one still on its
+    // way, so a trickling picture holds no download for pages not shown;
+    // it is no failure of the address.
+    void turningAwayGivesUpAPictureOnItsWay()
+    {
+        m_service.setFallback([](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
+            if (request.path == "page/1.png")
+                return FakeService::Answer::streamed(64 * 1024, "image/png").slowTail(1024, 100);
+            return FakeService::Answer::png(QColor(Qt::red), QSize(20, 10));
+        });
+        auto restore = qScopeGuard([this] { m_service.setFallback({}); });
+        QStringList urls;
+        for (int i = 0; i < 5; ++i)
+            urls << m_service.urlForPath(QStringLiteral("page/%1.png").arg(i));
+        PictureCarousel carousel;
+        carousel.resize(200, 100);
+        carousel.setAutoScroll(false);
+        carousel.setImageUrls(urls);
+        carousel.show();
+        QVERIFY(m_service.waitForRequest("page/1.png"));
+        QTRY_COMPARE(RemoteImageLoader::shared()->downloadsRunning(), 1);
+        carousel.setCurrentIndex(3);
+        QTRY_COMPARE(RemoteImageLoader::shared()->downloadsRunning(), 0);
+        QTRY_COMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+        QCOMPARE(RemoteImageLoader::shared()->failuresRemembered(), 0);
+    }
+
+    // However many pages, the dots stay clear of both edges and the one of
+    // the page shown is among them.
+    void dotsStayWithinTheWidth_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("current");
+        QTest::newRow("three, first") << 3 << 0;
+        QTest::newRow("as many as fit, last") << 28 << 27;
+        QTest::newRow("one more than fits, first") << 29 << 0;
+        QTest::newRow("forty, last") << 40 << 39;
+        QTest::newRow("ten thousand, first") << 10000 << 0;
+        QTest::newRow("ten thousand, middle") << 10000 << 5000;
+        QTest::newRow("ten thousand, last") << 10000 << 9999;
+    }
+
+    void dotsStayWithinTheWidth()
+    {
+        QFETCH(int, pages);
+        QFETCH(int, current);
+        PictureCarousel carousel;
+        carousel.resize(375, 145);
+        carousel.setAutoScroll(false);
+        carousel.setDotColor(Qt::blue);
+        carousel.setCurrentDotColor(Qt::red);
+        QStringList urls;
+        for (int i = 0; i < pages; ++i)
+            urls << QStringLiteral("file:///nowhere/%1.png").arg(i);
+        carousel.setImageUrls(urls);
+        carousel.setCurrentIndex(current);
+        const QImage image = carousel.grab().toImage();
+        int left = image.width();
+        int right = -1;
+        int currentDots = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const bool red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+                const bool blue = c.blue() > 200 && c.red() < 60 && c.green() < 60;
+                if (!red && !blue)
+                    continue;
+                left = qMin(left, x);
+                right = qMax(right, x);
+                currentDots += red;
+            }
+        }
+        QVERIFY2(currentDots > 0, "the page shown has no dot");
+        QVERIFY2(left > 0 && right < image.width() - 1,
+                 qPrintable(QStringLiteral("dots from %1 to %2 of %3").arg(left).arg(right).arg(image.width())));
+        // Centred.
+        QVERIFY(qAbs(left - (image.width() - 1 - right)) <= 2);
     }
 
 private:

@@ -3,6 +3,8 @@
 #include "ResidentMemory.h"
 #include "platform/DataDirectory.h"
 #include "platform/NamedImage.h"
+#include "RawHttpServer.h"
+#include "platform/PictureCarousel.h"
 #include "platform/PictureDiskCache.h"
 #include "platform/RemoteImageLoader.h"
 
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -46,6 +49,23 @@ struct Got
 QStringList diskCacheFiles()
 {
     return QDir(DataDirectory::path() + QStringLiteral("/cache/images")).entryList(QDir::Files);
+}
+
+// A picture of side x side pixels in a few bytes: one bit a pixel, one colour.
+FakeService::Answer pixelBomb(QSize size)
+{
+    QImage image(size, QImage::Format_Mono);
+    image.fill(1);
+    return FakeService::Answer::png(image);
+}
+
+// Sets a loader setting for one test and puts it back after.
+template <typename T>
+auto setForTheTest(T &setting, T value)
+{
+    T before = setting;
+    setting = std::move(value);
+    return qScopeGuard([&setting, before] { setting = before; });
 }
 } // namespace
 
@@ -148,10 +168,59 @@ private Q_SLOTS:
         QTRY_COMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
         QCOMPARE(label.pixmap().toImage(), placeholderImage);
 
-        // A failure is not remembered as a picture: the next load asks again.
+        // While the failure rests, asking again answers from it.
+        RemoteImageLoader::setImage(&label, url, placeholder);
+        QCOMPARE(label.pixmap().toImage(), placeholderImage);
+        QCOMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+
+        // A failure is not remembered as a picture: once it is forgotten,
+        // the next load asks again.
+        RemoteImageLoader::shared()->clearMemoryCache();
         RemoteImageLoader::setImage(&label, url, placeholder);
         QTRY_COMPARE(centreOf(label.pixmap()), QColor(Qt::green));
         QCOMPARE(m_service.requestCount("pic/c.png"), 2);
+    }
+
+    // One failing address named by several lists of a screen, by painting
+    // and by handlers, at several sizes: one request answers them all.
+    void recentFailureAnswersEveryAsker_data()
+    {
+        QTest::addColumn<QStringList>("asks");
+        QTest::newRow("two loads") << QStringList{"load", "load"};
+        QTest::newRow("loads at two sizes") << QStringList{"load 40", "load 90"};
+        QTest::newRow("painting, then a load") << QStringList{"paint 40", "load 40"};
+        QTest::newRow("a load, then painting elsewhere") << QStringList{"load", "paint 60"};
+    }
+
+    void recentFailureAnswersEveryAsker()
+    {
+        QFETCH(QStringList, asks);
+        m_service.setFallback([](const FakeService::Request &) -> std::optional<FakeService::Answer> {
+            return FakeService::Answer::raw("gone", "text/plain", 404);
+        });
+        auto restore = qScopeGuard([this] { m_service.setFallback({}); });
+        const QString url = m_service.urlForPath("pic/broken.png");
+        int answered = 0;
+        int pictures = 0;
+        for (const QString &ask : std::as_const(asks)) {
+            QObject list; // each ask from a list of its own
+            const int side = ask.section(' ', 1).toInt();
+            const QSize drawn = side ? QSize(side, side) : QSize();
+            if (ask.startsWith("load")) {
+                RemoteImageLoader::shared()->load(url, drawn, &list, [&](const QPixmap &p) {
+                    ++answered;
+                    pictures += !p.isNull();
+                });
+                QVERIFY(GuiFixture::waitFor([&] { return answered == 1; }));
+                answered = 0;
+            } else {
+                QVERIFY(RemoteImageLoader::shared()->pixmapIfCached(url, drawn, &list, [] {}).isNull());
+                QTRY_COMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+            }
+        }
+        QVERIFY(m_service.waitForAnswers());
+        QCOMPARE(pictures, 0);
+        QCOMPARE(m_service.requestCount("pic/broken.png"), 1);
     }
 
     void onlyWebAddressesAreLoaded_data()
@@ -296,6 +365,131 @@ private Q_SLOTS:
         QCOMPARE(m_service.requestCount("pic/big.png"), 1);
     }
 
+    // A picture costs what it takes decoded, not what it takes to send: a
+    // few kilobytes may name millions of pixels. Every caller gets it at
+    // the size it draws it, and a header naming more pixels than any screen
+    // could use is refused before anything is decoded.
+    void decodedPicturesAreBoundedByTheirDrawing_data()
+    {
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("drawn");
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("carousel page") << "carousel" << QSize(3000, 3000) << QSize(375, 145) << true;
+        QTest::newRow("stretching label") << "label" << QSize(3000, 3000) << QSize(60, 60) << true;
+        QTest::newRow("drawn whole into a wide box") << "fit" << QSize(3000, 3000) << QSize(300, 30) << true;
+        QTest::newRow("at the pixel cap") << "load" << QSize(4096, 4096) << QSize(100, 100) << true;
+        QTest::newRow("more pixels than the cap") << "load" << QSize(4097, 4097) << QSize(100, 100) << false;
+        QTest::newRow("more pixels than the cap, at its own size") << "load" << QSize(6000, 6000) << QSize() << false;
+        QTest::newRow("a side longer than any screen") << "load" << QSize(20000, 40) << QSize(100, 100) << false;
+    }
+
+    void decodedPicturesAreBoundedByTheirDrawing()
+    {
+        QFETCH(QString, caller);
+        QFETCH(QSize, picture);
+        QFETCH(QSize, drawn);
+        QFETCH(bool, shows);
+        m_service.enqueue("pic/bomb.png", pixelBomb(picture));
+        const QString url = m_service.urlForPath("pic/bomb.png");
+        const qreal ratio = qMax<qreal>(1, qApp->devicePixelRatio());
+        QObject context;
+        Got got;
+        auto record = [&](const QPixmap &p) {
+            got.pixmap = p;
+            ++got.calls;
+        };
+        std::unique_ptr<QWidget> view;
+        if (caller == "carousel") {
+            auto *carousel = new PictureCarousel;
+            view.reset(carousel);
+            carousel->setAutoScroll(false);
+            carousel->resize(drawn);
+            carousel->setImageUrls({url});
+            carousel->show();
+        } else if (caller == "label") {
+            auto *label = new QLabel;
+            view.reset(label);
+            label->setScaledContents(true);
+            label->resize(drawn);
+            label->show();
+            RemoteImageLoader::setImage(label, url);
+        } else {
+            RemoteImageLoader::shared()->load(url, drawn, &context, record,
+                                              caller == "fit" ? PictureFit::Fit : PictureFit::Fill);
+        }
+        QVERIFY(m_service.waitForRequest("pic/bomb.png"));
+        QTRY_COMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+        if (!view) {
+            QCOMPARE(got.calls, 1);
+            QCOMPARE(got.pixmap.isNull(), !shows);
+        }
+        if (!shows) {
+            QCOMPARE(RemoteImageLoader::shared()->memoryBytes(), qint64(0));
+            return;
+        }
+        // No more than a square of the drawing's longer side, on this screen.
+        const qint64 side = qCeil(qMax(drawn.width(), drawn.height()) * ratio);
+        const qint64 bound = side * side * 4;
+        QVERIFY(RemoteImageLoader::shared()->memoryBytes() > 0);
+        QVERIFY2(RemoteImageLoader::shared()->memoryBytes() <= bound,
+                 qPrintable(QStringLiteral("%1 bytes kept").arg(RemoteImageLoader::shared()->memoryBytes())));
+        if (caller == "fit") // whole: as high as the box, no wider
+            QCOMPARE(got.pixmap.size(), QSize(qCeil(30 * ratio), qCeil(30 * ratio)));
+    }
+
+    // A length announced beside a chunked or compressed body says nothing
+    // of what the body brings: such downloads hold the budget of a picture
+    // of unknown length, and no more of them run at once than it allows.
+    void announcedLengthCountsOnlyForPlainBodies_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("mostAtOnce");
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n";
+        const QByteArray block(64 * 1024, 'x');
+        QTest::newRow("chunked body beside a small length")
+            << head + "Content-Length: 1000\r\nTransfer-Encoding: chunked\r\n\r\n10000\r\n" + block + "\r\n" << 4;
+        // A gzip member: its header, then the raw deflate stream of a zlib
+        // stream (the trailer is never sent). A bit of noise a byte keeps it
+        // clear of the engine's own bound on how far a body may expand.
+        QByteArray plain(15 * 1024 * 1024, 'a');
+        QRandomGenerator noise(7);
+        for (char &c : plain)
+            c = char('a' + (noise.generate() & 1));
+        const QByteArray zlib = qCompress(plain, 1).mid(4);
+        const QByteArray gzip = QByteArray::fromHex("1f8b0800000000000003") + zlib.mid(2, zlib.size() - 6);
+        QTest::newRow("compressed body beside its small length")
+            << head + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(gzip.size() + 8)
+                   + "\r\n\r\n" + gzip.left(gzip.size() - 16)
+            << 4;
+        // The lengths that tell the truth let the cap decide.
+        QTest::newRow("plain body of its small length")
+            << head + "Content-Length: 1000\r\n\r\n" + block.left(900) << 6;
+    }
+
+    void announcedLengthCountsOnlyForPlainBodies()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, mostAtOnce);
+        auto deadline = setForTheTest(RemoteImageLoader::requestDeadlineMs, std::function<int()>([] { return 1500; }));
+        RawHttpServer host;
+        host.holdOpenAfter(answer);
+        int most = 0;
+        QTimer sample;
+        connect(&sample, &QTimer::timeout, this,
+                [&] { most = qMax(most, RemoteImageLoader::shared()->downloadsRunning()); });
+        sample.start(0);
+        QObject screen;
+        int answered = 0;
+        constexpr int kPictures = 8;
+        for (int i = 0; i < kPictures; ++i) {
+            RemoteImageLoader::shared()->load(host.url(QStringLiteral("/held/%1.png").arg(i)), &screen,
+                                              [&](const QPixmap &) { ++answered; });
+        }
+        QVERIFY(GuiFixture::waitFor([&] { return answered == kPictures; }, 30000));
+        QCOMPARE(most, mostAtOnce);
+    }
+
     void oversizedPictureIsRefused()
     {
         m_service.enqueue("pic/huge.png", FakeService::Answer::streamed(64LL * 1024 * 1024, "image/png"));
@@ -309,16 +503,29 @@ private Q_SLOTS:
         QVERIFY(got.pixmap.isNull());
     }
 
-    // A home answer naming many carousel pictures on many hosts, each
-    // sending all but its last bytes at once and the rest a byte at a time
-    // (never silent long enough for the inactivity timeout): the downloads
-    // share one budget and wait their turn, the stalled ones end at the
-    // deadline, and every picture that can arrive does.
+    // A home answer naming many carousel pictures on many hosts: the
+    // downloads share one budget and wait their turn, and every picture
+    // that can arrive does. "stalled" pictures send all but their last
+    // bytes at once and the rest a byte at a time (never silent long enough
+    // for the inactivity timeout) and end at the deadline. "big" pictures
+    // arrive whole at once while decoding is held up: their bytes wait for
+    // a decoder, which the cap on running downloads alone does not bound.
+    void floodOfStalledPicturesStaysWithinMemory_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("perHost");
+        QTest::addColumn<qint64>("body");
+        QTest::newRow("stalled tails") << "stalled" << 2 << 12LL * 1024 * 1024;
+        QTest::newRow("big pictures waiting for decoding") << "big" << 4 << 8LL * 1024 * 1024;
+    }
+
     void floodOfStalledPicturesStaysWithinMemory()
     {
+        QFETCH(QString, kind);
+        QFETCH(int, perHost);
+        QFETCH(qint64, body);
+        const bool held = kind == "big";
         constexpr int kHosts = 15;
-        constexpr int kStalledPerHost = 2;
-        constexpr qint64 kBody = 12LL * 1024 * 1024;
         constexpr qint64 kBound = 200LL * 1024 * 1024;
         const auto deadline = RemoteImageLoader::requestDeadlineMs;
         // Long enough for all but the tail of each to come in, short
@@ -332,9 +539,12 @@ private Q_SLOTS:
         for (int h = 0; h < kHosts; ++h) {
             hosts.push_back(std::make_unique<FakeService>());
             FakeService &host = *hosts.back();
-            for (int k = 0; k < kStalledPerHost; ++k) {
+            for (int k = 0; k < perHost; ++k) {
                 const QString path = QStringLiteral("banner/%1.png").arg(k);
-                host.enqueue(path, FakeService::Answer::streamed(kBody, "image/png", true).slowTail(64, 100));
+                FakeService::Answer answer = FakeService::Answer::streamed(body, "image/png", true);
+                if (!held)
+                    answer.slowTail(64, 100);
+                host.enqueue(path, answer);
                 stalled << host.urlForPath(path);
                 carousel << stalled.last();
             }
@@ -343,10 +553,27 @@ private Q_SLOTS:
             carousel.insert(carousel.size() - 1, good.last());
         }
 
+        // Decoders wait until no download runs: whatever could be fetched
+        // meanwhile has been.
+        QSemaphore go;
+        std::atomic<bool> decoding{false};
+        if (held) {
+            RemoteImageLoader::setDecodeProbe([&] {
+                decoding = true;
+                go.tryAcquire(1, 60000);
+                go.release();
+            });
+        }
+        auto noProbe = qScopeGuard([] { RemoteImageLoader::setDecodeProbe(nullptr); });
+        auto release = qScopeGuard([&] { go.release(); });
         const qint64 before = heldBytes();
         qint64 peak = 0;
         QTimer sample;
-        connect(&sample, &QTimer::timeout, this, [&] { peak = qMax(peak, heldBytes() - before); });
+        connect(&sample, &QTimer::timeout, this, [&] {
+            peak = qMax(peak, heldBytes() - before);
+            if (held && decoding && RemoteImageLoader::shared()->downloadsRunning() == 0 && go.available() == 0)
+                go.release();
+        });
         sample.start(5);
         QObject screen;
         QHash<QString, Got> got;
@@ -368,6 +595,50 @@ private Q_SLOTS:
             QVERIFY(got.value(url).pixmap.isNull());
         }
         QCOMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+    }
+
+    // Pictures that trickle hold the download slots: one that stays under
+    // the floor rate after its first bytes ends as a failure and frees its
+    // slot, and the latest ask goes first, so a picture asked for beside a
+    // flood of trickles comes before the trickles asked earlier. No service
+    // deadline: pictures keep a ceiling of their own.
+    void latestAskComesBesideTrickles_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("without a length") << false;
+        QTest::newRow("with a length") << true;
+    }
+
+    void latestAskComesBesideTrickles()
+    {
+        QFETCH(bool, announced);
+        constexpr int kTrickles = 24;
+        auto deadline = setForTheTest(RemoteImageLoader::requestDeadlineMs, std::function<int()>([] { return 0; }));
+        auto floor = setForTheTest(RemoteImageLoader::transferFloor, RemoteImageLoader::Floor{1024, 400});
+        m_service.setFallback([announced](const FakeService::Request &) -> std::optional<FakeService::Answer> {
+            return FakeService::Answer::streamed(256 * 1024, "image/png", announced).slowTail(1024, 50);
+        });
+        auto restore = qScopeGuard([this] { m_service.setFallback({}); });
+        QObject screen;
+        int trickled = 0;
+        for (int i = 0; i < kTrickles; ++i) {
+            RemoteImageLoader::shared()->load(m_service.urlForPath(QStringLiteral("slow/%1.png").arg(i)), &screen,
+                                              [&](const QPixmap &) { ++trickled; });
+        }
+        m_service.enqueue("pic/shown.png", png(Qt::magenta));
+        Got shown;
+        RemoteImageLoader::shared()->load(m_service.urlForPath("pic/shown.png"), &screen, [&](const QPixmap &p) {
+            shown.pixmap = p;
+            ++shown.calls;
+        });
+        QVERIFY(GuiFixture::waitFor([&] { return shown.calls == 1; }, 20000));
+        QCOMPARE(centreOf(shown.pixmap), QColor(Qt::magenta));
+        int trickleRequests = 0;
+        for (const FakeService::Request &request : m_service.requests())
+            trickleRequests += request.path.startsWith("slow/");
+        QVERIFY2(trickleRequests < kTrickles, "asked for after every earlier trickle");
+        // The trickles end too, each as a failure.
+        QVERIFY(GuiFixture::waitFor([&] { return trickled == kTrickles; }, 60000));
     }
 
     // A list flicked past many broken pictures must not grow the record of

@@ -34,13 +34,22 @@ QString RawHttpServer::url(const QString &path) const
 void RawHttpServer::answerWith(Responder responder)
 {
     m_responder = std::move(responder);
+    m_held.clear();
     m_trickleMs = 0;
 }
 
 void RawHttpServer::trickle(int intervalMs)
 {
     m_responder = {};
+    m_held.clear();
     m_trickleMs = intervalMs;
+}
+
+void RawHttpServer::holdOpenAfter(const QByteArray &bytes)
+{
+    m_responder = {};
+    m_held = bytes;
+    m_trickleMs = 0;
 }
 
 QByteArray RawHttpServer::redirect(const QString &location, int status)
@@ -79,6 +88,10 @@ void RawHttpServer::serve(QTcpSocket *socket)
         if (received->size() < end + 4 + length)
             return;
         *answered = true;
+        if (!m_held.isEmpty()) {
+            socket->write(m_held);
+            return;
+        }
         if (m_trickleMs > 0) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000000\r\n\r\n{");
             auto *timer = new QTimer(socket);

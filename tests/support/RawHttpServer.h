@@ -32,6 +32,10 @@ public:
     // byte of it every intervalMs, never all of it.
     void trickle(int intervalMs);
 
+    // Every request gets these bytes (a head and the start of a body) and
+    // then nothing more: the connection stays open until the client goes.
+    void holdOpenAfter(const QByteArray &bytes);
+
     // "HTTP/1.1 <status> Redirect" to location, with no body.
     static QByteArray redirect(const QString &location, int status = 307);
     // A 200 answer carrying body as application/json.
@@ -45,6 +49,7 @@ private:
 
     QTcpServer *m_server = nullptr;
     Responder m_responder;
+    QByteArray m_held;
     int m_trickleMs = 0;
     int m_connections = 0;
     qint64 m_bytesReceived = 0;

@@ -1,0 +1,253 @@
+// Picture flood benchmark, two floods in one run.
+// 1. Pixel bombs: PICTURES small PNGs (about 40 KB each) that each name
+//    3000x3000 pixels, from HOSTS hosts, on a carousel's pages, in a
+//    scrolling painted list and asked for by handlers at a banner's size:
+//    the peak resident memory of the process while they arrive.
+// 2. Trickles: PICTURES 16 MiB pictures that send all but their last bytes
+//    at once and the rest a byte at a time, on a turning carousel's pages;
+//    beside them the pictures on screen (a row of labels) are asked for, and
+//    3 s later those of another tab: the longest wait of an on-screen
+//    picture from its ask to its arrival.
+//
+// Usage: kvt-bench-picture-flood [PICTURES=240] [HOSTS=60]
+// QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
+#include "BenchSupport.h"
+#include "FakeService.h"
+#include "ResidentMemory.h"
+#include "platform/PaintedRowDelegate.h"
+#include "platform/PictureCarousel.h"
+#include "platform/RemoteImageLoader.h"
+#include "platform/RowListModel.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr int kOnScreen = 6;
+const QSize kRowPicture(90, 90);
+
+class PictureRow : public PaintedRowDelegate
+{
+public:
+    using PaintedRowDelegate::PaintedRowDelegate;
+
+protected:
+    void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const override
+    {
+        painter->fillRect(rect, Qt::white);
+        drawRemoteImage(painter, QRect(rect.topLeft() + QPoint(10, 10), kRowPicture),
+                        index.data(RowListModel::RowRole).toString());
+    }
+    int rowHeight(const QModelIndex &, int) const override { return 110; }
+};
+
+// Runs the event loop until done() or timeoutMs, checking every 20 ms.
+void runUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() > timeoutMs)
+            loop.quit();
+    });
+    check.start(20);
+    loop.exec();
+}
+
+QByteArray pixelBombPng()
+{
+    QImage image(3000, 3000, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    QPainter p(&image);
+    p.setPen(Qt::white);
+    p.drawLine(0, 0, 2999, 2999);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", 0);
+    return bytes;
+}
+
+// Addresses spread over hosts, path prefix folder.
+QStringList addresses(const std::vector<std::unique_ptr<FakeService>> &hosts, const QString &folder, int count)
+{
+    QStringList urls;
+    for (int i = 0; i < count; ++i)
+        urls << hosts[size_t(i) % hosts.size()]->urlForPath(QStringLiteral("%1/%2.png").arg(folder).arg(i));
+    return urls;
+}
+
+// Peak resident bytes while the pixel bombs arrive; answered pictures in *shown.
+qint64 pixelBombFlood(const std::vector<std::unique_ptr<FakeService>> &hosts, int pictures, int *answered)
+{
+    const QStringList carouselUrls = addresses(hosts, QStringLiteral("bomb/carousel"), pictures);
+    const QStringList rowUrls = addresses(hosts, QStringLiteral("bomb/row"), pictures);
+    const QStringList bannerUrls = addresses(hosts, QStringLiteral("bomb/banner"), pictures);
+
+    QWidget home;
+    home.resize(375, 667);
+    auto *layout = new QVBoxLayout(&home);
+    auto *carousel = new PictureCarousel;
+    carousel->setFixedHeight(145);
+    carousel->setAutoScrollInterval(200);
+    layout->addWidget(carousel);
+    auto *list = new QListView;
+    layout->addWidget(list);
+    auto *model = new RowListModel(list);
+    list->setModel(model);
+    new PictureRow(list);
+    home.show();
+
+    qint64 peak = residentBytes();
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout, &home, [&] { peak = qMax(peak, residentBytes()); });
+    sample.start(5);
+    int step = 40;
+    QTimer scroll;
+    QObject::connect(&scroll, &QTimer::timeout, list, [&] {
+        QScrollBar *bar = list->verticalScrollBar();
+        if (bar->value() + step > bar->maximum() || bar->value() + step < 0)
+            step = -step;
+        bar->setValue(bar->value() + step);
+    });
+    scroll.start(16);
+
+    carousel->setImageUrls(carouselUrls);
+    QVariantList rows;
+    for (const QString &url : rowUrls)
+        rows << url;
+    model->setRows(rows);
+    *answered = 0;
+    for (const QString &url : bannerUrls)
+        RemoteImageLoader::shared()->load(url, QSize(375, 145), &home, [answered](const QPixmap &) { ++*answered; });
+    runUntil([&] { return *answered == pictures; }, 120000);
+    // The carousel turns and the list scrolls a little longer.
+    runUntil([] { return false; }, 2000);
+    return peak;
+}
+
+// The longest wait, in ms, of on-screen pictures asked for beside trickles.
+double trickleFlood(const std::vector<std::unique_ptr<FakeService>> &hosts, int pictures, int *arrived, int *asked)
+{
+    QWidget home;
+    home.resize(375, 667);
+    auto *layout = new QVBoxLayout(&home);
+    auto *carousel = new PictureCarousel;
+    carousel->setFixedHeight(145);
+    layout->addWidget(carousel);
+    auto *services = new QHBoxLayout;
+    layout->addLayout(services);
+    layout->addStretch();
+    home.show();
+
+    carousel->setImageUrls(addresses(hosts, QStringLiteral("trickle/carousel"), pictures));
+
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> askedAt, arrivedAt;
+    auto askOnScreen = [&](const QString &folder) {
+        for (const QString &url : addresses(hosts, folder, kOnScreen)) {
+            auto *label = new QLabel;
+            label->setFixedSize(56, 56);
+            label->setScaledContents(true);
+            services->addWidget(label);
+            const size_t n = askedAt.size();
+            askedAt.push_back(clock.elapsed());
+            arrivedAt.push_back(-1);
+            RemoteImageLoader::shared()->load(url, label->size(), label, [&, n](const QPixmap &p) {
+                if (!p.isNull() && arrivedAt[n] < 0)
+                    arrivedAt[n] = clock.elapsed();
+            });
+        }
+    };
+    auto allArrived = [&] {
+        for (qint64 t : arrivedAt)
+            if (t < 0)
+                return false;
+        return true;
+    };
+    // The member-service pictures beside the carousel, then another tab's.
+    askOnScreen(QStringLiteral("good/services"));
+    runUntil([] { return false; }, 3000);
+    askOnScreen(QStringLiteral("good/mall"));
+    runUntil(allArrived, 60000);
+    double longest = 0;
+    *arrived = 0;
+    *asked = int(askedAt.size());
+    for (size_t i = 0; i < askedAt.size(); ++i) {
+        if (arrivedAt[i] >= 0) {
+            ++*arrived;
+            longest = qMax(longest, double(arrivedAt[i] - askedAt[i]));
+        } else {
+            longest = qMax(longest, double(clock.elapsed() - askedAt[i]));
+        }
+    }
+    return longest;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir data;
+    BenchSupport::prepareEnvironment(data);
+    QApplication app(argc, argv);
+    const int pictures = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 240;
+    const int hostCount = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 60;
+
+    const QByteArray bomb = pixelBombPng();
+    const QByteArray good = [] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImage image(120, 120, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }();
+    std::vector<std::unique_ptr<FakeService>> hosts;
+    for (int h = 0; h < hostCount; ++h) {
+        hosts.push_back(std::make_unique<FakeService>());
+        hosts.back()->setRecordLimit(0);
+        hosts.back()->setFallback([&](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
+            if (request.path.startsWith(QLatin1String("bomb/")))
+                return FakeService::Answer::raw(bomb, "image/png");
+            if (request.path.startsWith(QLatin1String("good/")))
+                return FakeService::Answer::raw(good, "image/png");
+            return FakeService::Answer::streamed(16LL * 1024 * 1024, "image/png", true).slowTail(64, 100);
+        });
+    }
+
+    const qint64 before = residentBytes();
+    int answered = 0;
+    const qint64 peak = pixelBombFlood(hosts, pictures, &answered);
+    std::printf("pixel bombs: %d pictures of %lld KB naming 3000x3000 from %d hosts (carousel, list, banners)\n",
+                pictures, qlonglong(bomb.size() / 1024), hostCount);
+    std::printf("resident before: %.0f MB, peak during the flood: %.0f MB (goal: under 300 MB), %d of %d answered\n",
+                before / 1e6, peak / 1e6, answered, pictures);
+
+    RemoteImageLoader::shared()->clearMemoryCache();
+    int arrived = 0, asked = 0;
+    const double wait = trickleFlood(hosts, pictures, &arrived, &asked);
+    std::printf("trickles: %d carousel pages of 16 MiB trickling, %d on-screen pictures beside them\n", pictures,
+                asked);
+    std::printf("longest wait of an on-screen picture beside them: %.2f s (goal: at most 2 s), %d of %d shown\n",
+                wait / 1000, arrived, asked);
+    return 0;
+}
