@@ -11,7 +11,8 @@
 // least recently used out first. The index (sizes, order of use) is kept in
 // memory and filled from the folder once, at first use, so storing and
 // evicting cost the same with a hundred files as with ten thousand. Used
-// from several threads at once.
+// from several threads at once. No link is followed: not the folder, not a
+// copy's name, not an old folder's; links found are removed as links.
 class PictureDiskCache
 {
 public:
