@@ -94,8 +94,9 @@ double syncedWriteCost(const QString &folder)
 }
 
 // Milliseconds from launch (a cache made over the folder) to the first
-// picture read from it, the index filled on the way.
-double firstRead(const QString &folder, int count, qint64 budget, bool cold)
+// picture read from it, the index filled on the way; settledMs: until the
+// copies over the budget are deleted too (the launch worker's part).
+double firstRead(const QString &folder, int count, qint64 budget, bool cold, double *settledMs = nullptr)
 {
     if (cold)
         dropPageCache();
@@ -106,6 +107,11 @@ double firstRead(const QString &folder, int count, qint64 budget, bool cold)
     const double ms = clock.nsecsElapsed() / 1e6;
     if (bytes.size() != kPictureBytes)
         std::fprintf(stderr, "warning: the first read found nothing in %s\n", qPrintable(folder));
+    cache.removeLeftovers();
+    if (settledMs)
+        *settledMs = clock.nsecsElapsed() / 1e6;
+    if (cache.totalBytes() > budget || QDir(folder).entryList(QDir::Files).size() != cache.count())
+        std::fprintf(stderr, "warning: %s is not within its budget\n", qPrintable(folder));
     return ms;
 }
 
@@ -268,13 +274,15 @@ int main(int argc, char *argv[])
     // The first read after launch, before the stores below change the
     // folders: it waits for the index, and over the budget for the copies
     // the fill pushes out.
-    std::vector<double> smallFirst, largeFirst, overFirst;
+    std::vector<double> smallFirst, largeFirst, overFirst, overSettled;
     for (int r = 0; r < rounds; ++r) {
         smallFirst.push_back(firstRead(small, 100, qint64(100) * kPictureBytes, cold));
         largeFirst.push_back(firstRead(large, 10000, qint64(10000) * kPictureBytes, cold));
         QDir(over).removeRecursively();
         prepareFolder(over, 10000);
-        overFirst.push_back(firstRead(over, 10000, qint64(9000) * kPictureBytes, cold));
+        double settled = 0;
+        overFirst.push_back(firstRead(over, 10000, qint64(9000) * kPictureBytes, cold, &settled));
+        overSettled.push_back(settled);
     }
     const auto range = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
@@ -285,7 +293,8 @@ int main(int argc, char *argv[])
     const std::vector<std::pair<const char *, std::vector<double> *>> firsts{
         {"100 copies", &smallFirst},
         {"10000 copies", &largeFirst},
-        {"10000 copies, 1000 over the budget", &overFirst}};
+        {"10000 copies, 1000 over the budget", &overFirst},
+        {"  and until those 1000 are deleted (after the read)", &overSettled}};
     for (const auto &[label, values] : firsts) {
         const auto [low, high] = range(*values);
         std::printf("  %s: %.1f ms [%.1f-%.1f]\n", label, BenchSupport::median(*values), low, high);

@@ -123,7 +123,28 @@ void PictureDiskCache::fillOnce()
         m_index.insert(f.name, m_order.insert(m_order.end(), Entry{f.name, f.size}));
         m_total += f.size;
     }
-    evict();
+    // Over the budget from the start: the oldest leave the index now, their
+    // files a moment later (deleteDoomed), so the first read waits for the
+    // scan only.
+    while (m_total > m_budget && !m_order.empty()) {
+        const QString oldest = m_order.front().name;
+        forget(oldest);
+        m_doomed.insert(oldest);
+    }
+}
+
+void PictureDiskCache::deleteDoomed()
+{
+    // One file at a time under the lock: a store of the same name meanwhile
+    // takes it off the list first, so its new copy is never deleted.
+    for (;;) {
+        QMutexLocker lock(&m_lock);
+        if (m_doomed.isEmpty())
+            return;
+        const QString name = *m_doomed.cbegin();
+        m_doomed.erase(m_doomed.cbegin());
+        QFile::remove(m_folder + QLatin1Char('/') + name);
+    }
 }
 
 void PictureDiskCache::removeLeftovers()
@@ -144,6 +165,13 @@ void PictureDiskCache::removeLeftovers()
         else if (fs::is_directory(status))
             fs::remove_all(path, error);
     }
+    // At launch, on a worker: the index is filled here, most likely before
+    // the first read needs it, and what the fill pushed out is deleted.
+    {
+        QMutexLocker lock(&m_lock);
+        fillOnce();
+    }
+    deleteDoomed();
 }
 
 void PictureDiskCache::forget(const QString &name)
@@ -218,6 +246,7 @@ void PictureDiskCache::store(const QString &key, const QByteArray &bytes, quint6
         fillOnce();
         if (generation != m_generation)
             return;
+        m_doomed.remove(name);
     }
     // Written outside the lock: a clear never waits for a write. A new
     // owner-only file in the folder is renamed over the name, so whatever
@@ -234,25 +263,32 @@ void PictureDiskCache::store(const QString &key, const QByteArray &bytes, quint6
         ::unlink(partPath.constData());
         return;
     }
-    QMutexLocker lock(&m_lock);
-    if (generation != m_generation) {
-        // Fetched before a clear: it does not outlive it.
-        QFile::remove(path);
-        return;
+    {
+        QMutexLocker lock(&m_lock);
+        if (generation != m_generation) {
+            // Fetched before a clear: it does not outlive it.
+            QFile::remove(path);
+            return;
+        }
+        forget(name);
+        m_index.insert(name, m_order.insert(m_order.end(), Entry{name, qint64(bytes.size())}));
+        m_total += bytes.size();
+        evict();
     }
-    forget(name);
-    m_index.insert(name, m_order.insert(m_order.end(), Entry{name, qint64(bytes.size())}));
-    m_total += bytes.size();
-    evict();
+    deleteDoomed();
 }
 
 void PictureDiskCache::remove(const QString &key)
 {
     const QString name = fileName(key);
-    QMutexLocker lock(&m_lock);
-    fillOnce();
-    forget(name);
-    QFile::remove(m_folder + QLatin1Char('/') + name);
+    {
+        QMutexLocker lock(&m_lock);
+        fillOnce();
+        forget(name);
+        m_doomed.remove(name);
+        QFile::remove(m_folder + QLatin1Char('/') + name);
+    }
+    deleteDoomed();
 }
 
 QString PictureDiskCache::clear()
@@ -260,6 +296,7 @@ QString PictureDiskCache::clear()
     QMutexLocker lock(&m_lock);
     ++m_generation;
     m_filled = true;
+    m_doomed.clear(); // they go with the old folder
     m_order.clear();
     m_index.clear();
     m_total = 0;
@@ -288,21 +325,30 @@ QString PictureDiskCache::clear()
 
 bool PictureDiskCache::contains(const QString &key)
 {
+    deleteDoomedAfterFill();
     QMutexLocker lock(&m_lock);
-    fillOnce();
     return m_index.contains(fileName(key));
 }
 
 int PictureDiskCache::count()
 {
+    deleteDoomedAfterFill();
     QMutexLocker lock(&m_lock);
-    fillOnce();
     return int(m_index.size());
 }
 
 qint64 PictureDiskCache::totalBytes()
 {
+    deleteDoomedAfterFill();
     QMutexLocker lock(&m_lock);
-    fillOnce();
     return m_total;
+}
+
+void PictureDiskCache::deleteDoomedAfterFill()
+{
+    {
+        QMutexLocker lock(&m_lock);
+        fillOnce();
+    }
+    deleteDoomed();
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <list>
@@ -39,7 +40,8 @@ public:
     QString clear();
 
     // Deletes old folders that earlier clears left behind (say the app
-    // ended before they were gone). Slow with many files: for a worker.
+    // ended before they were gone), fills the index and deletes the copies
+    // it finds over the budget. Slow with many files: for a worker.
     void removeLeftovers();
 
     // What the index holds, for tests and benches.
@@ -56,8 +58,12 @@ private:
     using Order = std::list<Entry>;
 
     QString fileName(const QString &key) const;
-    // Locked: fills the index from the folder the first time.
+    // Locked: fills the index from the folder the first time. Copies over
+    // the budget leave the index; their files are doomed, not deleted yet.
     void fillOnce();
+    // Not locked: deletes the doomed files.
+    void deleteDoomed();
+    void deleteDoomedAfterFill();
     void forget(const QString &name);
     void evict();
 
@@ -69,4 +75,5 @@ private:
     qint64 m_total = 0;
     Order m_order; // front: least recently used
     QHash<QString, Order::iterator> m_index;
+    QSet<QString> m_doomed; // names of files to delete, out of the index
 };

@@ -3,6 +3,7 @@
 // folder is created, changed or emptied.
 #include "platform/PictureDiskCache.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -145,6 +146,55 @@ private Q_SLOTS:
             QVERIFY(info.isDir() && !info.isSymLink());
             QCOMPARE(modeOf(folder), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
+    }
+
+    // A folder found over the budget: the oldest copy leaves the index at
+    // once, so the first read answers without waiting for its file to be
+    // deleted; the file goes with the next step that may take the time, and
+    // a copy stored again under its name meanwhile stays.
+    void copiesOverTheBudgetGoAfterTheFirstRead_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("aKept");
+        QTest::newRow("the launch worker") << "leftovers" << false;
+        QTest::newRow("another store") << "store d" << false;
+        QTest::newRow("the same name stored again") << "store a" << true;
+    }
+
+    void copiesOverTheBudgetGoAfterTheFirstRead()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, aKept);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("images");
+        {
+            PictureDiskCache earlier(folder, 1000);
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            int age = 300;
+            for (const QString &key : {QString("a"), QString("b"), QString("c")}) {
+                earlier.store(key, QByteArray(30, key.at(0).toLatin1()));
+                QFile file(earlier.pathOf(key));
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.setFileTime(now.addSecs(-age), QFileDevice::FileModificationTime));
+                age -= 100;
+            }
+        }
+        PictureDiskCache cache(folder, 70);
+        QCOMPARE(cache.read("c", 1000), QByteArray(30, 'c'));
+        QCOMPARE(cache.read("a", 1000), QByteArray()); // out of the index already
+        if (step == "leftovers")
+            cache.removeLeftovers();
+        else
+            cache.store(step.mid(6), QByteArray(10, 'n'));
+        QCOMPARE(QFile::exists(cache.pathOf("a")), aKept);
+        QCOMPARE(cache.contains("a"), aKept);
+        if (aKept)
+            QCOMPARE(cache.read("a", 1000), QByteArray(10, 'n'));
+        QVERIFY(cache.totalBytes() <= 70);
+        qint64 onDisk = 0;
+        for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files))
+            onDisk += info.size();
+        QCOMPARE(onDisk, cache.totalBytes());
     }
 
     // A store leaves nothing behind but the copy, and a later cache over
