@@ -1,7 +1,14 @@
 // Picture cache benchmark.
-// 1. The cost of storing one picture on disk (each store pushes one old copy
-//    out) with 100 and with 10,000 copies kept, interleaved, and the ratio.
-// 2. A cold flick through a list of news-like rows, each with its own
+// 1. The first picture read from disk after launch (the index is filled
+//    then) with 100 and 10,000 copies, and with 10,000 over the budget.
+//    Run as root, the system's page cache is dropped before each launch and
+//    before the fill is timed, so these are cold figures; otherwise they are
+//    warm (the files were just written) and the output says so.
+// 2. The cost of storing one picture on disk (each store pushes one old copy
+//    out) with 100 and with 10,000 copies kept, interleaved, and the ratio;
+//    beside it what writing and syncing one such file costs alone, which is
+//    most of a store.
+// 3. A cold flick through a list of news-like rows, each with its own
 //    picture: the time from a row's first paint to its picture's arrival
 //    (median and 95th percentile).
 //
@@ -30,6 +37,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -50,6 +58,61 @@ void prepareFolder(const QString &folder, int count)
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             std::fprintf(stderr, "warning: cannot write %s\n", qPrintable(file.fileName()));
     }
+}
+
+// Drops the system's page cache after writing back what is pending, so that
+// files are read from the disk again. Needs root; false when not allowed.
+bool dropPageCache()
+{
+    ::sync();
+    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool dropped = ::write(fd, "1", 1) == 1;
+    ::close(fd);
+    return dropped;
+}
+
+// Microseconds to write one picture-sized file and sync it to the disk, as
+// a store does, without the cache around it.
+double syncedWriteCost(const QString &folder)
+{
+    const QByteArray bytes(kPictureBytes, 'w');
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/synced-write"));
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kStoresTimed; ++i) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fdatasync(fd) != 0)
+            std::fprintf(stderr, "warning: cannot write %s\n", path.constData());
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const double us = clock.nsecsElapsed() / 1e3 / kStoresTimed;
+    ::unlink(path.constData());
+    return us;
+}
+
+// Milliseconds from launch (a cache made over the folder) to the first
+// picture read from it, the index filled on the way; settledMs: until the
+// copies over the budget are deleted too (the launch worker's part).
+double firstRead(const QString &folder, int count, qint64 budget, bool cold, double *settledMs = nullptr)
+{
+    if (cold)
+        dropPageCache();
+    QElapsedTimer clock;
+    clock.start();
+    PictureDiskCache cache(folder, budget);
+    const QByteArray bytes = cache.read(QStringLiteral("old/%1").arg(count - 1), kPictureBytes);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    if (bytes.size() != kPictureBytes)
+        std::fprintf(stderr, "warning: the first read found nothing in %s\n", qPrintable(folder));
+    cache.removeLeftovers();
+    if (settledMs)
+        *settledMs = clock.nsecsElapsed() / 1e6;
+    if (cache.totalBytes() > budget || QDir(folder).entryList(QDir::Files).size() != cache.count())
+        std::fprintf(stderr, "warning: %s is not within its budget\n", qPrintable(folder));
+    return ms;
 }
 
 // Microseconds per store into a full cache of count copies.
@@ -190,13 +253,17 @@ int main(int argc, char *argv[])
     const int step = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 400;
     const int rounds = argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 5;
 
-    // 1. Store cost against the number of copies kept.
+    // 1. The folders as an earlier run left them.
     const QString small = data.filePath(QStringLiteral("small/images"));
     const QString large = data.filePath(QStringLiteral("large/images"));
+    const QString over = data.filePath(QStringLiteral("over/images"));
     prepareFolder(small, 100);
     prepareFolder(large, 10000);
-    // On disk like copies stored long ago, not waiting in the page cache.
-    ::sync();
+    // On disk like copies stored long ago: read from the disk only when the
+    // page cache can be dropped (root); sync() alone drops nothing.
+    const bool cold = dropPageCache();
+    std::printf(cold ? "page cache dropped before each fill and first read: cold figures\n"
+                     : "page cache not dropped (needs root): fill and first-read figures are warm\n");
     {
         QElapsedTimer fill;
         fill.start();
@@ -204,10 +271,41 @@ int main(int argc, char *argv[])
         first.count();
         std::printf("index filled from a folder of 10000 copies once: %.1f ms\n", fill.nsecsElapsed() / 1e6);
     }
-    std::vector<double> smallCosts, largeCosts;
+    // The first read after launch, before the stores below change the
+    // folders: it waits for the index, and over the budget for the copies
+    // the fill pushes out.
+    std::vector<double> smallFirst, largeFirst, overFirst, overSettled;
+    for (int r = 0; r < rounds; ++r) {
+        smallFirst.push_back(firstRead(small, 100, qint64(100) * kPictureBytes, cold));
+        largeFirst.push_back(firstRead(large, 10000, qint64(10000) * kPictureBytes, cold));
+        QDir(over).removeRecursively();
+        prepareFolder(over, 10000);
+        double settled = 0;
+        overFirst.push_back(firstRead(over, 10000, qint64(9000) * kPictureBytes, cold, &settled));
+        overSettled.push_back(settled);
+    }
+    const auto range = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return std::make_pair(values.front(), values.back());
+    };
+    std::printf("first picture read from disk after launch (%s), median [min-max] of %d:\n",
+                cold ? "cold" : "warm", rounds);
+    const std::vector<std::pair<const char *, std::vector<double> *>> firsts{
+        {"100 copies", &smallFirst},
+        {"10000 copies", &largeFirst},
+        {"10000 copies, 1000 over the budget", &overFirst},
+        {"  and until those 1000 are deleted (after the read)", &overSettled}};
+    for (const auto &[label, values] : firsts) {
+        const auto [low, high] = range(*values);
+        std::printf("  %s: %.1f ms [%.1f-%.1f]\n", label, BenchSupport::median(*values), low, high);
+    }
+
+    // 2. Store cost against the number of copies kept.
+    std::vector<double> smallCosts, largeCosts, syncCosts;
     for (int r = 0; r < rounds; ++r) {
         smallCosts.push_back(storeCost(small, 100, r));
         largeCosts.push_back(storeCost(large, 10000, r));
+        syncCosts.push_back(syncedWriteCost(small));
     }
     const double smallCost = BenchSupport::median(smallCosts);
     const double largeCost = BenchSupport::median(largeCosts);
@@ -215,8 +313,10 @@ int main(int argc, char *argv[])
     std::printf("  100 copies kept: %.1f us\n", smallCost);
     std::printf("  10000 copies kept: %.1f us\n", largeCost);
     std::printf("  ratio 10000/100: %.2f (goal: about 1)\n", smallCost > 0 ? largeCost / smallCost : 0.0);
+    std::printf("  of which one fdatasync'd write of the same bytes alone: %.1f us\n",
+                BenchSupport::median(syncCosts));
 
-    // 2. The cold flick, against the app's own loader and cache folder.
+    // 3. The cold flick, against the app's own loader and cache folder.
     const QByteArray picture = BenchSupport::photoJpeg(160);
     FakeService service;
     service.setRecordLimit(0);

@@ -5,20 +5,64 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 const QLatin1String kSuffix(".img");
+const QLatin1String kPartSuffix(".part");
 const QLatin1String kClearedMark(".cleared-");
 
+fs::path pathOfName(const QString &path)
+{
+    return fs::path(path.toStdString());
+}
+
+bool isLink(const QString &path)
+{
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(pathOfName(path), error));
+}
+
+// The folder itself must be a real folder: one reached through a link is
+// never written into nor emptied. The link goes (as a link) and a real,
+// owner-only folder takes its place.
 void makeOwnerOnlyFolder(const QString &path)
 {
-    QDir().mkpath(path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    std::error_code error;
+    const fs::path folder = pathOfName(path);
+    if (fs::is_symlink(fs::symlink_status(folder, error)))
+        fs::remove(folder, error);
+    fs::create_directories(folder, error);
+    if (fs::is_directory(fs::symlink_status(folder, error)))
+        ::chmod(folder.c_str(), S_IRWXU);
+}
+
+// Writes all of bytes to fd, then to the disk.
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *at = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        at += written;
+        left -= written;
+    }
+    return ::fdatasync(fd) == 0;
 }
 } // namespace
 
@@ -47,7 +91,6 @@ void PictureDiskCache::fillOnce()
 
     // Order of use across runs is the order of the files' last writes. The
     // file clock's ticks are compared as they are: no calendar, no time zone.
-    namespace fs = std::filesystem;
     struct Found
     {
         QString name;
@@ -59,10 +102,15 @@ void PictureDiskCache::fillOnce()
     for (fs::directory_iterator it(fs::path(m_folder.toStdString()), error), end; !error && it != end;
          it.increment(error)) {
         std::error_code entryError;
-        if (!it->is_regular_file(entryError))
-            continue;
+        const fs::file_status status = it->symlink_status(entryError);
         const QString name = QString::fromStdString(it->path().filename().string());
-        if (!name.endsWith(kSuffix))
+        // A link under a copy's name would lead reads and writes elsewhere:
+        // it goes, as a link.
+        if (fs::is_symlink(status) && name.endsWith(kSuffix)) {
+            fs::remove(it->path(), entryError);
+            continue;
+        }
+        if (!fs::is_regular_file(status) || !name.endsWith(kSuffix))
             continue;
         const auto size = it->file_size(entryError);
         const auto written = it->last_write_time(entryError);
@@ -75,17 +123,55 @@ void PictureDiskCache::fillOnce()
         m_index.insert(f.name, m_order.insert(m_order.end(), Entry{f.name, f.size}));
         m_total += f.size;
     }
-    evict();
+    // Over the budget from the start: the oldest leave the index now, their
+    // files a moment later (deleteDoomed), so the first read waits for the
+    // scan only.
+    while (m_total > m_budget && !m_order.empty()) {
+        const QString oldest = m_order.front().name;
+        forget(oldest);
+        m_doomed.insert(oldest);
+    }
+}
+
+void PictureDiskCache::deleteDoomed()
+{
+    // One file at a time under the lock: a store of the same name meanwhile
+    // takes it off the list first, so its new copy is never deleted.
+    for (;;) {
+        QMutexLocker lock(&m_lock);
+        if (m_doomed.isEmpty())
+            return;
+        const QString name = *m_doomed.cbegin();
+        m_doomed.erase(m_doomed.cbegin());
+        QFile::remove(m_folder + QLatin1Char('/') + name);
+    }
 }
 
 void PictureDiskCache::removeLeftovers()
 {
     // Only the old folders' names are read, never the live folder: no lock.
+    // Only real folders are old folders: a link of that name goes as a
+    // link, its target untouched. Nothing inside is followed either.
     const QFileInfo self(m_folder);
     QDir parent = self.dir();
     const QString cleared = self.fileName() + kClearedMark + QLatin1Char('*');
-    for (const QString &name : parent.entryList({cleared}, QDir::Dirs | QDir::NoDotAndDotDot))
-        QDir(parent.filePath(name)).removeRecursively();
+    for (const QString &name : parent.entryList({cleared}, QDir::AllEntries | QDir::Hidden | QDir::System
+                                                               | QDir::NoDotAndDotDot)) {
+        std::error_code error;
+        const fs::path path = pathOfName(parent.filePath(name));
+        const fs::file_status status = fs::symlink_status(path, error);
+        if (fs::is_symlink(status))
+            fs::remove(path, error);
+        else if (fs::is_directory(status))
+            fs::remove_all(path, error);
+    }
+    // At launch, on a worker: the index is filled here, most likely before
+    // the first read needs it, and what the fill pushed out is deleted.
+    {
+        QMutexLocker lock(&m_lock);
+        fillOnce();
+    }
+    deleteDoomed();
 }
 
 void PictureDiskCache::forget(const QString &name)
@@ -121,13 +207,25 @@ QByteArray PictureDiskCache::read(const QString &key, qint64 maxBytes)
         generation = m_generation;
     }
     // Read outside the lock: workers decoding from disk do not queue here.
-    QFile file(m_folder + QLatin1Char('/') + name);
-    if (file.open(QIODevice::ReadOnly)) {
-        if (file.size() > maxBytes)
-            return {};
-        return file.readAll();
+    // Never through a link, and never anything but a plain file (a pipe
+    // would block the worker).
+    const QString path = m_folder + QLatin1Char('/') + name;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info = {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        QFile file;
+        if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            if (info.st_size > maxBytes)
+                return {};
+            return file.readAll();
+        }
     }
-    // Gone behind the index's back.
+    if (fd >= 0)
+        ::close(fd);
+    // Gone behind the index's back, or no longer a plain file: a link goes
+    // as a link.
+    if (isLink(path))
+        ::unlink(QFile::encodeName(path).constData());
     QMutexLocker lock(&m_lock);
     if (generation == m_generation)
         forget(name);
@@ -148,31 +246,49 @@ void PictureDiskCache::store(const QString &key, const QByteArray &bytes, quint6
         fillOnce();
         if (generation != m_generation)
             return;
+        m_doomed.remove(name);
     }
-    // Written outside the lock: a clear never waits for a write.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(bytes) != bytes.size() || !file.commit())
+    // Written outside the lock: a clear never waits for a write. A new
+    // owner-only file in the folder is renamed over the name, so whatever
+    // sits there (a link included) is replaced, never written through.
+    const QString part = m_folder + QLatin1Char('/') + name + QLatin1Char('.')
+        + QString::number(QRandomGenerator::global()->generate64(), 16) + kPartSuffix;
+    const QByteArray partPath = QFile::encodeName(part);
+    const int fd = ::open(partPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
         return;
-    QMutexLocker lock(&m_lock);
-    if (generation != m_generation) {
-        // Fetched before a clear: it does not outlive it.
-        QFile::remove(path);
+    const bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, bytes);
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(partPath.constData(), QFile::encodeName(path).constData()) != 0) {
+        ::unlink(partPath.constData());
         return;
     }
-    forget(name);
-    m_index.insert(name, m_order.insert(m_order.end(), Entry{name, qint64(bytes.size())}));
-    m_total += bytes.size();
-    evict();
+    {
+        QMutexLocker lock(&m_lock);
+        if (generation != m_generation) {
+            // Fetched before a clear: it does not outlive it.
+            QFile::remove(path);
+            return;
+        }
+        forget(name);
+        m_index.insert(name, m_order.insert(m_order.end(), Entry{name, qint64(bytes.size())}));
+        m_total += bytes.size();
+        evict();
+    }
+    deleteDoomed();
 }
 
 void PictureDiskCache::remove(const QString &key)
 {
     const QString name = fileName(key);
-    QMutexLocker lock(&m_lock);
-    fillOnce();
-    forget(name);
-    QFile::remove(m_folder + QLatin1Char('/') + name);
+    {
+        QMutexLocker lock(&m_lock);
+        fillOnce();
+        forget(name);
+        m_doomed.remove(name);
+        QFile::remove(m_folder + QLatin1Char('/') + name);
+    }
+    deleteDoomed();
 }
 
 QString PictureDiskCache::clear()
@@ -180,10 +296,13 @@ QString PictureDiskCache::clear()
     QMutexLocker lock(&m_lock);
     ++m_generation;
     m_filled = true;
+    m_doomed.clear(); // they go with the old folder
     m_order.clear();
     m_index.clear();
     m_total = 0;
-    if (!QFileInfo::exists(m_folder)) {
+    // A missing folder is made; a link in its place is replaced by a real
+    // folder, and what it leads to is left alone.
+    if (isLink(m_folder) || !QFileInfo::exists(m_folder)) {
         makeOwnerOnlyFolder(m_folder);
         return {};
     }
@@ -195,32 +314,41 @@ QString PictureDiskCache::clear()
         makeOwnerOnlyFolder(m_folder);
         return cleared;
     }
-    // Cannot be renamed: emptied in place.
-    QDir dir(m_folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
-        dir.remove(name);
-    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        QDir(dir.filePath(name)).removeRecursively();
+    // Cannot be renamed: emptied in place, links inside removed as links.
+    std::error_code error;
+    for (fs::directory_iterator it(pathOfName(m_folder), error), end; !error && it != end; it.increment(error)) {
+        std::error_code entryError;
+        fs::remove_all(it->path(), entryError);
+    }
     return {};
 }
 
 bool PictureDiskCache::contains(const QString &key)
 {
+    deleteDoomedAfterFill();
     QMutexLocker lock(&m_lock);
-    fillOnce();
     return m_index.contains(fileName(key));
 }
 
 int PictureDiskCache::count()
 {
+    deleteDoomedAfterFill();
     QMutexLocker lock(&m_lock);
-    fillOnce();
     return int(m_index.size());
 }
 
 qint64 PictureDiskCache::totalBytes()
 {
+    deleteDoomedAfterFill();
     QMutexLocker lock(&m_lock);
-    fillOnce();
     return m_total;
+}
+
+void PictureDiskCache::deleteDoomedAfterFill()
+{
+    {
+        QMutexLocker lock(&m_lock);
+        fillOnce();
+    }
+    deleteDoomed();
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <list>
@@ -11,7 +12,8 @@
 // least recently used out first. The index (sizes, order of use) is kept in
 // memory and filled from the folder once, at first use, so storing and
 // evicting cost the same with a hundred files as with ten thousand. Used
-// from several threads at once.
+// from several threads at once. No link is followed: not the folder, not a
+// copy's name, not an old folder's; links found are removed as links.
 class PictureDiskCache
 {
 public:
@@ -38,7 +40,8 @@ public:
     QString clear();
 
     // Deletes old folders that earlier clears left behind (say the app
-    // ended before they were gone). Slow with many files: for a worker.
+    // ended before they were gone), fills the index and deletes the copies
+    // it finds over the budget. Slow with many files: for a worker.
     void removeLeftovers();
 
     // What the index holds, for tests and benches.
@@ -55,8 +58,12 @@ private:
     using Order = std::list<Entry>;
 
     QString fileName(const QString &key) const;
-    // Locked: fills the index from the folder the first time.
+    // Locked: fills the index from the folder the first time. Copies over
+    // the budget leave the index; their files are doomed, not deleted yet.
     void fillOnce();
+    // Not locked: deletes the doomed files.
+    void deleteDoomed();
+    void deleteDoomedAfterFill();
     void forget(const QString &name);
     void evict();
 
@@ -68,4 +75,5 @@ private:
     qint64 m_total = 0;
     Order m_order; // front: least recently used
     QHash<QString, Order::iterator> m_index;
+    QSet<QString> m_doomed; // names of files to delete, out of the index
 };

@@ -50,8 +50,9 @@ public:
     // may change its address as often as it likes without loading anew.
     Outcome handleMessage(const QString &text, const QUrl &pageUrl);
 
-    // The web view goes to a new document: its first refused message is
-    // logged again.
+    // A new document has replaced the old one in the web view (told once
+    // per document that loads, before its first message): its first
+    // refused message is logged again.
     void documentStarted();
 
     static Message parse(const QString &text);

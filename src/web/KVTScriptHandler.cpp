@@ -16,3 +16,9 @@ void KVTScriptHandler::postMessage(const QString &text)
     if (m_page && m_bridge)
         m_bridge->handleMessage(text, m_page->url());
 }
+
+void KVTScriptHandler::documentStarted()
+{
+    if (m_bridge)
+        m_bridge->documentStarted();
+}

@@ -36,10 +36,8 @@ bool KVTWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
         refused(url);
         return false;
     }
-    if (isMainFrame) {
+    if (isMainFrame)
         m_refusalLogged = false;
-        Q_EMIT documentRequested();
-    }
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 

@@ -15,11 +15,6 @@ public:
     // Whether a frame of the page may go to url.
     static bool mayFollow(const QUrl &url, bool isMainFrame);
 
-Q_SIGNALS:
-    // The page itself goes to another document (not a move within the
-    // current one, such as a new fragment or a replaced history entry).
-    void documentRequested();
-
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 

@@ -40,19 +40,17 @@ QString readResource(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-// The channel client and the js2ios shim, wrapped in one function so the
-// page's globals only gain window.webkit.messageHandlers.js2ios.
-QWebEngineScript bridgeScript()
+// One of the bridge's scripts, run in every new document of the page before
+// the page's own scripts, wrapped in one function so that it leaves no
+// globals of its own. Frames inside the page get none: only the page itself
+// may send.
+QWebEngineScript bridgeScript(const QString &name, const QString &source, quint32 worldId)
 {
-    static const QString source = QStringLiteral("(function () {\n%1\n%2\n})();")
-                                      .arg(readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")),
-                                           readResource(QStringLiteral(":/kvtweb/js2ios.js")));
     QWebEngineScript script;
-    script.setName(QStringLiteral("js2ios"));
-    script.setSourceCode(source);
+    script.setName(name);
+    script.setSourceCode(QStringLiteral("(function () {\n%1\n})();").arg(source));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    // Frames inside the page have no channel; only the page itself may send.
+    script.setWorldId(worldId);
     script.setRunsOnSubFrames(false);
     return script;
 }
@@ -101,11 +99,15 @@ void KVTWebView::setUpBridge()
     m_bridge = new KVTScriptBridge(this, this);
     auto *channel = new QWebChannel(page);
     channel->registerObject(QStringLiteral("js2ios"), new KVTScriptHandler(page, m_bridge, channel));
-    // A refused page is logged once per document, whatever its address does.
-    if (auto *webPage = qobject_cast<KVTWebPage *>(page))
-        connect(webPage, &KVTWebPage::documentRequested, m_bridge, &KVTScriptBridge::documentStarted);
-    page->setWebChannel(channel);
-    page->scripts().insert(bridgeScript());
+    // The channel lives in a world page scripts cannot reach, with the relay
+    // that tells of each new document: a refused page is logged once per
+    // document that loads, whatever its address does meanwhile.
+    static const QString shim = readResource(QStringLiteral(":/kvtweb/js2ios.js"));
+    static const QString relay = readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QLatin1Char('\n')
+        + readResource(QStringLiteral(":/kvtweb/js2ios-relay.js"));
+    page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    page->scripts().insert(bridgeScript(QStringLiteral("js2ios"), shim, QWebEngineScript::MainWorld));
+    page->scripts().insert(bridgeScript(QStringLiteral("js2ios-relay"), relay, QWebEngineScript::ApplicationWorld));
 }
 
 void KVTWebView::setUpBarButtons()

@@ -197,9 +197,14 @@ private Q_SLOTS:
         m_service = std::make_unique<FakeService>();
         QVERIFY(m_service->isListening());
         m_service->setFallback([this](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
+            // An address that answers with no document.
+            if (request.path == QLatin1String("/nothing"))
+                return FakeService::Answer::raw({}, "text/html", 204);
             if (!m_pages.contains(request.path))
                 return std::nullopt;
-            return FakeService::Answer::raw(m_pages.value(request.path), "text/html; charset=utf-8");
+            // A document that takes its time to come.
+            const int delay = request.path.startsWith(QLatin1String("/slow-")) ? 800 : 0;
+            return FakeService::Answer::raw(m_pages.value(request.path), "text/html; charset=utf-8").after(delay);
         });
 
         // Only pages of the test service's own origin may use the bridge.
@@ -228,6 +233,21 @@ private Q_SLOTS:
                      " window.webkit.messageHandlers.js2ios.postMessage('2'); setTimeout(next, 30); }"
                      " setTimeout(next, 300);</script>";
         m_pages["/replacing-next.html"] = head + "<script>window.webkit.messageHandlers.js2ios.postMessage('2');</script>";
+        // Asks for an address that answers with no document before each
+        // message (the page stays), then goes to another document.
+        m_pages["/nocontent.html"]
+            = head + "<script>var n = 0; function next() { if (n == 20) { location.href = '/nocontent-next.html';"
+                     " return; } location.href = '/nothing'; ++n; setTimeout(function () {"
+                     " window.webkit.messageHandlers.js2ios.postMessage('2'); setTimeout(next, 30); }, 100); }"
+                     " setTimeout(next, 300);</script>";
+        m_pages["/nocontent-next.html"] = m_pages["/replacing-next.html"];
+        // Sends, then goes to a document that takes its time and keeps
+        // sending while it comes; the next document sends once.
+        m_pages["/leaving.html"]
+            = head + "<script>function send() { window.webkit.messageHandlers.js2ios.postMessage('2'); }"
+                     " send(); setTimeout(function () { location.href = '/slow-next.html';"
+                     " setInterval(send, 30); }, 300);</script>";
+        m_pages["/slow-next.html"] = m_pages["/replacing-next.html"];
         m_pages["/first.html"] = head + "<a id=next href='/second.html' " + fullPageLink + ">下一页</a>";
         m_pages["/second.html"] = head + "<p>第二页</p>";
         m_pages["/mail.html"] = head + "<a href='mailto:someone@example.com' " + fullPageLink + ">写信</a>";
@@ -325,19 +345,37 @@ private Q_SLOTS:
         QCOMPARE(opened->nav->viewControllers().size(), opened->depth);
     }
 
+    // Pages of an origin that is not listed, sending message after message
+    // while they move within themselves, ask for an address that answers
+    // with no document, or wait for the next document to come: the log
+    // hears of each document that loads once, the next one included.
+    void refusedPageIsLoggedOncePerDocument_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("first"); // where the first message comes from
+        QTest::addColumn<QString>("next");
+        QTest::newRow("moves within itself") << "/replacing.html" << "/replaced-" << "/replacing-next.html";
+        QTest::newRow("no document answered") << "/nocontent.html" << "/nocontent.html" << "/nocontent-next.html";
+        QTest::newRow("sends while the next comes") << "/leaving.html" << "/leaving.html" << "/slow-next.html";
+    }
+
     void refusedPageIsLoggedOncePerDocument()
     {
-        // Not a listed origin: each of the first document's messages comes
-        // from another address, yet the log hears of that document once,
-        // and once more of the next document.
-        const QString refused = "js2ios: message from \"" + pageUrl("/replac", "localhost");
-        const QString next = "js2ios: message from \"" + pageUrl("/replacing-next.html", "localhost");
-        QCOMPARE(loggedCount(refused), 0);
-        auto opened = open(pageUrl("/replacing.html", "localhost"));
-        QVERIFY(GuiFixture::waitForInEventLoop([&] { return logged(next); }, kEngineTimeout));
+        QFETCH(QString, path);
+        QFETCH(QString, first);
+        QFETCH(QString, next);
+        const QString refusedLine = "js2ios: message from \"" + pageUrl("/", "localhost");
+        const QString firstLine = "js2ios: message from \"" + pageUrl(first, "localhost");
+        const QString nextLine = "js2ios: message from \"" + pageUrl(next, "localhost");
+        const int before = loggedCount(refusedLine);
+        QCOMPARE(loggedCount(firstLine), 0);
+        QCOMPARE(loggedCount(nextLine), 0);
+        auto opened = open(pageUrl(path, "localhost"));
+        QVERIFY(GuiFixture::waitForInEventLoop([&] { return logged(nextLine); }, kEngineTimeout));
         runEngineFor(500);
-        QCOMPARE(loggedCount(next), 1);
-        QCOMPARE(loggedCount(refused), 2);
+        QCOMPARE(loggedCount(firstLine), 1);
+        QCOMPARE(loggedCount(nextLine), 1);
+        QCOMPARE(loggedCount(refusedLine) - before, 2);
         QCOMPARE(opened->nav->viewControllers().size(), opened->depth);
     }
 
