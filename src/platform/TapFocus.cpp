@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -35,6 +36,40 @@ bool inWebPage(const QWidget *w)
             return true;
     return false;
 }
+
+const char *const kFieldTouch = "kvtFieldTouch";
+
+// A one-line field: moves with the button held and double clicks never
+// reach it, so it selects nothing; the press still places the caret. Moves
+// are left to the page's scroller, which watches them before any widget.
+// Runs after the application's filters, so drags are still told from taps.
+class FieldTouch : public QObject
+{
+public:
+    static void attach(QLineEdit *edit)
+    {
+        if (edit->property(kFieldTouch).toBool())
+            return;
+        edit->setProperty(kFieldTouch, true);
+        edit->installEventFilter(new FieldTouch(edit));
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            return static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton;
+        case QEvent::MouseButtonDblClick:
+            return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        default:
+            return false;
+        }
+    }
+
+private:
+    using QObject::QObject;
+};
 
 void dropClickFocus(QWidget *w)
 {
@@ -71,9 +106,17 @@ bool TapFocus::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Polish:
     case QEvent::Show:
         // Show too: some widgets set their policy again after polishing.
-        if (QWidget *w = asWidget(watched))
+        if (QWidget *w = asWidget(watched)) {
             dropClickFocus(w);
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                FieldTouch::attach(edit);
+        }
         break;
+    case QEvent::ContextMenu:
+        // The desktop's menus (a field's Undo/Cut/Paste and the like) have
+        // no place on a phone: a right click is no long press.
+        event->accept();
+        return true;
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
         // A tap ends keyboard navigation: focus given from now on (a sheet's
