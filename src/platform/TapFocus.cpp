@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -39,10 +40,11 @@ bool inWebPage(const QWidget *w)
 
 const char *const kFieldTouch = "kvtFieldTouch";
 
-// A one-line field: moves with the button held and double clicks never
-// reach it, so it selects nothing; the press still places the caret. Moves
-// are left to the page's scroller, which watches them before any widget.
-// Runs after the application's filters, so drags are still told from taps.
+// A one-line field: a drag across it selects nothing and a double click
+// selects no word; the press still places the caret. The drag's moves still
+// reach the field (the page's scroller follows them there), so a selection
+// they make is taken back at once, the caret staying where the finger came
+// down.
 class FieldTouch : public QObject
 {
 public:
@@ -51,15 +53,23 @@ public:
         if (edit->property(kFieldTouch).toBool())
             return;
         edit->setProperty(kFieldTouch, true);
-        edit->installEventFilter(new FieldTouch(edit));
+        auto *touch = new FieldTouch(edit);
+        edit->installEventFilter(touch);
+        connect(edit, &QLineEdit::selectionChanged, touch, [touch, edit] { touch->undoDragSelection(edit); });
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         switch (event->type()) {
-        case QEvent::MouseMove:
-            return static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton;
+        case QEvent::MouseButtonPress:
+            m_held = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+            return false;
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+        case QEvent::FocusOut:
+            m_held = false;
+            return false;
         case QEvent::MouseButtonDblClick:
             return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
         default:
@@ -69,6 +79,21 @@ protected:
 
 private:
     using QObject::QObject;
+
+    void undoDragSelection(QLineEdit *edit)
+    {
+        if (!edit->hasSelectedText())
+            return;
+        // A drag whose release never came here (a scroll took it) still
+        // holds the button.
+        if (!m_held && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+            return;
+        const int start = edit->selectionStart();
+        const int anchor = edit->cursorPosition() == start ? start + int(edit->selectedText().size()) : start;
+        edit->setCursorPosition(anchor);
+    }
+
+    bool m_held = false;
 };
 
 void dropClickFocus(QWidget *w)
