@@ -1,18 +1,73 @@
 #include "platform/ActionSheet.h"
 
 #include "platform/AppWindow.h"
+#include "platform/TapGuard.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kRowHeight = 50;
 constexpr int kCancelGap = 6;
 constexpr int kSlideMs = 200;
+
+constexpr int kDimAlpha = 102;
+
+// What an answered sheet leaves behind: its picture sliding down out of the
+// window while the dimming fades, as the sheet came. It takes every press
+// meanwhile (the window swallows them too), so a tap during the slide does
+// nothing.
+class LeavingSheet : public QWidget
+{
+public:
+    LeavingSheet(QWidget *parent, const QRect &area, const QPixmap &panel, QPoint panelAt)
+        : QWidget(parent)
+        , m_panel(panel)
+        , m_x(panelAt.x())
+    {
+        setObjectName(QStringLiteral("actionSheetLeaving"));
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(area);
+        setProperty("panelTop", panelAt.y());
+        auto *slide = new QVariantAnimation(this);
+        slide->setDuration(kSlideMs);
+        slide->setStartValue(0.0);
+        slide->setEndValue(1.0);
+        slide->setEasingCurve(QEasingCurve::InCubic);
+        const int from = panelAt.y();
+        const int to = area.height();
+        connect(slide, &QVariantAnimation::valueChanged, this, [this, from, to](const QVariant &value) {
+            m_done = value.toReal();
+            setProperty("panelTop", from + qRound((to - from) * m_done));
+            update();
+        });
+        connect(slide, &QVariantAnimation::finished, this, &QObject::deleteLater);
+        show();
+        raise();
+        slide->start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, qRound(kDimAlpha * (1 - m_done))));
+        p.drawPixmap(m_x, property("panelTop").toInt(), m_panel);
+    }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+
+private:
+    QPixmap m_panel;
+    int m_x = 0;
+    qreal m_done = 0;
+};
 
 QPushButton *makeRow(const QString &title, QWidget *parent, bool separatorAbove)
 {
@@ -86,7 +141,7 @@ void ActionSheet::clickRow(int index)
         return;
     // Gone before the answer: what the row opens comes up on a clear window.
     m_done = true;
-    hide();
+    leave();
     QPointer<ActionSheet> self(this);
     Q_EMIT rowClicked(index);
     if (self)
@@ -98,11 +153,20 @@ void ActionSheet::cancel()
     if (m_done)
         return;
     m_done = true;
-    hide();
+    leave();
     QPointer<ActionSheet> self(this);
     Q_EMIT cancelled();
     if (self)
         deleteLater();
+}
+
+void ActionSheet::leave()
+{
+    // Taps while it slides away, and for a moment after, reach nothing.
+    TapGuard::absorbTransition(kSlideMs + TapGuard::kTransitionMs);
+    if (QWidget *host = parentWidget(); host && isVisible())
+        new LeavingSheet(host, geometry(), m_panel->grab(), m_panel->pos());
+    hide();
 }
 
 void ActionSheet::close()
@@ -155,7 +219,7 @@ void ActionSheet::placePanel(bool animated)
 void ActionSheet::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 102));
+    p.fillRect(rect(), QColor(0, 0, 0, kDimAlpha));
 }
 
 void ActionSheet::mousePressEvent(QMouseEvent *event)

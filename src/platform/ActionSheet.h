@@ -10,7 +10,8 @@ class QPropertyAnimation;
 // A phone action sheet over the key window: rows across the whole width
 // at the bottom, "取消" apart beneath them, everything above dimmed. It
 // never blocks the event loop; the answer arrives as a signal once the
-// sheet has gone, and nothing beneath it gets input while it shows.
+// sheet has gone (its picture then slides down as the sheet slid up), and
+// nothing beneath it gets input while it shows or slides away.
 class ActionSheet : public QWidget
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ protected:
 private:
     void placePanel(bool animated);
     void finish();
+    // Hides the sheet, leaving its picture to slide away.
+    void leave();
 
     QStringList m_rows;
     QList<QPushButton *> m_buttons;

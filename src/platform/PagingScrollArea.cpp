@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 
 namespace {
@@ -19,6 +20,11 @@ PagingScrollArea::PagingScrollArea(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
+    m_slide = new QVariantAnimation(this);
+    m_slide->setDuration(kSlideMs);
+    m_slide->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_slide, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { horizontalScrollBar()->setValue(value.toInt()); });
 }
 
 int PagingScrollArea::pageCount() const
@@ -29,22 +35,54 @@ int PagingScrollArea::pageCount() const
 
 int PagingScrollArea::currentPage() const
 {
+    if (isSliding())
+        return m_slideTarget;
     const int w = viewport()->width();
     return w > 0 ? (horizontalScrollBar()->value() + w / 2) / w : 0;
+}
+
+bool PagingScrollArea::isSliding() const
+{
+    return m_slide->state() == QAbstractAnimation::Running;
+}
+
+void PagingScrollArea::stopSlide()
+{
+    m_slide->stop();
 }
 
 void PagingScrollArea::setCurrentPage(int page)
 {
     page = qBound(0, page, qMax(0, pageCount() - 1));
     const int before = currentPage();
+    stopSlide();
     horizontalScrollBar()->setValue(page * viewport()->width());
+    if (page != before)
+        Q_EMIT pageChanged(page);
+}
+
+void PagingScrollArea::slideToPage(int page)
+{
+    page = qBound(0, page, qMax(0, pageCount() - 1));
+    const int target = page * viewport()->width();
+    if (isSliding() && page == m_slideTarget)
+        return;
+    const int before = currentPage();
+    stopSlide();
+    const int from = horizontalScrollBar()->value();
+    if (from != target) {
+        m_slideTarget = page;
+        m_slide->setStartValue(from);
+        m_slide->setEndValue(target);
+        m_slide->start();
+    }
     if (page != before)
         Q_EMIT pageChanged(page);
 }
 
 void PagingScrollArea::settleOn(int page)
 {
-    setCurrentPage(page);
+    slideToPage(page);
     Q_EMIT pageSettled(currentPage());
 }
 
@@ -56,6 +94,8 @@ void PagingScrollArea::addGestureSource(QWidget *source)
 
 void PagingScrollArea::beginDrag(int globalX)
 {
+    // The finger catches a page still sliding.
+    stopSlide();
     m_dragStartX = globalX;
     m_dragStartValue = horizontalScrollBar()->value();
     m_revealed.clear();

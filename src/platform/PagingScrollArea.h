@@ -4,17 +4,28 @@
 #include <QPointer>
 #include <QScrollArea>
 
+class QVariantAnimation;
+
 // A horizontal scroll area that rests on whole pages, each the width of
-// the viewport. Dragging, the wheel and the arrow keys turn pages.
+// the viewport. Dragging, the wheel and the arrow keys turn pages; a page
+// let go part-way, or turned by a member, slides the rest of the way.
 class PagingScrollArea : public QScrollArea
 {
     Q_OBJECT
 public:
+    // How long the rest of a turn slides, eased out.
+    static constexpr int kSlideMs = 250;
+
     explicit PagingScrollArea(QWidget *parent = nullptr);
 
     int pageCount() const;
+    // The page the area rests on, or slides to.
     int currentPage() const;
+    // At once (for code placing the pages).
     void setCurrentPage(int page);
+    // Slides there from where the area stands (for a member's turn).
+    void slideToPage(int page);
+    bool isSliding() const;
 
     // Lets a widget inside a page (a list's viewport, say) turn the pages:
     // drags that go sideways and sideways wheel turns over it turn pages;
@@ -43,6 +54,7 @@ private:
     // and sidewaysOnly is set.
     bool turnByWheel(QEvent *event, bool sidewaysOnly);
     void settleOn(int page);
+    void stopSlide();
 
     int m_dragStartX = -1;
     int m_dragStartValue = 0;
@@ -52,4 +64,6 @@ private:
     QPointer<QWidget> m_sourcePressed;
     QPoint m_sourcePressPos;
     bool m_sourceSideways = false;
+    QVariantAnimation *m_slide = nullptr;
+    int m_slideTarget = 0;
 };

@@ -83,7 +83,7 @@ void SyncedTitleBar::select(int index)
     Q_EMIT pageSelected(index);
 
     if (m_pages)
-        m_pages->setCurrentPage(index);
+        m_pages->slideToPage(index);
     const double centre = button->x() + button->width() / 2.0;
     horizontalScrollBar()->setValue(centredOffset(centre, viewport()->width(), contentWidth()));
 }

@@ -10,7 +10,7 @@ class PagingScrollArea;
 
 // A horizontal bar of tab buttons kept in step with a PagingScrollArea of
 // pages, button i belonging to page i:
-// - a tap on button i selects it, turns the pages to page i and scrolls
+// - a tap on button i selects it, slides the pages to page i and scrolls
 //   the bar so the button stands in its middle (as far as the bar goes);
 // - while the pages scroll, the buttons of the two pages in view get
 //   adjust() with their share of the view;

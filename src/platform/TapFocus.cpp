@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -35,6 +37,64 @@ bool inWebPage(const QWidget *w)
             return true;
     return false;
 }
+
+const char *const kFieldTouch = "kvtFieldTouch";
+
+// A one-line field: a drag across it selects nothing and a double click
+// selects no word; the press still places the caret. The drag's moves still
+// reach the field (the page's scroller follows them there), so a selection
+// they make is taken back at once, the caret staying where the finger came
+// down.
+class FieldTouch : public QObject
+{
+public:
+    static void attach(QLineEdit *edit)
+    {
+        if (edit->property(kFieldTouch).toBool())
+            return;
+        edit->setProperty(kFieldTouch, true);
+        auto *touch = new FieldTouch(edit);
+        edit->installEventFilter(touch);
+        connect(edit, &QLineEdit::selectionChanged, touch, [touch, edit] { touch->undoDragSelection(edit); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            m_held = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+            return false;
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+        case QEvent::FocusOut:
+            m_held = false;
+            return false;
+        case QEvent::MouseButtonDblClick:
+            return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        default:
+            return false;
+        }
+    }
+
+private:
+    using QObject::QObject;
+
+    void undoDragSelection(QLineEdit *edit)
+    {
+        if (!edit->hasSelectedText())
+            return;
+        // A drag whose release never came here (a scroll took it) still
+        // holds the button.
+        if (!m_held && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+            return;
+        const int start = edit->selectionStart();
+        const int anchor = edit->cursorPosition() == start ? start + int(edit->selectedText().size()) : start;
+        edit->setCursorPosition(anchor);
+    }
+
+    bool m_held = false;
+};
 
 void dropClickFocus(QWidget *w)
 {
@@ -71,9 +131,17 @@ bool TapFocus::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Polish:
     case QEvent::Show:
         // Show too: some widgets set their policy again after polishing.
-        if (QWidget *w = asWidget(watched))
+        if (QWidget *w = asWidget(watched)) {
             dropClickFocus(w);
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                FieldTouch::attach(edit);
+        }
         break;
+    case QEvent::ContextMenu:
+        // The desktop's menus (a field's Undo/Cut/Paste and the like) have
+        // no place on a phone: a right click is no long press.
+        event->accept();
+        return true;
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
         // A tap ends keyboard navigation: focus given from now on (a sheet's

@@ -17,6 +17,7 @@ using ObjectKind::asWidget;
 constexpr qreal kAway = -100000;
 
 const char *const kOwnsDrag = "kvtOwnsDrag";
+const char *const kMenu = "kvtMenu";
 
 QElapsedTimer &sinceStart()
 {
@@ -49,9 +50,15 @@ void TapGuard::install()
     qApp->installEventFilter(instance());
 }
 
-void TapGuard::absorbTransition()
+void TapGuard::absorbTransition(int ms)
 {
-    absorbUntil() = qMax(absorbUntil(), sinceStart().elapsed() + kTransitionMs);
+    absorbUntil() = qMax(absorbUntil(), sinceStart().elapsed() + qMax(0, ms));
+}
+
+void TapGuard::treatAsMenu(QWidget *menu)
+{
+    if (menu)
+        menu->setProperty(kMenu, true);
 }
 
 int TapGuard::msUntilInputAccepted()
@@ -123,11 +130,27 @@ void TapGuard::sendAway(QWidget *widget, const QMouseEvent *like)
     m_forwarding = false;
 }
 
+bool TapGuard::pressGaveFocus(const QWidget *widget) const
+{
+    return m_mouseFocused && m_mouseFocused == QApplication::focusWidget()
+        && (m_mouseFocused == widget || m_mouseFocused->isAncestorOf(widget));
+}
+
 bool TapGuard::pressed(QWidget *widget, QMouseEvent *event)
 {
     // A press goes on to the parents of a widget that ignored it: same event.
     const bool same = m_pressing && event->timestamp() == m_pressTime && event->globalPosition() == m_pressGlobal;
-    if (msUntilInputAccepted() > 0) {
+    if (msUntilInputAccepted() > 0 || (m_absorbingMouse && event->type() == QEvent::MouseButtonDblClick)) {
+        // Qt has already given the field under it focus: a swallowed press
+        // leaves focus where it was.
+        if (pressGaveFocus(widget)) {
+            QWidget *before = m_mouseFocusFrom;
+            if (before && before->isVisible() && before->isEnabled())
+                before->setFocus(Qt::OtherFocusReason);
+            else if (QWidget *focus = QApplication::focusWidget())
+                focus->clearFocus();
+        }
+        m_mouseFocused = nullptr;
         m_absorbingMouse = true;
         m_pressing = false;
         event->accept();
@@ -137,8 +160,7 @@ bool TapGuard::pressed(QWidget *widget, QMouseEvent *event)
         return false;
     m_absorbingMouse = false;
     m_target = widget;
-    m_tookFocus = m_mouseFocused && m_mouseFocused == QApplication::focusWidget()
-                  && (m_mouseFocused == widget || m_mouseFocused->isAncestorOf(widget));
+    m_tookFocus = pressGaveFocus(widget);
     m_focusBefore = m_tookFocus ? m_mouseFocusFrom : nullptr;
     m_mouseFocused = nullptr;
     m_pressGlobal = event->globalPosition();
@@ -229,6 +251,11 @@ bool TapGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
         return touched(asWidget(watched), static_cast<QTouchEvent *>(event));
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched->isWidgetType() && watched->property(kMenu).toBool())
+            absorbTransition();
+        return false;
     default:
         return false;
     }

@@ -25,8 +25,9 @@ public:
     // Once per application; later calls do nothing.
     static void install();
 
-    // A screen or blocking layer comes or goes now.
-    static void absorbTransition();
+    // A screen or blocking layer comes or goes now; input stays swallowed
+    // for at least ms from now.
+    static void absorbTransition(int ms = kTransitionMs);
     // Milliseconds until presses reach the window again; 0 when they do.
     static int msUntilInputAccepted();
 
@@ -43,6 +44,11 @@ public:
     static void setOwnsDrag(QWidget *widget, Qt::Orientations orientations);
     static Qt::Orientations ownedDrag(const QWidget *widget);
 
+    // The widget is a menu or sheet laid over the screen: its showing and
+    // hiding are transitions, so the rest of a double tap that opened it or
+    // chose one of its items reaches nothing.
+    static void treatAsMenu(QWidget *menu);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -54,6 +60,8 @@ private:
     void sendAway(QWidget *widget, const QMouseEvent *like);
     // Focus back where it was before the press gave a field focus.
     void giveBackFocus();
+    // Whether the press on widget has just given a field focus.
+    bool pressGaveFocus(const QWidget *widget) const;
 
     QPointer<QWidget> m_target;
     // Focus a press gave a field, and where it was before.

@@ -9,6 +9,9 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTouchEvent>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -32,6 +35,27 @@ quint64 now()
     clock.start();
     return quint64(clock.msecsSinceReference());
 }
+
+// A finger held on the page's text would select a word the member can
+// neither copy nor share here: outside fields nothing is selected. Runs
+// apart from the page's own scripts, in every frame.
+QWebEngineScript noTextSelection()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("kvtNoTextSelection"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QStringLiteral(
+        "document.addEventListener('selectstart', function (e) {"
+        "  var t = e.target;"
+        "  if (t && t.nodeType !== 1) t = t.parentElement;"
+        "  if (t && t.closest && t.closest('input, textarea, [contenteditable]:not([contenteditable=\"false\"])'))"
+        "    return;"
+        "  e.preventDefault();"
+        "}, true);"));
+    return script;
+}
 } // namespace
 
 PhonePage::PhonePage(QWebEngineView *view)
@@ -46,6 +70,7 @@ void PhonePage::setUp(QWebEngineView *view)
         return;
     view->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     view->setContextMenuPolicy(Qt::NoContextMenu);
+    view->page()->scripts().insert(noTextSelection());
     // The engine tells a tap from a drag itself, so a drag's release is
     // left to reach it.
     TapGuard::setOwnsDrag(view, Qt::Horizontal | Qt::Vertical);

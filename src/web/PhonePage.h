@@ -13,8 +13,9 @@ class QWidget;
 // A web view that behaves as a phone's browser: the mouse's left button is
 // a finger on the page, so the engine scrolls a drag with momentum, taps
 // what is tapped, hands the page its touch events (its own carousels) and
-// never selects text by dragging. No desktop scroll bar and no desktop
-// context menu. Keys, the wheel and the other buttons stay as they are.
+// never selects text by dragging or holding (fields keep their own
+// selection). No desktop scroll bar and no desktop context menu. Keys,
+// the wheel and the other buttons stay as they are.
 class PhonePage : public QObject
 {
     Q_OBJECT

@@ -18,6 +18,9 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextEdit>
+#include <QMenu>
+#include <QWindow>
 #include <QVBoxLayout>
 
 namespace {
@@ -176,6 +179,83 @@ private Q_SLOTS:
         QVERIFY(!scene.window.testAttribute(Qt::WA_KeyboardFocusChange));
     }
 
+    void fieldsTakeTouchesAsAPhonesDo_data()
+    {
+        QTest::addColumn<QString>("field"); // line or box
+        QTest::addColumn<QString>("gesture");
+        for (const char *field : {"line", "box"})
+            for (const char *gesture : {"right click", "drag sideways", "drag mostly down", "double click", "tap"})
+                QTest::addRow("%s, %s", field, gesture) << QString::fromLatin1(field) << QString::fromLatin1(gesture);
+    }
+
+    // A focused field: a right click opens no desktop menu, a drag or a
+    // double click selects nothing, a tap puts the caret where it lands and
+    // typing goes on there.
+    void fieldsTakeTouchesAsAPhonesDo()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, gesture);
+        Scene scene(Control::Button);
+        QWidget *edit = scene.screen->first;
+        QWidget *surface = edit;
+        QTextEdit *box = nullptr;
+        if (field == "box") {
+            box = new QTextEdit;
+            box->setPlainText(QStringLiteral("意见反馈 feedback words"));
+            box->setFixedHeight(120);
+            scene.screen->view()->layout()->addWidget(box);
+            GuiFixture::settle();
+            edit = box;
+            surface = box->viewport();
+        }
+        const auto text = [&] { return box ? box->toPlainText() : scene.screen->first->text(); };
+        const auto selected = [&] {
+            return box ? box->textCursor().hasSelection() : scene.screen->first->hasSelectedText();
+        };
+        const auto caret = [&] { return box ? box->textCursor().position() : scene.screen->first->cursorPosition(); };
+        GuiFixture::tap(surface, QPoint(surface->width() - 4, surface->height() / 2));
+        QCOMPARE(QApplication::focusWidget(), edit);
+        if (box)
+            box->moveCursor(QTextCursor::End);
+        else
+            scene.screen->first->end(false);
+        const QString before = text();
+        const int end = int(before.size());
+        QCOMPARE(caret(), end);
+
+        QWidget *window = &scene.window;
+        const QPoint left = surface->mapTo(window, QPoint(2, qMin(12, surface->height() / 2)));
+        const QPoint right = surface->mapTo(window, QPoint(surface->width() - 10, qMin(12, surface->height() / 2)));
+        if (gesture == "right click") {
+            QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier, left);
+        } else if (gesture == "drag sideways") {
+            GuiFixture::drag(surface, surface->mapFrom(window, right), surface->mapFrom(window, left), 8);
+        } else if (gesture == "drag mostly down") {
+            GuiFixture::drag(surface, surface->mapFrom(window, left),
+                             surface->mapFrom(window, left + QPoint(60, surface->height() + 40)), 8);
+        } else if (gesture == "double click") {
+            GuiFixture::doubleTapInWindow(window, left, 80);
+        } else {
+            GuiFixture::clickInWindow(surface, surface->mapFrom(window, left));
+        }
+        GuiFixture::settle();
+
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY2(!(qobject_cast<QMenu *>(top) && top->isVisible()), "a desktop menu shows");
+        QVERIFY(!selected());
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(text(), before);
+        if (gesture == "tap" || gesture == "double click")
+            QCOMPARE(caret(), 0); // where the finger landed, before the first character
+        else if (gesture == "right click")
+            QCOMPARE(caret(), end);
+        // Typing goes on at the caret.
+        const int at = caret();
+        GuiFixture::typeAtFocus(window, QStringLiteral("9"));
+        QCOMPARE(text(), QString(before).insert(at, QLatin1Char('9')));
+    }
+
     // Focus passed on by Qt (the focused control went away) or by Tab
     // reaches a field with its text as it was, not selected.
     void fieldsComeBackUnselected()
@@ -271,6 +351,51 @@ private Q_SLOTS:
         QVERIFY(GuiFixture::waitFor([&] { return !sheet; }));
         // The field edited before has the keyboard again.
         QCOMPARE(QApplication::focusWidget(), s->second);
+    }
+
+    void actionSheetTapsWhileItGoesReachNothing_data()
+    {
+        QTest::addColumn<int>("afterMs"); // the second tap, after the one that closed the sheet
+        QTest::newRow("at once") << 0;
+        QTest::newRow("100 ms") << 100;
+        QTest::newRow("200 ms") << 200;
+        QTest::newRow("400 ms") << 400;
+    }
+
+    // 取消 slides the sheet away as it came; a tap at the same spot while it
+    // goes, or just after, reaches nothing beneath it.
+    void actionSheetTapsWhileItGoesReachNothing()
+    {
+        QFETCH(int, afterMs);
+        Scene scene(Control::Button);
+        auto *beneath = new QPushButton(QStringLiteral("退出登录"), &scene.window);
+        beneath->setGeometry(0, scene.window.height() - 60, scene.window.width(), 60);
+        beneath->show();
+        QSignalSpy beneathClicks(beneath, &QPushButton::clicked);
+        QPointer<ActionSheet> sheet = new ActionSheet({QStringLiteral("拍照"), QStringLiteral("从相册选择")});
+        QSignalSpy cancels(sheet, &ActionSheet::cancelled);
+        QVERIFY(GuiFixture::waitFor([&] { return sheet->panel()->geometry().bottom() == scene.window.rect().bottom(); }));
+        const int restingTop = sheet->panel()->y();
+        QPushButton *cancel = sheet->cancelButton();
+        const QPoint spot = cancel->mapTo(&scene.window, cancel->rect().center());
+        QVERIFY(beneath->geometry().contains(spot));
+        GuiFixture::waitForInput();
+        QTest::mouseClick(scene.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, spot);
+        QCOMPARE(cancels.count(), 1);
+        // Its picture goes on down from where it stood.
+        QPointer<QWidget> leaving = scene.window.findChild<QWidget *>(QStringLiteral("actionSheetLeaving"));
+        QVERIFY(leaving);
+        QVERIFY(leaving->property("panelTop").toInt() >= restingTop);
+        QVERIFY(GuiFixture::waitFor([&] { return !leaving || leaving->property("panelTop").toInt() > restingTop; }));
+        if (afterMs > 0)
+            QTest::qWait(afterMs);
+        QTest::mouseClick(scene.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, spot);
+        QVERIFY(GuiFixture::waitFor([&] { return !sheet && !leaving; }));
+        QCOMPARE(cancels.count(), 1);
+        QCOMPARE(beneathClicks.count(), 0);
+        // Once it has gone, taps reach the page again.
+        GuiFixture::clickInWindow(beneath, beneath->rect().center());
+        QCOMPARE(beneathClicks.count(), 1);
     }
 
     void actionSheetIgnoresWhatIsNoTap()

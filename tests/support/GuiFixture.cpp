@@ -149,6 +149,28 @@ void GuiFixture::doubleClickAt(QWidget *window, QPoint at, int gapMs)
         QTest::mouseRelease(second, Qt::LeftButton, Qt::NoModifier, local);
 }
 
+void GuiFixture::doubleTapInWindow(QWidget *window, QPoint at, int gapMs)
+{
+    waitForInput();
+    QWindow *handle = window->windowHandle();
+    const QPointF global = window->mapToGlobal(QPointF(at));
+    // Clear of any earlier click, so only these two make the double click.
+    int stamp = QTest::lastMouseTimestamp + 2 * QTest::mouseDoubleClickInterval;
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        qt_handleMouseEvent(handle, QPointF(at), global, held, Qt::LeftButton, type, Qt::NoModifier, stamp);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    stamp += 30;
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    QTest::qWait(gapMs);
+    stamp += gapMs;
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    stamp += 30;
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    QTest::lastMouseTimestamp = stamp + 2 * QTest::mouseDoubleClickInterval;
+    QCoreApplication::processEvents();
+}
+
 void GuiFixture::type(QWidget *widget, const QString &text)
 {
     widget->setFocus();

@@ -55,6 +55,11 @@ public:
     // A double click at a point of window (its own coordinates), the second
     // click gapMs after the first and on whatever lies there by then.
     static void doubleClickAt(QWidget *window, QPoint at, int gapMs = 100);
+    // A double tap at a point of window (its own coordinates) as the window
+    // system delivers one: through the window, so each press reaches what
+    // lies there by then and each release the widget its press reached, and
+    // the second press, gapMs later, comes as a double click.
+    static void doubleTapInWindow(QWidget *window, QPoint at, int gapMs = 80);
     static void type(QWidget *widget, const QString &text);
     // Keys as the member presses them: to whatever has focus in window
     // (made the active window first), or to the window when nothing has.

@@ -280,6 +280,14 @@ private Q_SLOTS:
             + "<script>var rest;addEventListener('scroll',function(){clearTimeout(rest);rest=setTimeout(function(){"
               "document.title='rest y='+Math.round(scrollY)+' selected='+getSelection().toString().length;},300);});"
               "</script>";
+        // Reports, once a touch has ended (or the engine took it over), how
+        // long it was held and how much text is selected then.
+        m_pages["/hold.html"]
+            = head + drawn + "<style>body{margin:0;font-size:18px}</style>" + text
+            + "<script>var began=0;addEventListener('touchstart',function(){began=Date.now();});"
+              "function ended(){var held=Date.now()-began;setTimeout(function(){"
+              "document.title='held='+held+' selected='+getSelection().toString().length;},300);}"
+              "addEventListener('touchend',ended);addEventListener('touchcancel',ended);</script>";
         // A sideways carousel of the page's own, driven by touch events as
         // such pages drive theirs (and only where touches are offered).
         m_pages["/carousel.html"]
@@ -568,6 +576,28 @@ private Q_SLOTS:
                  qPrintable(titleOf(opened->webView)));
         QVERIFY(readTitle(opened->webView, "y", &y));
         QCOMPARE(y, 0);
+    }
+
+    // A finger held on the page's text selects no word: the member could
+    // neither copy it nor share it.
+    void holdingAFingerSelectsNothing()
+    {
+        auto opened = openDrawn("/hold.html");
+        QVERIFY(opened);
+        QWidget *input = inputOf(opened->webView);
+        GuiFixture::waitForInput();
+        QTest::mousePress(input, Qt::LeftButton, Qt::NoModifier, QPoint(120, 100));
+        runEngineFor(1600);
+        QTest::mouseRelease(input, Qt::LeftButton, Qt::NoModifier, QPoint(120, 100));
+        int held = 0;
+        QVERIFY2(GuiFixture::waitForInEventLoop([&] { return readTitle(opened->webView, "held", &held); },
+                                                kEngineTimeout),
+                 qPrintable(titleOf(opened->webView)));
+        QVERIFY2(held >= 1200, qPrintable(titleOf(opened->webView)));
+        int selected = -1;
+        QVERIFY(readTitle(opened->webView, "selected", &selected));
+        QCOMPARE(selected, 0);
+        QVERIFY(!opened->webView->property("hasSelection").toBool());
     }
 
     // A tap focuses the page's own field, and the keyboard types into it.

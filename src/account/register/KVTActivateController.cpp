@@ -3,6 +3,7 @@
 #include "account/register/KVTTypeCell.h"
 #include "platform/NamedImage.h"
 #include "platform/RowListModel.h"
+#include "platform/TapGuard.h"
 #include "service/AppConfig.h"
 #include "service/JsonMapper.h"
 #include "service/KVTBaseMethod.h"
@@ -98,6 +99,7 @@ void KVTActivateController::viewDidLoad()
     auto *cell = new KVTTypeCell(typeTableView);
     connect(cell, &PaintedRowDelegate::rowTapped, this, [this](const QModelIndex &i) { didSelectRow(i.row()); });
     typeTableView->hide();
+    TapGuard::treatAsMenu(typeTableView);
 
     connect(listBtn, &QPushButton::clicked, this, &KVTActivateController::openBtnClick);
     connect(nextBtn, &QPushButton::clicked, this, &KVTActivateController::nextBtnClick);

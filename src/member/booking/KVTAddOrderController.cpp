@@ -6,6 +6,7 @@
 #include "platform/FilteredLineEdit.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Storyboard.h"
+#include "platform/TapGuard.h"
 #include "platform/Toast.h"
 #include "platform/UrlOpener.h"
 #include "service/AppConfig.h"
@@ -247,6 +248,7 @@ void KVTAddOrderController::viewDidLoad()
         connect(b, &QPushButton::clicked, this, [this, i] { cardsBtnClick(3000 + i); });
     }
     m_cards->hide();
+    TapGuard::treatAsMenu(m_cards);
 
     m_picker = new NuvraPickerView;
     m_picker->setDelegate(this, this);

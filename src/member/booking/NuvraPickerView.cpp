@@ -2,6 +2,7 @@
 
 #include "member/booking/NuvraPickViewDelegate.h"
 #include "platform/MainScreen.h"
+#include "platform/TapGuard.h"
 #include "platform/WheelPicker.h"
 
 #include <QKeyEvent>
@@ -129,6 +130,8 @@ void NuvraPickerView::slideAway()
     m_slide->setEndValue(pos() + QPoint(0, height()));
     connect(m_slide, &QPropertyAnimation::finished, this, &NuvraPickerView::removeFromSuperview);
     m_slide->start();
+    // The rest of a double tap on its buttons lands on nothing while it goes.
+    TapGuard::absorbTransition(kSlideMs);
     if (m_myTextField)
         m_myTextField->clearFocus();
 }

@@ -317,6 +317,63 @@ private Q_SLOTS:
         QCOMPARE(m_service.requestCount("newsList"), 2);
     }
 
+    void pagesSlideToRest_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("page"); // where the pages come to rest
+        QTest::newRow("tap on a title") << "tap" << 2;
+        QTest::newRow("let go past the turn") << "far" << 1;
+        QTest::newRow("let go short of the turn") << "short" << 0;
+    }
+
+    // A tab tapped, or a page let go part-way, slides to its page rather
+    // than jumping there; the titles follow the slide.
+    void pagesSlideToRest()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, page);
+        GuiFixture f;
+        KVTNewSCenterController *centre = openCentre(f, types(3));
+        QVERIFY(m_service.waitForRequest("newsList"));
+        KVTNewsTableViewController *list = centre->newsLists().at(0);
+        QVERIFY(GuiFixture::waitFor([&] { return list->dataSource()->rowCount() == 30; }));
+        PagingScrollArea *pages = centre->contentsScrollView();
+        SyncedTitleBar *bar = centre->labelsScrollView();
+        const int width = pages->viewport()->width();
+        QScrollBar *offset = pages->horizontalScrollBar();
+        QWidget *rows = list->tableView()->viewport();
+        if (how == "tap") {
+            GuiFixture::tap(bar->buttons().at(page));
+        } else {
+            const QPoint from = rows->mapToGlobal(QPoint(width - 40, 200));
+            const int by = how == "far" ? width / 2 : 30;
+            GuiFixture::dragAndHold(rows, from, from - QPoint(by, 0));
+            QVERIFY(offset->value() > 0);
+            QTest::mouseRelease(rows, Qt::LeftButton, Qt::NoModifier, rows->mapFromGlobal(from - QPoint(by, 0)));
+        }
+        // Not there at once: on its way, already counted as the page.
+        const int start = offset->value();
+        QVERIFY(start != page * width);
+        QVERIFY(pages->isSliding());
+        QCOMPARE(pages->currentPage(), page);
+        QList<int> passed;
+        connect(offset, &QScrollBar::valueChanged, this, [&](int value) { passed << value; });
+        QVERIFY(GuiFixture::waitFor([&] { return !pages->isSliding(); }));
+        QCOMPARE(offset->value(), page * width);
+        QVERIFY(!passed.isEmpty());
+        for (int i = 0; i < passed.size(); ++i) {
+            const int before = i == 0 ? start : passed.at(i - 1);
+            // Steadily on from where it was let go to the page, never past it.
+            QVERIFY(qAbs(page * width - passed.at(i)) <= qAbs(page * width - before));
+        }
+        QCOMPARE(bar->selectedIndex(), page);
+        auto *chosen = qobject_cast<KVTNewsButton *>(bar->buttons().at(page));
+        QCOMPARE(chosen->red(), 255);
+        for (int i = 0; i < 3; ++i)
+            if (i != page)
+                QCOMPARE(qobject_cast<KVTNewsButton *>(bar->buttons().at(i))->red(), 0);
+    }
+
     void listPagesWithoutRepeats()
     {
         GuiFixture f;

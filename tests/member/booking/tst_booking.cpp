@@ -7,6 +7,7 @@
 #include "platform/AppWindow.h"
 #include "platform/DelayedStep.h"
 #include "platform/FilteredLineEdit.h"
+#include "platform/MainScreen.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Storyboard.h"
@@ -16,6 +17,7 @@
 #include "ui/Hotline.h"
 #include "ui/STAlertView.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,12 @@
 
 namespace {
 const QDateTime kNow(QDate(2026, 6, 10), QTime(10, 0, 30));
+
+struct ScreenSize
+{
+    explicit ScreenSize(QSize size) { MainScreen::setSize(size); }
+    ~ScreenSize() { MainScreen::setSize(QSize(375, 667)); }
+};
 
 KVTVipTicketsModel ticket(const QString &number = "T0001")
 {
@@ -190,6 +198,68 @@ private Q_SLOTS:
             GuiFixture::drag(target, at, at + dragBy);
         GuiFixture::settle();
         QCOMPARE(form->cards()->isVisible(), opens);
+    }
+
+    void doubleTapOnADocumentTypeActsOnce_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("where"); // left, middle or right of the item
+        for (int width : {320, 375})
+            for (int item = 0; item < KVTAddOrderController::cardKinds().size(); ++item)
+                for (const char *where : {"left", "middle", "right"})
+                    QTest::addRow("%d %s %s", width, qPrintable(KVTAddOrderController::cardKinds().at(item).name), where)
+                        << width << item << QString::fromLatin1(where);
+    }
+
+    // The second tap of a double tap on a menu item (and its double click)
+    // lands where the menu was: it chooses nothing more, focuses and selects
+    // no field and switches nothing of the form beneath.
+    void doubleTapOnADocumentTypeActsOnce()
+    {
+        QFETCH(int, width);
+        QFETCH(int, item);
+        QFETCH(QString, where);
+        const ScreenSize size(QSize(width, 568));
+        GuiFixture f;
+        QCOMPARE(f.window()->width(), width);
+        KVTAddOrderController *form = openForm(f);
+        GuiFixture::settle();
+        const auto checkedButtons = [form] {
+            QList<bool> checked;
+            for (QPushButton *b : {form->nationalBtn(), form->internationalBtn(), form->t1Btn(), form->t2Btn(),
+                                   form->t3Btn()})
+                checked << b->isChecked();
+            return checked;
+        };
+        const QList<bool> checkedBefore = checkedButtons();
+        const QString serviceBefore = form->flyServceType();
+        const QString terminalBefore = form->flyNumType();
+
+        GuiFixture::clickInWindow(form->cardsLabel());
+        QVERIFY(form->cards()->isVisible());
+        QWidget *focusBefore = QApplication::focusWidget();
+        auto *button = form->cards()->findChild<QPushButton *>(QStringLiteral("card%1").arg(3000 + item));
+        QVERIFY(button);
+        const int x = where == "left" ? 4 : where == "middle" ? button->width() / 2 : button->width() - 5;
+        // A finger lands a little above an item's middle line.
+        const QPoint at = button->mapTo(f.window(), QPoint(x, button->height() / 3));
+        QVERIFY(f.window()->rect().contains(at));
+        GuiFixture::doubleTapInWindow(f.window(), at, 80);
+        GuiFixture::settle();
+
+        QVERIFY(!form->cards()->isVisible());
+        QCOMPARE(form->cardsLabel()->text(), KVTAddOrderController::cardKinds().at(item).name);
+        QCOMPARE(form->cardType(), KVTAddOrderController::cardKinds().at(item).code);
+        QCOMPARE(QApplication::focusWidget(), focusBefore);
+        for (QLineEdit *field : form->view()->findChildren<QLineEdit *>())
+            QVERIFY2(!field->hasSelectedText(), qPrintable(field->objectName()));
+        QCOMPARE(checkedButtons(), checkedBefore);
+        QCOMPARE(form->flyServceType(), serviceBefore);
+        QCOMPARE(form->flyNumType(), terminalBefore);
+        QVERIFY(!form->nuvraPickerView()->isVisible());
+        QVERIFY(AlertPanel::visiblePanels(f.window()).isEmpty());
+        QCOMPARE(f.topScreen(), form);
     }
 
     void theExactForm_data()
