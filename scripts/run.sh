@@ -56,8 +56,13 @@ work=$(mktemp -d) # the owner's alone, as is what the script writes there
 service=
 app=
 cleanup() {
-  if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
-  if [ -n "$service" ]; then kill "$service" 2>/dev/null || true; fi
+  local started=()
+  if [ -n "$app" ]; then started+=("$app"); fi
+  if [ -n "$service" ]; then started+=("$service"); fi
+  if [ ${#started[@]} -gt 0 ]; then
+    kill "${started[@]}" 2>/dev/null || true
+    wait "${started[@]}" 2>/dev/null || true # gone before the script is
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
