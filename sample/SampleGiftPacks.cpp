@@ -11,14 +11,40 @@ SampleGiftPacks::SampleGiftPacks(const QDir &fixtures, SampleMembers &members)
 {
 }
 
+QJsonObject SampleGiftPacks::listFixture() const
+{
+    QFile file(m_fixtures.filePath(QStringLiteral("receiveGiftList.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QJsonObject SampleGiftPacks::packOf(const QString &giftTypeId) const
+{
+    if (giftTypeId.isEmpty())
+        return {};
+    const QJsonArray packs =
+        listFixture().value(QStringLiteral("data")).toObject().value(QStringLiteral("giftList")).toArray();
+    for (const QJsonValue &pack : packs) {
+        if (pack.toObject().value(QStringLiteral("giftTypeId")).toString() == giftTypeId)
+            return pack.toObject();
+    }
+    return {};
+}
+
 std::optional<FakeService::Answer> SampleGiftPacks::answer(const QString &path, const FakeService::Request &request)
 {
     if (path == QLatin1String("receiveGift")) {
         const SampleMembers::Member *member = m_members.byUid(request.value(QStringLiteral("userId")));
         if (!member)
             return SampleMembers::notLoggedIn();
-        const std::pair<QString, QString> key(member->uid, request.value(QStringLiteral("giftTypeId")));
-        if (m_received.contains(key))
+        const QString typeId = request.value(QStringLiteral("giftTypeId"));
+        const QJsonObject pack = packOf(typeId);
+        if (pack.isEmpty())
+            return FakeService::Answer::envelope(QJsonValue::Null, 1, QStringLiteral("该礼包不存在或已下架"));
+        const std::pair<QString, QString> key(member->uid, typeId);
+        // A pack the list shows as received is not given again.
+        if (m_received.contains(key) || pack.value(QStringLiteral("isExist")).toString() == QLatin1String("1"))
             return FakeService::Answer::envelope(QJsonObject(), 2, QStringLiteral("该礼包已领取"));
         m_received.insert(key);
         return FakeService::Answer::envelope(QJsonObject());
@@ -29,10 +55,9 @@ std::optional<FakeService::Answer> SampleGiftPacks::answer(const QString &path, 
     const SampleMembers::Member *member = m_members.byUid(request.value(QStringLiteral("userId")));
     if (!member && !request.value(QStringLiteral("userId")).isEmpty())
         return SampleMembers::notLoggedIn();
-    QFile file(m_fixtures.filePath(QStringLiteral("receiveGiftList.json")));
-    if (!file.open(QIODevice::ReadOnly))
+    QJsonObject root = listFixture();
+    if (root.isEmpty())
         return std::nullopt;
-    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
     QJsonObject data = root.value(QStringLiteral("data")).toObject();
     QJsonArray packs = data.value(QStringLiteral("giftList")).toArray();
     for (qsizetype i = 0; i < packs.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "SampleMembers.h"
 
 #include <QDir>
+#include <QJsonObject>
 #include <QSet>
 #include <optional>
 
@@ -18,6 +19,10 @@ public:
     std::optional<FakeService::Answer> answer(const QString &path, const FakeService::Request &request);
 
 private:
+    QJsonObject listFixture() const;
+    // The pack of the list's fixture; empty for an unknown id.
+    QJsonObject packOf(const QString &giftTypeId) const;
+
     QDir m_fixtures;
     SampleMembers &m_members;
     QSet<std::pair<QString, QString>> m_received; // uid, giftTypeId

@@ -29,14 +29,17 @@ struct NewsType
     const char *value;
     const char *name;
     int count;
+    // The thumbnail that names its kind: images/news_<n>.png (1 公告,
+    // 2 资讯, 3 活动, 4 攻略).
+    int thumbnail;
 };
 
 // Type "1" spans several pages of 20, "3" has none. The home and the invest
 // tab list the newest item of each type that has any, so every item there
 // is also in its type's list.
 const NewsType kTypes[] = {
-    {"1", "平台公告", 45}, {"2", "行业资讯", 8},  {"3", "媒体报道", 0}, {"4", "理财知识", 25},
-    {"5", "活动专区", 3},  {"6", "会员动态", 12}, {"7", "积分攻略", 5},
+    {"1", "平台公告", 45, 1}, {"2", "行业资讯", 8, 2},  {"3", "媒体报道", 0, 2}, {"4", "理财知识", 25, 4},
+    {"5", "活动专区", 3, 3},  {"6", "会员动态", 12, 2}, {"7", "积分攻略", 5, 4},
 };
 
 // Item n (from 1) of its type; newest first.
@@ -50,7 +53,7 @@ QJsonObject newsItem(const NewsType &type, int n)
         {QStringLiteral("title"), QStringLiteral("%1 第%2条：会员积分新动态").arg(QString::fromUtf8(type.name)).arg(n)},
         {QStringLiteral("resume"), QStringLiteral("每日签到领积分，积分商城精选好物持续上新，快来看看本期有哪些好礼。")},
         {QStringLiteral("newsType"), QString::fromUtf8(type.name)},
-        {QStringLiteral("smaImageUrl"), origin + QStringLiteral("/images/news_%1.png").arg((n - 1) % 4 + 1)},
+        {QStringLiteral("smaImageUrl"), origin + QStringLiteral("/images/news_%1.png").arg(type.thumbnail)},
         {QStringLiteral("url"), origin + QStringLiteral("/pages/news.html")},
         {QStringLiteral("createTime"), day.toString(QStringLiteral("yyyy-MM-dd 09:30"))},
     };

@@ -391,6 +391,34 @@ SampleMall::Answer SampleMall::productFavorite(const FakeService::Request &reque
     return whole(fixture(QStringLiteral("productFavorite")));
 }
 
+SampleMall::Answer SampleMall::exchangeRefusal(const QJsonObject &productData, const QJsonObject &variant, int num)
+{
+    if (text(productData.value(QStringLiteral("status"))) != QLatin1String("5"))
+        return refusal(QStringLiteral("该商品暂不支持兑换"));
+    // The limited product: the demo member has used up the allowance.
+    if (productData.contains(QStringLiteral("buyLimit")))
+        return refusal(QStringLiteral("该商品每人限兑%1件，您已达到兑换上限")
+                           .arg(text(productData.value(QStringLiteral("buyLimit")))), 2);
+    if (num == 0)
+        return refusal(QStringLiteral("请选择兑换数量"));
+    if (num > text(variant.value(QStringLiteral("leftNum"))).toInt())
+        return refusal(QStringLiteral("库存不足"));
+    return std::nullopt;
+}
+
+QJsonArray SampleMall::vouchers(const SampleMembers::Member &member) const
+{
+    const QSet<QString> used = m_usedVouchers.value(member.uid);
+    QJsonArray offered;
+    const QJsonArray all =
+        fixture(QStringLiteral("promptlyExchange")).value(QStringLiteral("data")).toObject().value(QStringLiteral("giftList")).toArray();
+    for (const QJsonValue &voucher : all) {
+        if (!used.contains(text(voucher.toObject().value(QStringLiteral("giftId")))))
+            offered.append(voucher);
+    }
+    return offered;
+}
+
 SampleMall::Answer SampleMall::promptlyExchange(const FakeService::Request &request)
 {
     if (!member(request))
@@ -398,20 +426,12 @@ SampleMall::Answer SampleMall::promptlyExchange(const FakeService::Request &requ
     QJsonObject productData, variant;
     if (!findVariant(request.value(QStringLiteral("productDetailId")), &productData, &variant))
         return refusal(QStringLiteral("商品不存在或已下架"));
-    if (text(productData.value(QStringLiteral("status"))) != QLatin1String("5"))
-        return refusal(QStringLiteral("该商品暂不支持兑换"));
-    // The limited product: the demo member has used up the allowance.
-    if (productData.contains(QStringLiteral("buyLimit")))
-        return refusal(QStringLiteral("该商品每人限兑%1件，您已达到兑换上限")
-                           .arg(text(productData.value(QStringLiteral("buyLimit")))), 2);
-    const int num = positive(request.value(QStringLiteral("num")), 0);
-    if (num == 0)
-        return refusal(QStringLiteral("请选择兑换数量"));
-    if (num > text(variant.value(QStringLiteral("leftNum"))).toInt())
-        return refusal(QStringLiteral("库存不足"));
+    if (Answer refused = exchangeRefusal(productData, variant, positive(request.value(QStringLiteral("num")), 0)))
+        return refused;
 
     QJsonObject answer = fixture(QStringLiteral("promptlyExchange"));
     QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    data.insert(QStringLiteral("giftList"), vouchers(*member(request)));
     QJsonObject defaultAddress;
     for (const QJsonObject &address : std::as_const(book(*member(request)))) {
         if (address.value(QStringLiteral("status")).toString() == QLatin1String("1"))
@@ -432,13 +452,15 @@ SampleMall::Answer SampleMall::submitOrder(const FakeService::Request &request)
         return refusal(QStringLiteral("商品不存在或已下架"));
     if (bookIndex(book(*buyer), request.value(QStringLiteral("addrId"))) < 0)
         return refusal(QStringLiteral("收货地址不存在，请重新选择"));
+    const int num = positive(request.value(QStringLiteral("num")), 1);
+    if (Answer refused = exchangeRefusal(productData, variant, num))
+        return refused;
     const QString giftId = request.value(QStringLiteral("giftId"));
     qint64 voucher = 0;
     if (!giftId.isEmpty()) {
+        // Only a voucher still offered to this member: each is used once.
         bool known = false;
-        const QJsonArray gifts =
-            fixture(QStringLiteral("promptlyExchange")).value(QStringLiteral("data")).toObject().value(QStringLiteral("giftList")).toArray();
-        for (const QJsonValue &gift : gifts) {
+        for (const QJsonValue &gift : vouchers(*buyer)) {
             if (text(gift.toObject().value(QStringLiteral("giftId"))) != giftId)
                 continue;
             known = true;
@@ -447,7 +469,6 @@ SampleMall::Answer SampleMall::submitOrder(const FakeService::Request &request)
         if (!known)
             return refusal(QStringLiteral("抵用券不可用"));
     }
-    const int num = positive(request.value(QStringLiteral("num")), 1);
 
     QStringList options;
     for (const QString &dimension : kDimensions) {
@@ -481,6 +502,8 @@ SampleMall::Answer SampleMall::submitOrder(const FakeService::Request &request)
         {QStringLiteral("isDelivered"), QStringLiteral("0")},
     };
     ++m_nextOrder;
+    if (!giftId.isEmpty())
+        m_usedVouchers[buyer->uid].insert(giftId);
     m_placedOrders[buyer->uid].prepend(order);
     m_messages.exchanged(*buyer, text(order.value(QStringLiteral("mergeName"))));
     return envelope(QJsonObject{{QStringLiteral("orderno"), orderno}});

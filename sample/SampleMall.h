@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -52,6 +53,10 @@ private:
     Answer productInfo(const FakeService::Request &request) const;
     Answer productDetailInfo(const FakeService::Request &request) const;
     Answer productFavorite(const FakeService::Request &request);
+    // Why the product cannot be exchanged num times; nullopt when it can.
+    static Answer exchangeRefusal(const QJsonObject &productData, const QJsonObject &variant, int num);
+    // The vouchers still offered to the member: those not used in an exchange.
+    QJsonArray vouchers(const SampleMembers::Member &member) const;
     Answer promptlyExchange(const FakeService::Request &request);
     Answer submitOrder(const FakeService::Request &request);
     Answer orderList(const FakeService::Request &request) const;
@@ -106,5 +111,6 @@ private:
     // By uid, once the member changed them; see favourites().
     QHash<QString, QStringList> m_favorites;
     QHash<QString, QJsonArray> m_placedOrders;         // newest first
+    QHash<QString, QSet<QString>> m_usedVouchers;      // giftIds, by uid
     int m_nextOrder = 1;
 };

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace {
 // The documented password of the demo members.
 const QByteArray kDemoPassword = QByteArrayLiteral("demo1234");
@@ -19,14 +21,14 @@ QJsonObject readObject(const QDir &dir, const QString &name)
 }
 } // namespace
 
-SampleMembers::SampleMembers(const QDir &fixtures)
+SampleMembers::SampleMembers(const QDir &fixtures, const QDir &seeds)
     : m_fixtures(fixtures)
     // Each run numbers its members from its own base, so an app still
     // holding a member of an earlier run is refused, not given a new one.
     , m_nextUid(20001 + int(QDateTime::currentSecsSinceEpoch() % 100000) * 100)
 {
     const QString demoMd5 = QString::fromLatin1(QCryptographicHash::hash(kDemoPassword, QCryptographicHash::Md5).toHex());
-    const QJsonArray demo = readObject(fixtures, QStringLiteral("members.json")).value(QStringLiteral("members")).toArray();
+    const QJsonArray demo = readObject(seeds, QStringLiteral("members.json")).value(QStringLiteral("members")).toArray();
     for (const QJsonValue &value : demo) {
         const QJsonObject o = value.toObject();
         auto m = std::make_unique<Member>();
@@ -137,13 +139,31 @@ QJsonArray SampleMembers::ledger(const Member &member) const
     const QString dateKey = QStringLiteral("acountdate");
     const QDate newest = QDate::fromString(history.at(0).toObject().value(dateKey).toString(), Qt::ISODate);
     const qint64 shift = newest.isValid() ? newest.daysTo(QDate::currentDate().addDays(-1)) : 0;
+    QList<QJsonObject> past;
     for (const QJsonValue &value : history) {
         QJsonObject entry = value.toObject();
         const QDate date = QDate::fromString(entry.value(dateKey).toString(), Qt::ISODate);
         if (date.isValid())
             entry.insert(dateKey, date.addDays(shift).toString(Qt::ISODate));
-        all.append(entry);
+        past.append(entry);
     }
+    // Each past order spent its total on its own day, as the exchange
+    // records show it: the ledger holds no exchange without its order.
+    const QJsonArray orders =
+        readObject(m_fixtures, QStringLiteral("orderList.json")).value(QStringLiteral("data")).toArray();
+    for (const QJsonValue &value : orders) {
+        const QJsonObject order = value.toObject();
+        past.append(QJsonObject{{QStringLiteral("lx"), QStringLiteral("支出")},
+                                {QStringLiteral("point"), QLatin1Char('-') + order.value(QStringLiteral("totalScore")).toString()},
+                                {QStringLiteral("pointremark"), QStringLiteral("兑换商品")},
+                                {dateKey, order.value(QStringLiteral("orderTime")).toString().section(QLatin1Char(' '), 0, 0)}});
+    }
+    // Newest first; ISO dates sort as text.
+    std::stable_sort(past.begin(), past.end(), [&](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(dateKey).toString() > b.value(dateKey).toString();
+    });
+    for (const QJsonObject &entry : std::as_const(past))
+        all.append(entry);
     return all;
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 // The one member store of the sample service, shared by all its parts: the
-// demo members of fixtures/members.json and every member registered in the
+// demo members of seeds/members.json and every member registered in the
 // run. Each answer that carries member data reads it here, so a member has
 // one name, mobile, verification state, card, avatar and balance on every
 // screen. Kept in memory for the run.
@@ -44,7 +44,9 @@ public:
         QDate signedOn;
     };
 
-    explicit SampleMembers(const QDir &fixtures);
+    // seeds: where members.json lies, apart from the fixtures, which are
+    // answers (a seed is never one).
+    SampleMembers(const QDir &fixtures, const QDir &seeds);
 
     // nullptr for an unknown or empty key.
     Member *byUid(const QString &uid);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 Q_LOGGING_CATEGORY(lcSample, "kvt.sampleservice")
@@ -14,6 +15,29 @@ quint16 loggingAsSample(quint16 port)
     return port;
 }
 } // namespace
+
+bool SampleService::isAnswerable(const QString &path)
+{
+    // Outside the base (FakeService keeps the whole URL path, with its
+    // leading slash) only the pictures and pages the answers point at.
+    if (path.startsWith(QLatin1Char('/'))) {
+        static const QStringList places{QStringLiteral("/images/"), QStringLiteral("/pages/"),
+                                        QStringLiteral("/avatars/")};
+        for (const QString &place : places) {
+            if (path.startsWith(place))
+                return true;
+        }
+        return false;
+    }
+    // Under the base: one plain service name, no sub-path.
+    return isSafeName(path);
+}
+
+QString SampleService::loggable(const QString &path)
+{
+    // Escaped, so a name holding a line break cannot add a line of its own.
+    return QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
+}
 
 bool SampleService::isSafeName(const QString &name)
 {
@@ -52,7 +76,7 @@ SampleService::SampleService(quint16 port, const QString &variant)
     // pictures (sample/images) and pages (sample/pages) the fixtures name.
     QDir sampleDir(m_fixtures);
     sampleDir.cdUp();
-    m_members = std::make_unique<SampleMembers>(m_fixtures);
+    m_members = std::make_unique<SampleMembers>(m_fixtures, QDir(sampleDir.filePath(QStringLiteral("seeds"))));
     m_mall = std::make_unique<SampleMall>(m_fixtures, QDir(sampleDir.filePath(QStringLiteral("images"))),
                                           QDir(sampleDir.filePath(QStringLiteral("pages"))), m_variant, *m_members);
     // Fixtures name the default port; any other port gets its own address.
@@ -62,7 +86,9 @@ SampleService::SampleService(quint16 port, const QString &variant)
     SampleMall *mall = m_mall.get();
     SampleAccount *account = m_account.get();
     m_service.setFallback([mall, account, fromFile, fixtureOrigin, origin](const FakeService::Request &request) {
-        qCInfo(lcSample).noquote() << request.method << request.path;
+        qCInfo(lcSample).noquote() << request.method << loggable(request.path);
+        if (!isAnswerable(request.path))
+            return std::optional<FakeService::Answer>();
         std::optional<FakeService::Answer> answer = account->answer(request);
         if (!answer)
             answer = mall->answer(request);

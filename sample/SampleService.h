@@ -30,6 +30,11 @@ public:
 
     // Only these names are looked up as files.
     static bool isSafeName(const QString &name);
+    // A request's path (FakeService::Request::path) the service answers at
+    // all: one service name under the base, or a picture or page outside it.
+    static bool isAnswerable(const QString &path);
+    // path as the log shows it: one line whatever it holds.
+    static QString loggable(const QString &path);
 
 private:
     QDir m_fixtures;

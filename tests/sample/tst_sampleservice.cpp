@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
 #include <functional>
@@ -104,6 +105,44 @@ class tst_SampleService : public QObject
     {
         return post("submitOrder", {{"userId", uid}, {"productDetailId", detailId}, {"num", num}, {"addrId", "a101"},
                                     {"status", ""}, {"returnReason", ""}, {"invalidReason", ""}, {"giftId", giftId}});
+    }
+
+    // The status line's code of one request sent as it is written: the
+    // request target reaches the service without a client tidying it.
+    int rawStatus(const QByteArray &method, const QByteArray &target, const QByteArray &body = QByteArray())
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_sample->service().port());
+        if (!socket.waitForConnected(10000))
+            return -1;
+        socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                     "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                     + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        QByteArray answer;
+        // The service answers from this thread's event loop.
+        QSignalSpy gone(&socket, &QTcpSocket::disconnected);
+        while (!answer.contains("\r\n") && socket.state() == QAbstractSocket::ConnectedState) {
+            if (!socket.bytesAvailable() && !QTest::qWaitFor([&] { return socket.bytesAvailable() > 0 || !gone.isEmpty(); }, 10000))
+                break;
+            answer += socket.readAll();
+        }
+        answer += socket.readAll();
+        const QList<QByteArray> status = answer.left(answer.indexOf("\r\n")).split(' ');
+        return status.size() >= 2 ? status.at(1).toInt() : -1;
+    }
+
+    QJsonArray vouchers(const QString &uid)
+    {
+        return data("promptlyExchange", {{"userId", uid}, {"productDetailId", "100101"}, {"num", "1"}})
+            .value("giftList").toArray();
+    }
+
+    static QStringList voucherIds(const QJsonArray &list)
+    {
+        QStringList ids;
+        for (const QJsonValue &voucher : list)
+            ids << voucher.toObject().value("giftId").toString();
+        return ids;
     }
 
     QString unread(const QString &uid)
@@ -480,6 +519,226 @@ private Q_SLOTS:
                 QTest::addRow("%s empty", qPrintable(path)) << path << QString();
             QTest::addRow("%s unknown", qPrintable(path)) << path << QStringLiteral("99999");
         }
+    }
+
+    // Service names under the base, and the pictures and pages outside it;
+    // nothing else, least of all the member seeds.
+    void answersOnlyServiceNames_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("service name") << QByteArray("POST") << QByteArray("/kvtService/mobile/homePages") << true;
+        QTest::newRow("picture") << QByteArray("GET") << QByteArray("/images/news_1.png") << true;
+        QTest::newRow("page") << QByteArray("GET") << QByteArray("/pages/news.html") << true;
+        QTest::newRow("member seeds") << QByteArray("POST") << QByteArray("/kvtService/mobile/members") << false;
+        QTest::newRow("without the base") << QByteArray("POST") << QByteArray("/homePages") << false;
+        QTest::newRow("fixture without the base") << QByteArray("POST") << QByteArray("/integralRule") << false;
+        QTest::newRow("empty name under the base") << QByteArray("POST") << QByteArray("/kvtService/mobile//homePages") << false;
+        QTest::newRow("base alone") << QByteArray("POST") << QByteArray("/kvtService/mobile/") << false;
+        QTest::newRow("sub-path under the base") << QByteArray("POST") << QByteArray("/kvtService/mobile/a/homePages") << false;
+        QTest::newRow("picture under the base") << QByteArray("GET") << QByteArray("/kvtService/mobile/images/news_1.png") << false;
+        QTest::newRow("other base") << QByteArray("POST") << QByteArray("/kvtService/other/homePages") << false;
+        QTest::newRow("line break in the name") << QByteArray("POST") << QByteArray("/kvtService/mobile/homePages%0A") << false;
+    }
+    void answersOnlyServiceNames()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, target);
+        QFETCH(bool, answered);
+        const int status = rawStatus(method, target, "phoneModel=2&userId=");
+        if (answered)
+            QCOMPARE(status, 200);
+        else
+            QCOMPARE(status, 404);
+    }
+
+    // Whatever a request's name holds, its log line stays one line.
+    void logQuotesNames_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QString>("shown"); // as the log line names it
+        QTest::newRow("line feed") << QByteArray("/kvtService/mobile/homePages%0Akvt.sampleservice:%20POST%20login")
+                                   << "homePages%0Akvt.sampleservice";
+        QTest::newRow("carriage return and line feed") << QByteArray("/kvtService/mobile/login%0D%0APOST%20myPages")
+                                                       << "login%0D%0APOST";
+        QTest::newRow("carriage return") << QByteArray("/kvtService/mobile/login%0Dforged") << "login%0Dforged";
+        QTest::newRow("outside the base") << QByteArray("/images/x%0Aforged.png") << "/images/x%0Aforged.png";
+        QTest::newRow("answered name") << QByteArray("/kvtService/mobile/homePages") << "homePages";
+    }
+    void logQuotesNames()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QString, shown);
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { logged << message; });
+        const int status = rawStatus("POST", target, "phoneModel=2");
+        qInstallMessageHandler(previous);
+        QVERIFY(status > 0);
+        // The request was logged, under the name it came with.
+        bool named = false;
+        for (const QString &line : std::as_const(logged)) {
+            QVERIFY2(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')), qPrintable(line));
+            named = named || line.contains(shown);
+        }
+        QVERIFY2(named, qPrintable(logged.join(" | ")));
+    }
+
+    // A voucher goes with the exchange that used it: it is offered no more
+    // and cannot be used again; a refused exchange keeps it.
+    void voucherIsUsedOnce()
+    {
+        const QStringList offered = voucherIds(vouchers(kDemo));
+        QVERIFY(offered.contains("g101"));
+        QCOMPARE(order(kDemo, "100101", "1", "g101").value("errorCode").toInt(-1), 0);
+        QStringList left = offered;
+        left.removeAll("g101");
+        QCOMPARE(voucherIds(vouchers(kDemo)), left);
+        QCOMPARE(voucherIds(vouchers(kUnverified)), offered);
+
+        const qint64 before = balance(kDemo);
+        const QJsonArray recordsBefore = records(kDemo);
+        const QJsonObject again = order(kDemo, "100101", "1", "g101");
+        QVERIFY(again.value("errorCode").toInt() != 0);
+        QCOMPARE(again.value("errorMessage").toString(), QString("抵用券不可用"));
+        QCOMPARE(balance(kDemo), before);
+        QCOMPARE(records(kDemo), recordsBefore);
+    }
+
+    void exchangeOfWhatCannotBeExchangedIsRefused_data()
+    {
+        QTest::addColumn<QString>("detailId");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not for exchange") << "100501" << 1 << "该商品暂不支持兑换";
+        QTest::newRow("allowance used up") << "100601" << 2 << "该商品每人限兑1件，您已达到兑换上限";
+        QTest::newRow("out of stock") << "100401" << 1 << "库存不足";
+        QTest::newRow("more than the stock") << "100101" << 1 << "库存不足";
+    }
+    void exchangeOfWhatCannotBeExchangedIsRefused()
+    {
+        QFETCH(QString, detailId);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const qint64 before = balance(kDemo);
+        const QJsonArray ledgerBefore = ledger(kDemo);
+        const QJsonArray recordsBefore = records(kDemo);
+        const QString unreadBefore = unread(kDemo);
+        // 100101 has 20 in stock.
+        const QJsonObject answer = order(kDemo, detailId, detailId == "100101" ? "21" : "1", "g101");
+        QCOMPARE(answer.value("errorCode").toInt(), code);
+        QCOMPARE(answer.value("errorMessage").toString(), message);
+        QCOMPARE(balance(kDemo), before);
+        QCOMPARE(ledger(kDemo), ledgerBefore);
+        QCOMPARE(records(kDemo), recordsBefore);
+        QCOMPARE(unread(kDemo), unreadBefore);
+        QVERIFY(voucherIds(vouchers(kDemo)).contains("g101"));
+    }
+
+    void receivingAGiftPack_data()
+    {
+        QTest::addColumn<QString>("giftTypeId");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("on offer") << "G100" << 0 << "";
+        QTest::newRow("received already") << "G200" << 2 << "该礼包已领取";
+        QTest::newRow("unknown") << "G999" << 1 << "该礼包不存在或已下架";
+        QTest::newRow("empty") << "" << 1 << "该礼包不存在或已下架";
+    }
+    void receivingAGiftPack()
+    {
+        QFETCH(QString, giftTypeId);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const QJsonObject answer = post("receiveGift", {{"userId", kDemo}, {"giftTypeId", giftTypeId}});
+        QCOMPARE(answer.value("errorCode").toInt(-1), code);
+        QCOMPARE(answer.value("errorMessage").toString(), message);
+        if (code != 0)
+            return;
+        // Received once: the list says so, and a second time is refused.
+        const QJsonArray packs =
+            data("receiveGiftList", {{"userId", kDemo}, {"status", "0"}, {"pageNo", "1"}, {"pageSize", "50"}})
+                .value("giftList").toArray();
+        bool shown = false;
+        for (const QJsonValue &pack : packs) {
+            if (pack.toObject().value("giftTypeId").toString() == giftTypeId)
+                shown = pack.toObject().value("isExist").toString() == "1";
+        }
+        QVERIFY(shown);
+        QCOMPARE(post("receiveGift", {{"userId", kDemo}, {"giftTypeId", giftTypeId}}).value("errorCode").toInt(), 2);
+    }
+
+    // Every exchange in a member's ledger is an exchange record of the same
+    // day and points, and the other way round, before and after an exchange.
+    void ledgerExchangesAreTheRecords_data()
+    {
+        QTest::addColumn<QString>("uid");
+        QTest::newRow("demo") << kDemo;
+        QTest::newRow("unverified") << kUnverified;
+    }
+    void ledgerExchangesAreTheRecords()
+    {
+        QFETCH(QString, uid);
+        auto agree = [&] {
+            QStringList spent;
+            for (const QJsonValue &value : list("getlntegralRecord", {{"userId", uid}, {"pageIndex", "1"}, {"pageSize", "1000"}})) {
+                const QJsonObject entry = value.toObject();
+                if (entry.value("pointremark").toString() == "兑换商品")
+                    spent << entry.value("acountdate").toString() + ' ' + entry.value("point").toString();
+            }
+            QStringList exchanged;
+            for (const QJsonValue &value : list("getExchangeRecord", {{"userId", uid}, {"pageIndex", "1"}, {"pageSize", "1000"}})) {
+                const QJsonObject record = value.toObject();
+                exchanged << record.value("exchangeDate").toString() + " -" + record.value("usepoint").toString();
+            }
+            QVERIFY(!exchanged.isEmpty());
+            spent.sort();
+            exchanged.sort();
+            QCOMPARE(spent, exchanged);
+        };
+        agree();
+        QCOMPARE(order(uid, "100202", "1", "").value("errorCode").toInt(-1), 0);
+        agree();
+    }
+
+    // A news row's thumbnail names its type.
+    void newsThumbnailsNameTheirType_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("平台公告") << "平台公告" << "news_1.png"; // 公告
+        QTest::newRow("行业资讯") << "行业资讯" << "news_2.png"; // 资讯
+        QTest::newRow("会员动态") << "会员动态" << "news_2.png";
+        QTest::newRow("活动专区") << "活动专区" << "news_3.png"; // 活动
+        QTest::newRow("理财知识") << "理财知识" << "news_4.png"; // 攻略
+        QTest::newRow("积分攻略") << "积分攻略" << "news_4.png";
+    }
+    void newsThumbnailsNameTheirType()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, picture);
+        int rows = 0;
+        for (const char *path : {"homePages", "investPages"}) {
+            const QJsonObject page = data(path, {{"phoneModel", "2"}, {"userId", kDemo}});
+            QString typeValue;
+            for (const QJsonValue &value : page.value("newTypeList").toArray()) {
+                if (value.toObject().value("newsType").toString() == type)
+                    typeValue = value.toObject().value("typeValue").toString();
+            }
+            QJsonArray shown = page.value("newsList").toArray();
+            for (const QJsonValue &value : list("newsList", {{"type", typeValue}, {"pageIndex", "1"}, {"pageSize", "100"}}))
+                shown.append(value);
+            for (const QJsonValue &value : shown) {
+                const QJsonObject item = value.toObject();
+                if (item.value("newsType").toString() != type)
+                    continue;
+                ++rows;
+                QCOMPARE(item.value("smaImageUrl").toString().section('/', -1), picture);
+            }
+        }
+        QVERIFY(rows > 0);
     }
 
     void unknownOrMissingMemberIsRefused()

@@ -1,5 +1,7 @@
 #include "SampleMember.h"
 
+#include "ToastRecorder.h"
+
 #include "account/login/KVTLoginController.h"
 #include "app/KVTNavigationController.h"
 #include "platform/AppWindow.h"
@@ -16,8 +18,10 @@ QString SampleMember::demoPassword()
     return QStringLiteral("demo1234");
 }
 
-bool SampleMember::logIn(AppWindow &window, const QString &mobile, const QString &password, int timeoutMs)
+bool SampleMember::logIn(AppWindow &window, const QString &mobile, const QString &password, int timeoutMs,
+                         QString *refusal)
 {
+    ToastRecorder toasts;
     auto *login = qobject_cast<KVTLoginController *>(
         Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Login")));
     if (!login)
@@ -33,7 +37,9 @@ bool SampleMember::logIn(AppWindow &window, const QString &mobile, const QString
     login->loginBtnClick();
     QElapsedTimer clock;
     clock.start();
-    while (KVTUserModel::sharedUserModel()->uid().isEmpty() && clock.elapsed() < timeoutMs)
+    while (KVTUserModel::sharedUserModel()->uid().isEmpty() && toasts.texts().isEmpty() && clock.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    if (refusal && !toasts.texts().isEmpty())
+        *refusal = toasts.texts().constFirst();
     return !KVTUserModel::sharedUserModel()->uid().isEmpty();
 }

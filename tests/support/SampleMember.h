@@ -13,6 +13,8 @@ public:
     // The sample service's demo members all share this password.
     static QString demoPassword();
     // True once the session holds the member's user id (within timeoutMs).
+    // False at once when the login screen shows a toast (a refusal or a
+    // network failure); refusal, when given, gets its text.
     static bool logIn(AppWindow &window, const QString &mobile, const QString &password = demoPassword(),
-                      int timeoutMs = 5000);
+                      int timeoutMs = 5000, QString *refusal = nullptr);
 };

@@ -6,6 +6,8 @@
 #include "SampleOpeners.h"
 #include "ToastRecorder.h"
 #include "platform/AppWindow.h"
+#include "service/AppConfig.h"
+#include "service/KVTExtension.h"
 #include "platform/Screen.h"
 #include "platform/Storyboard.h"
 
@@ -66,6 +68,11 @@ int main(int argc, char *argv[])
         err << "not a Storyboard/identifier pair: " << pair << '\n';
         return 2;
     }
+    // A pair nobody registered would only give a placeholder picture.
+    if (!Storyboard::registeredPairs().contains(pair)) {
+        err << "no screen registered as " << pair << " (kvt-screens --list names them)\n";
+        return 2;
+    }
     const QString output = args.at(1);
     int waitMs = 1500;
     QString member;
@@ -79,7 +86,12 @@ int main(int argc, char *argv[])
         }
         const QString value = args.at(++i);
         if (option == QLatin1String("--wait")) {
-            waitMs = value.toInt();
+            bool ok = false;
+            waitMs = value.toInt(&ok);
+            if (!ok || waitMs < 0) {
+                err << "--wait takes milliseconds, a whole number from 0: " << value << '\n';
+                return 2;
+            }
         } else if (option == QLatin1String("--member")) {
             member = value;
         } else if (option == QLatin1String("--password")) {
@@ -98,8 +110,17 @@ int main(int argc, char *argv[])
     }
 
     AppWindow window;
-    if (!member.isEmpty() && !SampleMember::logIn(window, member, password, 15000)) {
-        err << "could not log in " << member << " (is the sample service running at KVT_SERVICE_BASE?)\n";
+    QString refusal;
+    if (!member.isEmpty() && !SampleMember::logIn(window, member, password, 15000, &refusal)) {
+        // The login screen's toast says what the service answered.
+        err << "could not log in " << member;
+        if (refusal.isEmpty())
+            err << ": no answer within 15 s from " << AppConfig::shared().serviceBase() << '\n';
+        else if (refusal == KVTExtension::networkFailure())
+            err << ": the service at " << AppConfig::shared().serviceBase() << " cannot be reached (" << refusal
+                << "); is the sample service running there?\n";
+        else
+            err << ": the service refused it: " << refusal << '\n';
         return 1;
     }
 
