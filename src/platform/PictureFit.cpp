@@ -72,7 +72,9 @@ QPixmap PictureFit::shaped(const QPixmap &pixmap, const QSize &box, Mode mode)
 {
     if (pixmap.isNull() || box.isEmpty())
         return pixmap;
-    const QSize size = box.scaled(pixmap.size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    // Big enough to hold the picture at its own size: one decoded at the
+    // size it is drawn is then not scaled down and up again.
+    const QSize size = box.scaled(pixmap.size(), Qt::KeepAspectRatioByExpanding).expandedTo(QSize(1, 1));
     QPixmap out(size);
     out.fill(Qt::transparent);
     QPainter p(&out);

@@ -11,6 +11,8 @@ namespace {
 // Smoothing the picture's colours never makes red; a seam that lets a white
 // ground show through even a little does.
 constexpr int kLightRed = 16;
+// An edge drawn thicker than this is a band, not the picture's edge.
+constexpr int kThickestEdge = 6;
 } // namespace
 
 QImage CalibrationPicture::make(QSize size, const QList<QColor> &edges)
@@ -21,10 +23,13 @@ QImage CalibrationPicture::make(QSize size, const QList<QColor> &edges)
     QPainter p(&image);
     const int w = size.width();
     const int h = size.height();
-    p.fillRect(0, 0, 1, h, e.at(3));
-    p.fillRect(w - 1, 0, 1, h, e.at(1));
-    p.fillRect(1, 0, w - 2, 1, e.at(0));
-    p.fillRect(1, h - 1, w - 2, 1, e.at(2));
+    // Edges a hundredth of the shorter side thick (at least a pixel), so
+    // they still show in a picture decoded smaller to be drawn smaller.
+    const int t = qMax(1, qMin(w, h) / 100);
+    p.fillRect(0, 0, t, h, e.at(3));
+    p.fillRect(w - t, 0, t, h, e.at(1));
+    p.fillRect(t, 0, w - 2 * t, t, e.at(0));
+    p.fillRect(t, h - t, w - 2 * t, t, e.at(2));
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(kDisc);
@@ -81,8 +86,8 @@ QStringList CalibrationPicture::missingEdges(const QImage &shot, QRect area, con
                          : i == 2 ? QRect(drawn.left(), drawn.bottom(), drawn.width(), 1)
                                   : QRect(drawn.left(), drawn.top(), 1, drawn.height());
         const bool shows = line.isValid() && line.intersects(side.adjusted(-1, -1, 1, 1))
-                           && (across ? line.width() >= drawn.width() - 4 && line.height() <= 2
-                                      : line.height() >= drawn.height() - 4 && line.width() <= 2);
+                           && (across ? line.width() >= drawn.width() - 4 && line.height() <= kThickestEdge
+                                      : line.height() >= drawn.height() - 4 && line.width() <= kThickestEdge);
         if (!shows)
             missing.append(QString::fromLatin1(names[i]));
     }

@@ -6,7 +6,7 @@
 #include <QRect>
 
 // A picture whose shape and edges can be read back from a shot: a green
-// ground, 1-pixel edges of their own colours and a black circle inscribed
+// ground, thin edges of their own colours and a black circle inscribed
 // in its middle, half its shorter side across. Nothing in it is light and
 // nothing red, so a light pixel where it is drawn is the ground behind
 // showing through.
