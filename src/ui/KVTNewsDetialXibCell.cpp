@@ -71,26 +71,55 @@ int KVTNewsDetialXibCell::rowHeight(const QModelIndex &, int) const
     return m_rowHeight;
 }
 
+namespace {
+// The line cut short at width with an ellipsis, as QFontMetrics::elidedText
+// gives it, measuring only the beginning that can show rather than the
+// whole rest of the summary.
+QString elidedLine(const QString &line, const QFontMetrics &metrics, int width)
+{
+    // Characters enough to be well past the width, by their own widths.
+    constexpr int kSpare = 4;
+    qsizetype take = 0;
+    for (int sum = 0; take < line.size() && sum <= 2 * width + metrics.height(); ++take)
+        sum += metrics.horizontalAdvance(line.at(take));
+    take += kSpare;
+    if (take >= line.size())
+        return metrics.elidedText(line, Qt::ElideRight, width);
+    const QString beginning = line.left(take);
+    const QString elided = metrics.elidedText(beginning, Qt::ElideRight, width);
+    // Cut well before the end of the beginning: the rest could not have
+    // changed it. Otherwise the whole line decides.
+    if (elided.endsWith(QChar(0x2026)) && elided.size() - 1 < take - kSpare
+        && beginning.startsWith(QStringView(elided).left(elided.size() - 1)))
+        return elided;
+    return metrics.elidedText(line, Qt::ElideRight, width);
+}
+} // namespace
+
 KVTNewsDetialXibCell::Summary KVTNewsDetialXibCell::fitSummary(const QString &resume, const QFontMetrics &metrics,
                                                                 int width)
 {
     const QString text = resume.left(kSummaryLength).replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (text.isEmpty())
         return {};
-    // The longest beginning that fits, found by halving: the width of a
-    // beginning only grows with its length.
+    // The longest beginning that fits: guessed from the characters' own
+    // widths (a table look-up each), then settled by measuring beginnings
+    // around the guess, two or three as a rule; the width of a beginning
+    // only grows with its length.
     qsizetype fits = 0;
-    qsizetype tooLong = text.size() + 1;
-    if (metrics.horizontalAdvance(text) <= width)
-        fits = text.size();
-    else
-        tooLong = text.size();
-    while (tooLong - fits > 1) {
-        const qsizetype mid = (fits + tooLong) / 2;
-        if (metrics.horizontalAdvance(text.left(mid)) <= width)
-            fits = mid;
-        else
-            tooLong = mid;
+    for (int sum = 0; fits < text.size(); ++fits) {
+        sum += metrics.horizontalAdvance(text.at(fits));
+        if (sum > width)
+            break;
+    }
+    const auto fitsWidth = [&](qsizetype n) { return n == 0 || metrics.horizontalAdvance(text.left(n)) <= width; };
+    if (fitsWidth(fits)) {
+        while (fits < text.size() && fitsWidth(fits + 1))
+            ++fits;
+    } else {
+        do
+            --fits;
+        while (!fitsWidth(fits));
     }
     qsizetype cut = qMax<qsizetype>(fits, 1);
     // Never half a character: a pair of surrogates stays together.
@@ -99,7 +128,7 @@ KVTNewsDetialXibCell::Summary KVTNewsDetialXibCell::fitSummary(const QString &re
     Summary summary;
     summary.first = text.left(cut);
     if (cut < text.size())
-        summary.second = metrics.elidedText(text.mid(cut), Qt::ElideRight, width);
+        summary.second = elidedLine(text.mid(cut), metrics, width);
     return summary;
 }
 
