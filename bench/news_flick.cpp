@@ -18,6 +18,7 @@
 // QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
 #include "BenchSupport.h"
 #include "FakeService.h"
+#include "platform/AppFont.h"
 #include "platform/PhoneScrolling.h"
 #include "platform/RowListModel.h"
 #include "ui/KVTNewsDetialXibCell.h"
@@ -265,6 +266,8 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     BenchSupport::prepareEnvironment(data);
     QApplication app(argc, argv);
+    // The app's typeface, as the app sets it before any text is drawn.
+    AppFont::install();
     const int rows = argc > 1 ? qMax(100, QByteArray(argv[1]).toInt()) : 10000;
     const int rounds = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;
     const int flicks = argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 6;

@@ -6,6 +6,7 @@
 #include "platform/WebAddress.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QHash>
 #include <QMouseEvent>
 #include <QFontMetrics>
@@ -47,6 +48,12 @@ void drawPlaceholder(QPainter *painter, const QRect &rect, const QPixmap &source
         return;
     }
     static QHash<ShapedKey, QPixmap> shaped;
+    static const bool dropAtExit = [] {
+        // Pixmaps go with the application, not after it.
+        qAddPostRoutine([] { shaped.clear(); });
+        return true;
+    }();
+    Q_UNUSED(dropAtExit);
     const ShapedKey key{source.cacheKey(), rect.size(), int(mode), ratio};
     auto it = shaped.constFind(key);
     if (it == shaped.constEnd()) {
