@@ -1,9 +1,12 @@
 // Countdown benchmark: a painted offer list of many rows (100,000 by
-// default) starts every row's countdown as the rush list does, counts for a
-// few seconds, then stops them all and drops the rows. Prints how long
+// default) starts every row's countdown through the rush list's own page
+// handling (each row read, given the answer's current time and replaced,
+// its countdown made) and then runs them as the shown list does, counts for
+// a few seconds, then stops them all and drops the rows. Prints how long
 // starting, stopping and dropping took, the longest stall of the event loop
-// while the countdowns ran (wall clock and main-thread CPU time), and the cost a row against a small list's (about
-// 1 when the cost grows with the rows, not with their square).
+// while the countdowns ran (wall clock and main-thread CPU time), and the
+// cost a row against a small list's (about 1 when the cost grows with the
+// rows, not with their square).
 //
 // Usage: kvt-bench-countdowns [ROWS=100000] [SECONDS=3]
 // QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
@@ -11,6 +14,8 @@
 #include "mall/facade/KVTCountdownClock.h"
 #include "mall/facade/KVTProductModel.h"
 #include "mall/offers/KVTTimeLimitRushTableViewCell.h"
+#include "mall/offers/KVTTimeLimitRushViewController.h"
+#include "platform/PictureCarousel.h"
 #include "platform/RowListModel.h"
 #include "platform/SharedTick.h"
 
@@ -69,16 +74,13 @@ Result run(int count, int seconds)
                                  {"score", 100 + i % 900},
                                  {"endtime", now + (60 + i % 3600) * 1000LL}});
     }
+    // As the list's row parser leaves them: no current time yet.
     QVariantList rows;
     rows.reserve(count);
+    for (const QJsonValue &item : std::as_const(items))
+        rows.append(QVariant::fromValue(KVTProductModel::fromJson(item.toObject())));
+    const QString currentTime = QString::number(now);
     QList<KVTProductModel> offers;
-    offers.reserve(count);
-    for (const QJsonValue &item : std::as_const(items)) {
-        KVTProductModel product = KVTProductModel::fromJson(item.toObject());
-        product.currentTime = QString::number(now);
-        rows.append(QVariant::fromValue(product));
-        offers.append(product);
-    }
 
     QListView list;
     list.resize(375, 667);
@@ -93,10 +95,12 @@ Result run(int count, int seconds)
     Result result;
     QElapsedTimer timer;
     timer.start();
-    for (const KVTProductModel &product : std::as_const(offers))
-        product.addTimer();
+    KVTTimeLimitRushViewController::addCountdowns(model, 0, currentTime, offers);
     QObject::connect(KVTCountdownClock::shared()->secondTick(), &SharedTick::ticked, list.viewport(),
                      qOverload<>(&QWidget::update), Qt::UniqueConnection);
+    // The shown list runs them.
+    for (const KVTProductModel &product : std::as_const(offers))
+        product.startTimes();
     result.startMs = msSince(timer);
 
     // The loop's heartbeat while the countdowns run: a gap beyond the beat
@@ -156,7 +160,9 @@ int main(int argc, char *argv[])
 
     auto perRow = [](double ms, int n) { return ms / n; };
     std::printf("countdowns: %d offer rows in a painted list, counting for %d s\n", rows, seconds);
-    std::printf("start all: %.1f ms\n", large.startMs);
+    std::printf("start all (the page handler's path: read, time, replace each row, make and run its countdown): "
+                "%.1f ms\n",
+                large.startMs);
     std::printf("stop all: %.1f ms\n", large.stopMs);
     std::printf("start and stop: %.1f ms (goal: well under 1000)\n", large.startMs + large.stopMs);
     std::printf("drop the rows: %.1f ms\n", large.dropMs);

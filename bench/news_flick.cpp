@@ -1,38 +1,45 @@
-// News row benchmark: paint time per frame while a list of 10,000 news rows
-// is flicked, against a bare QListView (the stock item delegate drawing
-// each row's headline, rows as high as the news rows) under the same phone
-// scroller, flicked by the same script. Rounds alternate between the two
-// lists; each figure is the median round, in main-thread CPU time spent in
-// the list's paint events, so a loaded machine shifts both alike.
-// Then the news list is flicked again while every row's own thumbnail
-// arrives from a local service: rows painted in a round with pictures
-// arriving against without (an arriving picture repaints its row only).
+// News row benchmark: the news rows against a bare list, both in the table
+// view the news screen uses, set up as the screen sets it up, with as many
+// rows of the same headlines (the bare rows drawn by the stock delegate),
+// under the same phone scroller. Every news row carries its own picture
+// address on a local service, which answers it late (50 to 450 ms), fresh
+// addresses each round, so no picture is cached. Cases:
+//   finger flicks: FLICKS quick drags let go, from the top, each waited out;
+//   fling: the whole list, top to bottom, at SPEED_PX a frame (every row is
+//     painted new, as in a long fling; 475 px a frame is a fast one);
+//   pictures arriving: the finger flicks again, news rows without picture
+//     addresses against news rows whose pictures arrive while they show.
+// Rounds alternate between subject and reference; figures are medians of
+// the rounds, ratios medians of each round's own ratio. Time is main-thread
+// CPU time spent in the lists' paint events, so a loaded machine shifts both
+// sides alike.
 //
-// Usage: kvt-bench-newsflick [ROWS=10000] [ROUNDS=3] [FLICKS=6]
+// Usage: kvt-bench-newsflick [ROWS=10000] [ROUNDS=3] [FLICKS=6] [SPEED_PX=475]
 // QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
 #include "BenchSupport.h"
 #include "FakeService.h"
+#include "platform/AppFont.h"
 #include "platform/PhoneScrolling.h"
-#include "platform/RemoteImageLoader.h"
 #include "platform/RowListModel.h"
 #include "ui/KVTNewsDetialXibCell.h"
 #include "ui/KVTNewsModel.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QImage>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QListView>
+#include <QHeaderView>
+#include <QImage>
 #include <QPaintEvent>
-#include <QScroller>
 #include <QScrollBar>
+#include <QScroller>
+#include <QStringListModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QStringListModel>
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -43,21 +50,20 @@ qint64 threadCpuNs()
     return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-
-// A list that adds up the time its paint events take.
-class TimedList : public QListView
+// A table that adds up the time its paint events take.
+class TimedTable : public QTableView
 {
 public:
     qint64 paintNs = 0;
-    int frames = 0;
+    int paints = 0;
 
 protected:
     void paintEvent(QPaintEvent *event) override
     {
         const qint64 start = threadCpuNs();
-        QListView::paintEvent(event);
+        QTableView::paintEvent(event);
         paintNs += threadCpuNs() - start;
-        ++frames;
+        ++paints;
     }
 };
 
@@ -76,20 +82,29 @@ protected:
     }
 };
 
-// The bare list's rows: the headline, as high as a news row.
-class TallRows : public QStringListModel
+// As the news screen sets up its table.
+void setUpAsNewsScreen(QTableView &table)
 {
-public:
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role == Qt::SizeHintRole)
-            return QSize(0, KVTNewsDetialXibCell::kRowHeight);
-        return QStringListModel::data(index, role);
-    }
-};
+    table.horizontalHeader()->hide();
+    table.verticalHeader()->hide();
+    table.horizontalHeader()->setStretchLastSection(true);
+    table.setShowGrid(false);
+    table.setFrameShape(QFrame::NoFrame);
+    table.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table.setSelectionMode(QAbstractItemView::NoSelection);
+    table.setFocusPolicy(Qt::NoFocus);
+    table.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table.verticalHeader()->setDefaultSectionSize(KVTNewsDetialXibCell::kRowHeight);
+    table.resize(375, 667);
+    PhoneScrolling::enable(&table);
+}
 
-// Headlines and summaries of varied length, as the service sends them.
-KVTNewsModel newsItem(int i, const QString &pictureUrl = QString())
+// Headlines and summaries of varied length, each row's its own, as the
+// service sends them.
+KVTNewsModel newsItem(int i, const QString &pictureUrl)
 {
     static const QString kPhrases[] = {
         QStringLiteral("本期上架的商品覆盖家居、数码与出行，"),
@@ -101,6 +116,7 @@ KVTNewsModel newsItem(int i, const QString &pictureUrl = QString())
     KVTNewsModel news;
     news.Id = QString::number(i);
     news.title = QStringLiteral("积分商城新品上架第%1期：家居数码出行好物").arg(i);
+    news.resume = QStringLiteral("第%1期：").arg(i);
     for (int part = 0; part < 2 + i % 5; ++part)
         news.resume += kPhrases[(i + part) % 5];
     news.newsType = QStringLiteral("平台公告");
@@ -111,41 +127,37 @@ KVTNewsModel newsItem(int i, const QString &pictureUrl = QString())
 struct Lists
 {
     explicit Lists(int rows)
+        : rows(rows)
     {
-        QVariantList newsRows;
         QStringList titles;
-        for (int i = 0; i < rows; ++i) {
-            const KVTNewsModel item = newsItem(i);
-            newsRows << QVariant::fromValue(item);
-            titles << item.title;
-        }
-        newsModel.setRows(newsRows);
+        for (int i = 0; i < rows; ++i)
+            titles << newsItem(i, QString()).title;
         bareModel.setStringList(titles);
 
         news.setModel(&newsModel);
         newsRow = new CountedNewsRow(&news);
         bare.setModel(&bareModel);
-        for (TimedList *list : {&news, &bare}) {
-            list->setUniformItemSizes(true);
-            list->resize(375, 667);
-            PhoneScrolling::enable(list);
-            list->show();
+        for (TimedTable *table : {&news, &bare}) {
+            setUpAsNewsScreen(*table);
+            table->show();
         }
     }
-    // Gives every row its own picture at base (none when empty).
-    void setPictures(int rows, const QString &base)
+    // Gives every news row its own picture address (pattern takes the row),
+    // or none when pattern is empty.
+    void setPictures(const QString &pattern)
     {
         QVariantList newsRows;
+        newsRows.reserve(rows);
         for (int i = 0; i < rows; ++i)
-            newsRows << QVariant::fromValue(newsItem(i, base.isEmpty() ? QString() : base.arg(i)));
+            newsRows << QVariant::fromValue(newsItem(i, pattern.isEmpty() ? QString() : pattern.arg(i)));
         newsModel.setRows(newsRows);
     }
+    int rows;
     RowListModel newsModel;
     CountedNewsRow *newsRow = nullptr;
-    // As high as the news rows: both paint as many rows a frame.
-    TallRows bareModel;
-    TimedList news;
-    TimedList bare;
+    QStringListModel bareModel;
+    TimedTable news;
+    TimedTable bare;
 };
 
 // Runs the event loop for ms, without spinning.
@@ -156,14 +168,44 @@ void wait(int ms)
     loop.exec();
 }
 
-// Flicks the list upwards `flicks` times through its scroller, each flick a
-// quick drag let go, and waits for it to come to rest (3 s at most).
-void flick(TimedList &list, int flicks)
+struct Round
 {
-    QScroller *scroller = QScroller::scroller(list.viewport());
+    double usPerFrame = 0; // mean over the round's frames
+    double p50Us = 0;      // median frame (fling only)
+    int frames = 0;
+    int lastRow = 0; // the last row in sight when the round ended
+    int rowPaints = 0;
+};
+
+void startRound(TimedTable &table, CountedNewsRow *row)
+{
+    table.verticalScrollBar()->setValue(0);
+    wait(100);
+    table.paintNs = 0;
+    table.paints = 0;
+    if (row)
+        row->rowPaints = 0;
+}
+
+Round endRound(TimedTable &table, CountedNewsRow *row)
+{
+    Round round;
+    round.frames = table.paints;
+    round.usPerFrame = table.paints ? table.paintNs / 1e3 / table.paints : 0;
+    round.lastRow = table.rowAt(table.viewport()->height() - 1);
+    round.rowPaints = row ? row->rowPaints : 0;
+    return round;
+}
+
+// Flicks the table upwards `flicks` times through its scroller, each flick a
+// quick drag let go, and waits for it to come to rest (3 s at most).
+Round flickRound(TimedTable &table, int flicks, CountedNewsRow *row = nullptr)
+{
+    startRound(table, row);
+    QScroller *scroller = QScroller::scroller(table.viewport());
     QElapsedTimer clock;
     clock.start();
-    const qreal x = list.viewport()->width() / 2.0;
+    const qreal x = table.viewport()->width() / 2.0;
     for (int i = 0; i < flicks; ++i) {
         qreal y = 560;
         scroller->handleInput(QScroller::InputPress, QPointF(x, y), clock.elapsed());
@@ -182,33 +224,40 @@ void flick(TimedList &list, int flicks)
         if (scroller->state() != QScroller::Inactive)
             loop.exec();
     }
+    return endRound(table, row);
 }
 
-struct Round
+// Moves the table from top to bottom by speed px a frame; each frame is
+// painted (only what the move uncovered) before the next.
+Round flingRound(TimedTable &table, int speed, CountedNewsRow *row = nullptr)
 {
-    double usPerFrame = 0;
-    int frames = 0;
-    int endRow = 0;
-    int rowPaints = 0;
-};
-
-Round run(TimedList &list, int flicks, CountedNewsRow *row = nullptr)
-{
-    list.verticalScrollBar()->setValue(0);
-    wait(100);
-    list.paintNs = 0;
-    list.frames = 0;
-    if (row)
-        row->rowPaints = 0;
-    flick(list, flicks);
-    Round round;
-    if (row)
-        round.rowPaints = row->rowPaints;
-    round.frames = list.frames;
-    round.usPerFrame = list.frames ? list.paintNs / 1e3 / list.frames : 0;
-    round.endRow = list.indexAt(QPoint(10, 10)).row();
+    startRound(table, row);
+    QScrollBar *bar = table.verticalScrollBar();
+    QList<double> frames;
+    for (int at = speed; at < bar->maximum() + speed; at += speed) {
+        const qint64 before = table.paintNs;
+        bar->setValue(qMin(at, bar->maximum()));
+        QCoreApplication::processEvents();
+        frames << (table.paintNs - before) / 1e3;
+    }
+    Round round = endRound(table, row);
+    round.frames = int(frames.size());
+    round.usPerFrame = frames.isEmpty() ? 0 : table.paintNs / 1e3 / frames.size();
+    round.p50Us = BenchSupport::median(frames);
     return round;
 }
+
+struct Case
+{
+    const char *name;
+    const char *subject;
+    const char *reference;
+    // One round of the subject and one of the reference, alternately.
+    std::function<Round(Lists &, int round)> subjectRound;
+    std::function<Round(Lists &, int round)> referenceRound;
+    bool byMedianFrame = false;
+    bool countsRows = false;
+};
 
 } // namespace
 
@@ -217,31 +266,14 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     BenchSupport::prepareEnvironment(data);
     QApplication app(argc, argv);
+    // The app's typeface, as the app sets it before any text is drawn.
+    AppFont::install();
     const int rows = argc > 1 ? qMax(100, QByteArray(argv[1]).toInt()) : 10000;
     const int rounds = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;
     const int flicks = argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 6;
+    const int speed = argc > 4 ? qMax(10, QByteArray(argv[4]).toInt()) : 475;
 
-    Lists lists(rows);
-    wait(300);
-    // Untimed: fonts, glyph caches, the placeholder picture.
-    run(lists.news, 2);
-    run(lists.bare, 2);
-
-    QList<double> news, bare;
-    int newsFrames = 0, bareFrames = 0, newsEnd = 0, bareEnd = 0;
-    for (int i = 0; i < rounds; ++i) {
-        const Round n = run(lists.news, flicks);
-        const Round b = run(lists.bare, flicks);
-        news << n.usPerFrame;
-        bare << b.usPerFrame;
-        newsFrames += n.frames;
-        bareFrames += b.frames;
-        newsEnd = n.endRow;
-        bareEnd = b.endRow;
-    }
-    // Pictures: the same flicks, rows without pictures against rows whose
-    // pictures arrive (late, spread out) while the list moves; each round
-    // has pictures of its own, so none is cached yet.
+    // Pictures come late (spread out) from a local service.
     FakeService service;
     const QByteArray picture = [] {
         QImage image(180, 120, QImage::Format_RGB32);
@@ -256,29 +288,91 @@ int main(int argc, char *argv[])
         const int n = request.path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toInt();
         return FakeService::Answer::raw(picture, "image/png").after(50 + (n * 37) % 400);
     });
-    QList<double> plainRows, pictureRows, pictureUs;
-    for (int i = 0; i < rounds; ++i) {
-        lists.setPictures(rows, QString());
-        plainRows << run(lists.news, flicks, lists.newsRow).rowPaints;
-        lists.setPictures(rows, service.urlForPath(QStringLiteral("pic/%1/").arg(i)) + QStringLiteral("%1.png"));
-        const Round withPictures = run(lists.news, flicks, lists.newsRow);
-        pictureRows << withPictures.rowPaints;
-        pictureUs << withPictures.usPerFrame;
-    }
+    int serial = 0;
+    // Addresses never asked for before, so no picture is cached yet.
+    auto freshPictures = [&](Lists &lists) {
+        lists.setPictures(service.urlForPath(QStringLiteral("pic/%1/").arg(serial++)) + QStringLiteral("%1.png"));
+    };
 
-    const double newsUs = BenchSupport::median(news);
-    const double bareUs = BenchSupport::median(bare);
-    std::printf("news flick: %d rows, %d flicks a round, median of %d rounds (thread CPU time in paint events)\n",
-                rows, flicks, rounds);
-    std::printf("news rows:  %.1f us per frame (%d frames, last round reached row %d)\n", newsUs, newsFrames / rounds,
-                newsEnd);
-    std::printf("bare list:  %.1f us per frame (%d frames, last round reached row %d)\n", bareUs, bareFrames / rounds,
-                bareEnd);
-    std::printf("ratio news/bare: %.2f (goal: at most 2)\n", bareUs > 0 ? newsUs / bareUs : 0.0);
-    const double plain = BenchSupport::median(plainRows);
-    const double arriving = BenchSupport::median(pictureRows);
-    std::printf("rows painted in a round: %.0f without pictures, %.0f while pictures arrive (ratio %.2f); "
-                "%.1f us per frame while pictures arrive\n",
-                plain, arriving, plain > 0 ? arriving / plain : 0.0, BenchSupport::median(pictureUs));
+    Lists lists(rows);
+    freshPictures(lists);
+    wait(300);
+    // Untimed: fonts, glyph caches, the placeholder picture.
+    flickRound(lists.news, 2);
+    flickRound(lists.bare, 2);
+
+    const Case cases[] = {
+        {"finger flicks", "news rows", "bare rows",
+         [&](Lists &l, int) {
+             freshPictures(l);
+             return flickRound(l.news, flicks, l.newsRow);
+         },
+         [&](Lists &l, int) { return flickRound(l.bare, flicks); }},
+        {"fling", "news rows", "bare rows",
+         [&](Lists &l, int) {
+             freshPictures(l);
+             return flingRound(l.news, speed, l.newsRow);
+         },
+         [&](Lists &l, int) { return flingRound(l.bare, speed); }, true},
+        {"pictures arriving", "arriving", "no pictures",
+         [&](Lists &l, int) {
+             freshPictures(l);
+             return flickRound(l.news, flicks, l.newsRow);
+         },
+         [&](Lists &l, int) {
+             l.setPictures(QString());
+             return flickRound(l.news, flicks, l.newsRow);
+         },
+         false, true},
+    };
+
+    std::printf("news rows against bare rows: %d rows in the news screen's table view, median of %d rounds, "
+                "main-thread CPU time in paint events\n",
+                rows, rounds);
+    std::printf("finger flicks: %d from the top; fling: the whole list at %d px a frame\n", flicks, speed);
+    std::printf("%-18s %-12s %10s %10s %8s %9s %10s\n", "case", "side", "us/frame", "p50 us", "frames", "last row",
+                "rows drawn");
+    for (const Case &c : cases) {
+        QList<Round> subject, reference;
+        QList<double> ratios, medianRatios, rowRatios;
+        for (int i = 0; i < rounds; ++i) {
+            // Alternate which one goes first so neither always gets the warmer caches.
+            Round s, r;
+            if (i % 2) {
+                r = c.referenceRound(lists, i);
+                s = c.subjectRound(lists, i);
+            } else {
+                s = c.subjectRound(lists, i);
+                r = c.referenceRound(lists, i);
+            }
+            subject << s;
+            reference << r;
+            ratios << (r.usPerFrame > 0 ? s.usPerFrame / r.usPerFrame : 0);
+            medianRatios << (r.p50Us > 0 ? s.p50Us / r.p50Us : 0);
+            rowRatios << (r.rowPaints > 0 ? double(s.rowPaints) / r.rowPaints : 0);
+        }
+        auto show = [&](const char *side, const QList<Round> &list) {
+            QList<double> us, p50, frames, rowsDrawn;
+            for (const Round &r : list) {
+                us << r.usPerFrame;
+                p50 << r.p50Us;
+                frames << r.frames;
+                rowsDrawn << r.rowPaints;
+            }
+            std::printf("%-18s %-12s %10.1f %10.1f %8.0f %9d %10.0f\n", c.name, side, BenchSupport::median(us),
+                        BenchSupport::median(p50), BenchSupport::median(frames), list.last().lastRow,
+                        BenchSupport::median(rowsDrawn));
+        };
+        show(c.subject, subject);
+        show(c.reference, reference);
+        std::printf("%-18s ratio %s/%s: %.2f a frame", c.name, c.subject, c.reference, BenchSupport::median(ratios));
+        if (c.byMedianFrame)
+            std::printf(", %.2f by the median frame", BenchSupport::median(medianRatios));
+        if (c.countsRows)
+            std::printf(", %.2f in rows drawn", BenchSupport::median(rowRatios));
+        else
+            std::printf(" (goal: at most 2)");
+        std::printf("\n");
+    }
     return 0;
 }

@@ -7,6 +7,11 @@
 #         so every run paints the tab shell first.
 #   cold: a fresh data directory per run, so every run is a first launch (guide pages).
 # QT_QPA_PLATFORM is honoured when set (default offscreen).
+# The app talks to KVT_SERVICE_BASE when exported; otherwise to a sample
+# service the script starts on a free port (kvt-sample-service in BUILD_DIR),
+# never to whatever happens to listen on the default port.
+# Each run of the app is paired with the bare window's run beside it; the
+# time and memory ratios are the medians of the pairs' own ratios.
 # Needs only coreutils; peak memory also needs /usr/bin/time.
 set -u
 
@@ -44,7 +49,47 @@ if [ ! -x "$timer" ]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kvt-bench.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
+service=
+cleanup() {
+    if [ -n "$service" ]; then
+        kill "$service" 2>/dev/null
+        wait "$service" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A service of the benchmark's own, unless one is named.
+if [ -z "${KVT_SERVICE_BASE:-}" ]; then
+    sample=$build_dir/kvt-sample-service
+    if [ -x "$sample" ]; then
+        "$sample" --port 0 >"$work/service.out" 2>&1 &
+        service=$!
+        base=
+        for _ in $(seq 100); do
+            base=$(sed -n 's/^sample service at \([^ ]*\) .*/\1/p' "$work/service.out")
+            [ -n "$base" ] && break
+            kill -0 "$service" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -z "$base" ]; then
+            echo "error: the sample service did not start:" >&2
+            cat "$work/service.out" >&2
+            exit 1
+        fi
+        export KVT_SERVICE_BASE=$base
+        # The built-in settings name the sample's usual address for its pages too.
+        origin=${base%/kvtService/*}
+        if [ -z "${KVT_CONFIG:-}" ] && [ -f "$(dirname "$0")/../resources/config/kvt.ini" ]; then
+            sed "s#http://127\.0\.0\.1:8888#$origin#g" "$(dirname "$0")/../resources/config/kvt.ini" >"$work/kvt.ini"
+            export KVT_CONFIG=$work/kvt.ini
+        fi
+    else
+        # Port 1 is privileged and takes no connection: requests fail at once.
+        export KVT_SERVICE_BASE=http://127.0.0.1:1/kvtService/mobile
+        echo "note: $sample not found; the app's requests go to $KVT_SERVICE_BASE and fail"
+    fi
+fi
 
 warm_dir=$work/warm-data
 mkdir -p "$warm_dir"
@@ -72,6 +117,13 @@ run_once() {
     return 0
 }
 
+# ratios A B OUT: the ratio of each pair of lines of A and B, times 1000, into OUT
+ratios() {
+    paste -d ' ' "$1" "$2" | while read -r a b; do
+        echo $(( (a * 1000 + b / 2) / b ))
+    done >"$3"
+}
+
 # median FILE: median of the integers in FILE, one a line
 median() {
     local -a v
@@ -84,9 +136,9 @@ median() {
     fi
 }
 
-# ratio A B: A/B with two decimals
-ratio() {
-    local r=$(( ($1 * 100 + $2 / 2) / $2 ))
+# permille N: N/1000 with two decimals
+permille() {
+    local r=$(( ($1 + 5) / 10 ))
     printf '%d.%02d' $(( r / 100 )) $(( r % 100 ))
 }
 
@@ -95,7 +147,7 @@ if [ "$mode" = warm ]; then
     run_once prime "$app" "$warm_dir"
 fi
 
-echo "platform $QT_QPA_PLATFORM, $runs runs each, $mode start"
+echo "platform $QT_QPA_PLATFORM, $runs runs each, $mode start, service $KVT_SERVICE_BASE"
 for (( i = 1; i <= runs; i++ )); do
     if [ "$mode" = cold ]; then
         data=$work/data-$i
@@ -115,7 +167,9 @@ done
 
 bare_us=$(median "$work/bare.us")
 app_us=$(median "$work/app.us")
-t_ratio=$(ratio "$app_us" "$bare_us")
+ratios "$work/app.us" "$work/bare.us" "$work/time.ratios"
+t_permille=$(median "$work/time.ratios")
+t_ratio=$(permille "$t_permille")
 printf '%-16s %10s %16s\n' "" "median ms" "median peak MiB"
 fmt_ms() { printf '%d.%d' $(( $1 / 1000 )) $(( $1 % 1000 / 100 )); }
 fmt_mib() { printf '%d.%d' $(( $1 / 1024 )) $(( $1 % 1024 * 10 / 1024 )); }
@@ -123,25 +177,27 @@ fmt_mib() { printf '%d.%d' $(( $1 / 1024 )) $(( $1 % 1024 * 10 / 1024 )); }
 if [ -n "$timer" ]; then
     bare_kib=$(median "$work/bare.kib")
     app_kib=$(median "$work/app.kib")
-    m_ratio=$(ratio "$app_kib" "$bare_kib")
+    ratios "$work/app.kib" "$work/bare.kib" "$work/memory.ratios"
+    m_permille=$(median "$work/memory.ratios")
+    m_ratio=$(permille "$m_permille")
     printf '%-16s %10s %16s\n' "kvt-bench-bare" "$(fmt_ms "$bare_us")" "$(fmt_mib "$bare_kib")"
     printf '%-16s %10s %16s\n' "$(basename "$app")" "$(fmt_ms "$app_us")" "$(fmt_mib "$app_kib")"
-    printf '%-16s %10s %16s\n' "ratio" "$t_ratio" "$m_ratio"
+    printf '%-16s %10s %16s\n' "paired ratio" "$t_ratio" "$m_ratio"
 else
     printf '%-16s %10s %16s\n' "kvt-bench-bare" "$(fmt_ms "$bare_us")" "-"
     printf '%-16s %10s %16s\n' "$(basename "$app")" "$(fmt_ms "$app_us")" "-"
-    printf '%-16s %10s %16s\n' "ratio" "$t_ratio" "-"
+    printf '%-16s %10s %16s\n' "paired ratio" "$t_ratio" "-"
 fi
 
 verdict=0
-if (( app_us * 100 <= bare_us * 125 )); then
+if (( t_permille <= 1250 )); then
     echo "start-up time: within 1.25x of the bare window"
 else
     echo "start-up time: NOT within 1.25x of the bare window"
     verdict=1
 fi
 if [ -n "$timer" ]; then
-    if (( app_kib * 100 <= bare_kib * 125 )); then
+    if (( m_permille <= 1250 )); then
         echo "peak memory: within 1.25x of the bare window"
     else
         echo "peak memory: NOT within 1.25x of the bare window"

@@ -1,32 +1,46 @@
 #include "app/AppDelegate.h"
 #include "platform/AppFont.h"
 #include "platform/AppWindow.h"
+#include "platform/FileWriteQueue.h"
 
 #include <QApplication>
 #include <QTimer>
 
 namespace {
-// Quits once the window has painted its first frame (start-up benchmark).
-class FirstFrameQuit : public QObject
+// Launch writes wait in memory until the first frame is painted, then go to
+// disk off the main thread; within a second at the latest, should no frame
+// come.
+constexpr int kLongestHoldMs = 1000;
+
+// Watches the whole app for its first painted frame: the window itself is
+// covered by its screens and gets no paint of its own. What follows is
+// queued, so the rest of the first frame is painted before it runs.
+class FirstFrame : public QObject
 {
 public:
-    // Watches the whole app: the window itself is covered by its screens
-    // and gets no paint of its own. The quit is queued, so the rest of the
-    // first frame is painted before it runs.
+    explicit FirstFrame(bool quit)
+        : m_quit(quit)
+    {
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType() && !m_done) {
             m_done = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] { FileWriteQueue::release(); });
+            // For the start-up benchmark.
+            if (m_quit)
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            qApp->removeEventFilter(this);
         }
         return false;
     }
 
 private:
+    bool m_quit;
     bool m_done = false;
 };
 } // namespace
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -36,12 +50,16 @@ int main(int argc, char *argv[])
     // Before anything takes a copy of the default font.
     AppFont::install();
 
-    FirstFrameQuit firstFrame;
-    if (qEnvironmentVariable("KVT_QUIT_AFTER_FIRST_FRAME") == QLatin1String("1"))
-        app.installEventFilter(&firstFrame);
+    FirstFrame firstFrame(qEnvironmentVariable("KVT_QUIT_AFTER_FIRST_FRAME") == QLatin1String("1"));
+    app.installEventFilter(&firstFrame);
+    FileWriteQueue::hold();
+    QTimer::singleShot(kLongestHoldMs, qApp, [] { FileWriteQueue::release(); });
 
     AppDelegate delegate;
     delegate.didFinishLaunchingWithOptions();
     delegate.window()->setWindowTitle(QStringLiteral("会员"));
-    return app.exec();
+    const int status = app.exec();
+    // Nothing asked for is left unwritten.
+    FileWriteQueue::waitForAll();
+    return status;
 }

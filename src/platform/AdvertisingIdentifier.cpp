@@ -1,11 +1,11 @@
 #include "platform/AdvertisingIdentifier.h"
 
 #include "platform/DataDirectory.h"
+#include "platform/FileWriteQueue.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QUuid>
 
 Q_LOGGING_CATEGORY(lcAdvertising, "kvt.advertising")
@@ -19,9 +19,15 @@ QString filePath()
 
 QString AdvertisingIdentifier::uuidString()
 {
+    // One still on its way to disk is the one made.
+    std::optional<QByteArray> bytes = FileWriteQueue::pendingContent(filePath());
     QFile file(filePath());
-    if (file.open(QIODevice::ReadOnly)) {
-        const QUuid stored = QUuid::fromString(QString::fromLatin1(file.read(64).trimmed()));
+    if (!bytes && file.open(QIODevice::ReadOnly))
+        bytes = file.read(64);
+    else if (bytes)
+        bytes = bytes->left(64);
+    if (bytes) {
+        const QUuid stored = QUuid::fromString(QString::fromLatin1(bytes->trimmed()));
         if (!stored.isNull())
             return stored.toString(QUuid::WithoutBraces).toUpper();
         qCWarning(lcAdvertising) << "stored identifier unreadable; making a new one";
@@ -29,10 +35,7 @@ QString AdvertisingIdentifier::uuidString()
 
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     DataDirectory::privateDir();
-    QSaveFile out(filePath());
-    // Narrowed before anything is written; the rename keeps the mode.
-    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || out.write(made.toLatin1()) < 0 || !out.commit())
-        qCWarning(lcAdvertising) << "cannot keep the identifier:" << out.errorString();
+    if (!FileWriteQueue::replaceFile(filePath(), made.toLatin1()))
+        qCWarning(lcAdvertising) << "cannot keep the identifier";
     return made;
 }

@@ -6,6 +6,8 @@
 #include "platform/WebAddress.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QHash>
 #include <QMouseEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -19,6 +21,56 @@ constexpr int kTapSlop = 8;
 QString waitKey(const QString &url, const QSize &size)
 {
     return QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height()) + QLatin1Char(' ') + url;
+}
+// A placeholder as drawn into a box of one size.
+struct ShapedKey
+{
+    qint64 source = 0;
+    QSize size;
+    int mode = 0;
+    qreal ratio = 1;
+    bool operator==(const ShapedKey &) const = default;
+};
+
+size_t qHash(const ShapedKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.source, key.size.width(), key.size.height(), key.mode, key.ratio);
+}
+
+// Draws a placeholder into rect, shaped once per size: scaling it smoothly
+// at every paint cost a row more than all of its texts. Rows paint on the
+// main thread only.
+void drawPlaceholder(QPainter *painter, const QRect &rect, const QPixmap &source, PictureFit::Mode mode)
+{
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    if (painter->transform().type() > QTransform::TxTranslate || rect.isEmpty()) {
+        PictureFit::draw(painter, rect, source, mode);
+        return;
+    }
+    static QHash<ShapedKey, QPixmap> shaped;
+    static const bool dropAtExit = [] {
+        // Pixmaps go with the application, not after it.
+        qAddPostRoutine([] { shaped.clear(); });
+        return true;
+    }();
+    Q_UNUSED(dropAtExit);
+    const ShapedKey key{source.cacheKey(), rect.size(), int(mode), ratio};
+    auto it = shaped.constFind(key);
+    if (it == shaped.constEnd()) {
+        // A few sizes are in use; anything beyond is a passing one.
+        constexpr qsizetype kKept = 32;
+        if (shaped.size() >= kKept)
+            shaped.clear();
+        QPixmap out((QSizeF(rect.size()) * ratio).toSize());
+        out.setDevicePixelRatio(ratio);
+        out.fill(Qt::transparent);
+        QPainter p(&out);
+        p.setRenderHints(painter->renderHints());
+        PictureFit::draw(&p, QRect(QPoint(0, 0), rect.size()), source, mode);
+        p.end();
+        it = shaped.insert(key, out);
+    }
+    painter->drawPixmap(rect.topLeft(), *it);
 }
 } // namespace
 
@@ -131,8 +183,12 @@ void PaintedRowDelegate::drawRemoteImage(QPainter *painter, const QRect &rect, c
                 forgetRowsOutOfSight();
         }
     }
-    if (pixmap.isNull() && !placeholderName.isEmpty())
-        pixmap = NamedImage::pixmap(placeholderName);
+    if (pixmap.isNull() && !placeholderName.isEmpty()) {
+        const QPixmap placeholder = NamedImage::pixmap(placeholderName);
+        if (!placeholder.isNull())
+            drawPlaceholder(painter, rect, placeholder, mode);
+        return;
+    }
     PictureFit::draw(painter, rect, pixmap, mode);
 }
 

@@ -12,6 +12,10 @@ public:
     // The object stored at path; nothing when the file is missing,
     // unreadable or not a JSON object.
     static std::optional<QJsonObject> read(const QString &path);
-    // Replaces the file at path with the object. False when it could not.
+    // Whether path holds a record, on disk or on its way there.
+    static bool exists(const QString &path);
+    // Replaces the file at path with the object. False when it could not;
+    // a write queued while writes are held counts as done (see
+    // FileWriteQueue), and its failure is logged.
     static bool write(const QString &path, const QJsonObject &object);
 };

@@ -97,6 +97,10 @@ struct Field
 {
     enum Kind { Text, Record, Other };
     QMetaProperty property;
+    // The class that declares the property and its index there: text
+    // fields are written through its property call directly.
+    const QMetaObject *owner = nullptr;
+    int localIndex = -1;
     QString key;
     QMetaType type;
     Kind kind = Other;
@@ -109,7 +113,7 @@ struct RecordType
     std::vector<Field> fields;
 };
 
-const RecordType &recordType(const QMetaObject &type)
+const RecordType &describedType(const QMetaObject &type)
 {
     // Records may be filled on any thread; a type is described once.
     static QMutex mutex;
@@ -121,6 +125,8 @@ const RecordType &recordType(const QMetaObject &type)
         for (int i = 0; i < type.propertyCount(); ++i) {
             Field field;
             field.property = type.property(i);
+            field.owner = field.property.enclosingMetaObject();
+            field.localIndex = field.property.relativePropertyIndex();
             field.key = JsonMapper::jsonKey(type, field.property.name());
             field.type = field.property.metaType();
             field.writable = field.property.isWritable();
@@ -134,6 +140,34 @@ const RecordType &recordType(const QMetaObject &type)
     }
     // Descriptions are never dropped, so the reference stays good.
     return *known;
+}
+
+const RecordType &recordType(const QMetaObject &type)
+{
+    // Lists fill one type over and over: the last one is at hand without
+    // the shared table's lock.
+    thread_local const QMetaObject *lastType = nullptr;
+    thread_local const RecordType *last = nullptr;
+    if (lastType != &type) {
+        last = &describedType(type);
+        lastType = &type;
+    }
+    return *last;
+}
+
+// Writes a text property as QMetaProperty::writeOnGadget would, without
+// wrapping the text in a variant first.
+void writeText(const Field &field, void *gadget, QString &text)
+{
+    if (!field.owner || !field.owner->d.static_metacall) {
+        field.property.writeOnGadget(gadget, QVariant(text));
+        return;
+    }
+    int status = -1;
+    int flags = 0;
+    void *argv[] = {&text, nullptr, &status, &flags};
+    field.owner->d.static_metacall(reinterpret_cast<QObject *>(gadget), QMetaObject::WriteProperty, field.localIndex,
+                                   argv);
 }
 
 } // namespace
@@ -201,10 +235,11 @@ void JsonMapper::fill(void *gadget, const QMetaObject &type, const QJsonObject &
                 // current one, and a null text equals the empty text: the
                 // empty text would stay null, which parameter lists read as
                 // missing. Going through another value first makes it land.
+                QString blank = QStringLiteral(" ");
+                writeText(field, gadget, blank);
                 text = QStringLiteral("");
-                field.property.writeOnGadget(gadget, QStringLiteral(" "));
             }
-            field.property.writeOnGadget(gadget, QVariant(std::move(text)));
+            writeText(field, gadget, text);
             continue;
         }
         // Records are filled on top of what they hold; nothing else is read.

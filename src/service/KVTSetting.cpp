@@ -74,7 +74,7 @@ std::unique_ptr<KVTSetting> KVTSetting::userSettingWithUid(const QString &uid)
     }
 
     const QString path = settingsPath(uid);
-    if (!QFile::exists(path))
+    if (!ArchiveFile::exists(path))
         return setting;
     const std::optional<QJsonObject> root = ArchiveFile::read(path);
     const QJsonValue record = root ? root->value(kRootKey) : QJsonValue();

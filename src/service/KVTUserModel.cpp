@@ -3,7 +3,6 @@
 #include "service/AppConfig.h"
 #include "service/ArchiveFile.h"
 
-#include <QFileInfo>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLoggingCategory>
@@ -70,7 +69,7 @@ KVTUserModel *KVTUserModel::sharedUserModel()
 
     model = std::make_unique<KVTUserModel>();
     const QString path = sessionFilePath();
-    if (!QFileInfo::exists(path)) {
+    if (!ArchiveFile::exists(path)) {
         model->dataWithInit();
         writeSession(*model);
         return model.get();
@@ -98,7 +97,7 @@ void KVTUserModel::saveModel(KVTUserModel *model)
         return;
     // Only an outside hand removes the file while the app runs; write it
     // anew rather than lose the record.
-    if (!QFileInfo::exists(sessionFilePath()))
+    if (!ArchiveFile::exists(sessionFilePath()))
         qCInfo(lcSession) << "session file was missing; writing it anew";
     writeSession(*model);
 }

@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 const QColor kTitle(51, 51, 51);
 const QColor kDetail(153, 153, 153);
@@ -18,6 +20,8 @@ constexpr int kDetailSize = 13;
 constexpr qsizetype kSummaryLength = 200;
 // Rows whose fitted texts are kept: a few screens' worth.
 constexpr int kFittedRows = 256;
+// Rows whose laid-out lines are kept: those in sight and about.
+constexpr int kDrawnRows = 24;
 } // namespace
 
 KVTNewsDetialXibCell::KVTNewsDetialXibCell(QAbstractItemView *view, int rowHeight)
@@ -28,6 +32,7 @@ KVTNewsDetialXibCell::KVTNewsDetialXibCell(QAbstractItemView *view, int rowHeigh
     , m_titleMetrics(m_titleFont)
     , m_detailMetrics(m_detailFont)
     , m_fitted(kFittedRows)
+    , m_drawn(kDrawnRows)
 {
 }
 
@@ -71,26 +76,57 @@ int KVTNewsDetialXibCell::rowHeight(const QModelIndex &, int) const
     return m_rowHeight;
 }
 
+namespace {
+// The line cut short at width with an ellipsis, as QFontMetrics::elidedText
+// gives it, measuring only the beginning that can show rather than the
+// whole rest of the summary.
+QString elidedLine(const QString &line, const QFontMetrics &metrics, int width)
+{
+    // Characters enough to be well past the width, by their own widths.
+    constexpr int kSpare = 4;
+    qsizetype take = 0;
+    const QFontMetricsF exact(metrics);
+    for (qreal sum = 0; take < line.size() && sum <= width + 2 * metrics.height(); ++take)
+        sum += exact.horizontalAdvance(line.at(take));
+    take += kSpare;
+    if (take >= line.size())
+        return metrics.elidedText(line, Qt::ElideRight, width);
+    const QString beginning = line.left(take);
+    const QString elided = metrics.elidedText(beginning, Qt::ElideRight, width);
+    // Cut well before the end of the beginning: the rest could not have
+    // changed it. Otherwise the whole line decides.
+    if (elided.endsWith(QChar(0x2026)) && elided.size() - 1 < take - kSpare
+        && beginning.startsWith(QStringView(elided).left(elided.size() - 1)))
+        return elided;
+    return metrics.elidedText(line, Qt::ElideRight, width);
+}
+} // namespace
+
 KVTNewsDetialXibCell::Summary KVTNewsDetialXibCell::fitSummary(const QString &resume, const QFontMetrics &metrics,
                                                                 int width)
 {
     const QString text = resume.left(kSummaryLength).replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (text.isEmpty())
         return {};
-    // The longest beginning that fits, found by halving: the width of a
-    // beginning only grows with its length.
+    // The longest beginning that fits: guessed from the characters' own
+    // widths (a table look-up each), then settled by measuring beginnings
+    // around the guess, two or three as a rule; the width of a beginning
+    // only grows with its length.
     qsizetype fits = 0;
-    qsizetype tooLong = text.size() + 1;
-    if (metrics.horizontalAdvance(text) <= width)
-        fits = text.size();
-    else
-        tooLong = text.size();
-    while (tooLong - fits > 1) {
-        const qsizetype mid = (fits + tooLong) / 2;
-        if (metrics.horizontalAdvance(text.left(mid)) <= width)
-            fits = mid;
-        else
-            tooLong = mid;
+    const QFontMetricsF exact(metrics);
+    for (qreal sum = 0; fits < text.size(); ++fits) {
+        sum += exact.horizontalAdvance(text.at(fits));
+        if (sum > width)
+            break;
+    }
+    const auto fitsWidth = [&](qsizetype n) { return n == 0 || metrics.horizontalAdvance(text.left(n)) <= width; };
+    if (fitsWidth(fits)) {
+        while (fits < text.size() && fitsWidth(fits + 1))
+            ++fits;
+    } else {
+        do
+            --fits;
+        while (!fitsWidth(fits));
     }
     qsizetype cut = qMax<qsizetype>(fits, 1);
     // Never half a character: a pair of surrogates stays together.
@@ -99,7 +135,7 @@ KVTNewsDetialXibCell::Summary KVTNewsDetialXibCell::fitSummary(const QString &re
     Summary summary;
     summary.first = text.left(cut);
     if (cut < text.size())
-        summary.second = metrics.elidedText(text.mid(cut), Qt::ElideRight, width);
+        summary.second = elidedLine(text.mid(cut), metrics, width);
     return summary;
 }
 
@@ -123,6 +159,48 @@ KVTNewsDetialXibCell::Summary KVTNewsDetialXibCell::summaryFor(int row, const QS
     return fitted.summary;
 }
 
+void KVTNewsDetialXibCell::drawTextLine(QPainter *painter, const QRect &rect, const QString &text, const QFont &font,
+                                        std::unique_ptr<QTextLayout> &layout)
+{
+    // Laid out and placed as QPainter::drawText lays out and places one line
+    // aligned left and centred up and down in rect, clipped to rect when it
+    // overflows it; texts drawText would read otherwise go to drawText.
+    const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar(0x9c);
+    });
+    if (text.isEmpty() || !plain) {
+        painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text);
+        return;
+    }
+    if (!layout || layout->text() != text || layout->font() != font
+        || layout->textOption().textDirection() != painter->layoutDirection()) {
+        layout = std::make_unique<QTextLayout>(text, font);
+        layout->setCacheEnabled(true);
+        QTextOption option;
+        option.setTextDirection(painter->layoutDirection());
+        option.setAlignment(Qt::AlignLeft);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout->endLayout();
+    }
+    const QTextLine line = layout->lineAt(0);
+    // The line's own height, not QTextLine::height(), which rounds it up.
+    const qreal height = line.ascent() + line.descent();
+    const QPointF at(rect.x(), rect.y() + (rect.height() - height) / 2);
+    const bool overflows = !QRectF(rect).contains(QRectF(at, QSizeF(line.naturalTextWidth(), height)));
+    if (overflows) {
+        painter->save();
+        painter->setClipRect(rect, Qt::IntersectClip);
+    }
+    line.draw(painter, at);
+    if (overflows)
+        painter->restore();
+}
+
 void KVTNewsDetialXibCell::paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const
 {
     const KVTNewsModel news = newsAt(index);
@@ -141,10 +219,15 @@ void KVTNewsDetialXibCell::paintRow(QPainter *painter, const QRect &rect, const 
         fitted.title = news.title;
         fitted.titleWidth = title.width();
     }
+    Drawn *drawn = m_drawn.object(index.row());
+    if (!drawn) {
+        drawn = new Drawn;
+        m_drawn.insert(index.row(), drawn);
+    }
     // Service texts are drawn as they are, never read as markup.
     painter->setFont(m_titleFont);
     painter->setPen(kTitle);
-    painter->drawText(title, Qt::AlignLeft | Qt::AlignVCenter, fitted.titleShown);
+    drawTextLine(painter, title, fitted.titleShown, m_titleFont, drawn->lines[0]);
 
     const QRect detail = detailRect(rect);
     painter->setFont(m_detailFont);
@@ -153,10 +236,11 @@ void KVTNewsDetialXibCell::paintRow(QPainter *painter, const QRect &rect, const 
     const Summary summary = summaryFor(index.row(), news.resume, detail.width());
     const int lineHeight = m_detailMetrics.lineSpacing();
     int y = detail.top();
+    int n = 1;
     for (const QString &line : {summary.first, summary.second}) {
         if (line.isEmpty())
             break;
-        painter->drawText(QRect(detail.left(), y, detail.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+        drawTextLine(painter, QRect(detail.left(), y, detail.width(), lineHeight), line, m_detailFont, drawn->lines[n++]);
         y += lineHeight + 2;
     }
 

@@ -5,6 +5,9 @@
 
 #include <QCache>
 #include <QFontMetrics>
+#include <QTextLayout>
+
+#include <memory>
 
 // The news row, painted: headline, summary under it and the thumbnail on
 // the right. The new-item mark and the headline's left margin are inputs
@@ -51,6 +54,12 @@ public:
     // The same, fitted once per row and width and then kept.
     Summary summaryFor(int row, const QString &resume, int width) const;
 
+    // Draws text in rect with the painter's pen as
+    // drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text) does, keeping
+    // its layout in layout (made or remade as needed) for the next time.
+    static void drawTextLine(QPainter *painter, const QRect &rect, const QString &text, const QFont &font,
+                             std::unique_ptr<QTextLayout> &layout);
+
 protected:
     void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     int rowHeight(const QModelIndex &index, int width) const override;
@@ -67,6 +76,13 @@ private:
     };
     Fitted &fittedFor(int row) const;
 
+    // A row's lines laid out once, so a row painted again (a fling uncovers
+    // most rows over two frames) draws them without shaping them anew.
+    struct Drawn
+    {
+        std::unique_ptr<QTextLayout> lines[3];
+    };
+
     int m_rowHeight;
     QFont m_titleFont;
     QFont m_detailFont;
@@ -74,4 +90,5 @@ private:
     QFontMetrics m_detailMetrics;
     // By row; a row's entry is checked against its texts and width.
     mutable QCache<int, Fitted> m_fitted;
+    mutable QCache<int, Drawn> m_drawn;
 };

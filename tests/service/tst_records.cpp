@@ -1,3 +1,5 @@
+#include "platform/AdvertisingIdentifier.h"
+#include "platform/FileWriteQueue.h"
 #include "service/AppConfig.h"
 #include "service/KVTSetting.h"
 #include "service/KVTUser.h"
@@ -148,6 +150,8 @@ private Q_SLOTS:
     void undefinedKeyIsLoggedAndIgnored();
 
     void userDefaultsKeepTextAcrossInstances();
+    void heldWritesReadBackThenLandOwnerOnly_data();
+    void heldWritesReadBackThenLandOwnerOnly();
 };
 
 void TestRecords::init()
@@ -479,6 +483,68 @@ void TestRecords::userDefaultsKeepTextAcrossInstances()
     QCOMPARE(UserDefaults::stringForKey(QStringLiteral("version")), QStringLiteral("1.0.0"));
     UserDefaults::remove(QStringLiteral("version"));
     QVERIFY(UserDefaults::stringForKey(QStringLiteral("version")).isNull());
+}
+
+void TestRecords::heldWritesReadBackThenLandOwnerOnly_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::newRow("member record") << QStringLiteral("session");
+    QTest::newRow("user defaults") << QStringLiteral("defaults");
+    QTest::newRow("advertising identifier") << QStringLiteral("advertising");
+    QTest::newRow("member settings") << QStringLiteral("settings");
+}
+
+// A launch's writes wait in memory until its first frame: meanwhile they
+// read back as written and nothing is on disk; once released they land
+// whole and owner-only, and read back the same from disk.
+void TestRecords::heldWritesReadBackThenLandOwnerOnly()
+{
+    QFETCH(QString, record);
+    const QMap<QString, QByteArray> before = snapshot();
+    FileWriteQueue::hold();
+    QString written;
+    std::function<QString()> readBack;
+    if (record == QLatin1String("session")) {
+        KVTUserModel *model = KVTUserModel::sharedUserModel();
+        model->setUid(QStringLiteral("m-7"));
+        KVTUserModel::saveModel(model);
+        written = QStringLiteral("m-7");
+        readBack = [] {
+            KVTUserModel::resetSharedForTesting();
+            return KVTUserModel::sharedUserModel()->uid();
+        };
+    } else if (record == QLatin1String("defaults")) {
+        UserDefaults::setString(QStringLiteral("version"), QStringLiteral("2.1.0"));
+        written = QStringLiteral("2.1.0");
+        readBack = [] {
+            AppConfig::reload();
+            return UserDefaults::stringForKey(QStringLiteral("version"));
+        };
+    } else if (record == QLatin1String("advertising")) {
+        written = AdvertisingIdentifier::uuidString();
+        readBack = [] { return AdvertisingIdentifier::uuidString(); };
+    } else {
+        KVTSetting setting;
+        setting.setUser(fullMember(QStringLiteral("m8")));
+        setting.setGesturePassword(QStringLiteral("0125"));
+        setting.save();
+        written = QStringLiteral("0125");
+        readBack = [] { return KVTSetting::userSettingWithUid(QStringLiteral("m8"))->gesturePassword(); };
+    }
+    QCOMPARE(readBack(), written);
+    // Nothing new or changed on disk while held (the defaults store may be
+    // made empty, as it always is on first use).
+    for (auto [path, bytes] : snapshot().asKeyValueRange())
+        QVERIFY2(bytes.isEmpty() || before.value(path) == bytes, qPrintable(path));
+
+    FileWriteQueue::waitForAll();
+    QCOMPARE(readBack(), written);
+    const QMap<QString, QByteArray> after = snapshot();
+    QVERIFY(after != before);
+    for (auto [path, bytes] : after.asKeyValueRange()) {
+        if (!path.endsWith(QLatin1String(".lock")))
+            QVERIFY2(ownerOnly(path), qPrintable(path));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

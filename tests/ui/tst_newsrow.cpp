@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
+#include <functional>
 
 using Summary = KVTNewsDetialXibCell::Summary;
 
@@ -30,6 +33,61 @@ class TestNewsRow : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A row draws its lines from layouts it keeps; they must come out as
+    // drawText draws them, the first time and from the kept layout.
+    void keptLinesDrawAsDrawText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<QRect>("rect");
+
+        const QRect title(10, 12, 255, 20);
+        const QRect line(10, 38, 255, 15);
+        QTest::newRow("CJK headline") << QStringLiteral("积分商城新品上架第12期：家居数码出行好物") << 16 << title;
+        QTest::newRow("latin headline") << QStringLiteral("Points mall: new items every week") << 16 << title;
+        QTest::newRow("mixed summary line") << QStringLiteral("第7期：兑换 Points mall update, 下调") << 13 << line;
+        QTest::newRow("cut short") << QStringLiteral("会员可在活动期间享受额外折扣，详情请查看…") << 13 << line;
+        QTest::newRow("trailing blanks") << QStringLiteral("上新  ") << 13 << line;
+        QTest::newRow("wider than its box") << QString(80, QLatin1Char('W')) << 13 << line;
+        QTest::newRow("lower than the line") << QStringLiteral("积分 Points") << 16 << QRect(10, 12, 255, 8);
+        QTest::newRow("ampersand and markup") << QStringLiteral("A&B <b>C</b>") << 13 << line;
+        QTest::newRow("right to left") << QStringLiteral("نقاط points") << 13 << line;
+        QTest::newRow("line break") << QStringLiteral("上新\n兑换") << 16 << title;
+        QTest::newRow("surrogate pair") << QStringLiteral("😀 上新") << 13 << line;
+    }
+
+    void keptLinesDrawAsDrawText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pixelSize);
+        QFETCH(QRect, rect);
+        const QFont font = PaintedRowDelegate::font(pixelSize);
+        auto paint = [&](const std::function<void(QPainter &)> &draw) {
+            QImage image(375, 90, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setFont(font);
+            painter.setPen(QColor(51, 51, 51));
+            draw(painter);
+            return image;
+        };
+        const QImage expected =
+            paint([&](QPainter &p) { p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text); });
+        std::unique_ptr<QTextLayout> kept;
+        for (const char *time : {"laid out", "kept"}) {
+            const QImage drawn =
+                paint([&](QPainter &p) { KVTNewsDetialXibCell::drawTextLine(&p, rect, text, font, kept); });
+            QVERIFY2(drawn == expected, time);
+        }
+        // Another text in the same place is laid out anew.
+        const QString other = QStringLiteral("另一条");
+        const QImage otherExpected =
+            paint([&](QPainter &p) { p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, other); });
+        QVERIFY(paint([&](QPainter &p) { KVTNewsDetialXibCell::drawTextLine(&p, rect, other, font, kept); })
+                == otherExpected);
+    }
+
     void summaryLines_data()
     {
         QTest::addColumn<QString>("text");

@@ -195,17 +195,23 @@ void KVTTimeLimitRushViewController::nowPageArrived(int page, const QJsonObject 
     JsonMapper::textFromJson(answer.value(QStringLiteral("currentTime")), &currentTime);
     RowListModel *rows = m_now->model();
     const int added = int(PagedListController::arrayAt(answer, {QStringLiteral("data")}).size());
-    for (int row = rows->rowCount() - added; row < rows->rowCount(); ++row) {
-        KVTProductModel product = rows->rowAs<KVTProductModel>(row);
-        product.currentTime = currentTime;
-        rows->replaceRow(row, QVariant::fromValue(product));
-        product.addTimer();
-        m_counting.append(product);
-    }
+    addCountdowns(rows, rows->rowCount() - added, currentTime, m_counting);
     // One repaint a second for the whole list, however long.
     connect(KVTCountdownClock::shared()->secondTick(), &SharedTick::ticked, m_baseTabelView->viewport(),
             qOverload<>(&QWidget::update), Qt::UniqueConnection);
     updateCountdowns();
+}
+
+void KVTTimeLimitRushViewController::addCountdowns(RowListModel *rows, int first, const QString &currentTime,
+                                                   QList<KVTProductModel> &counting)
+{
+    for (int row = qMax(0, first); row < rows->rowCount(); ++row) {
+        KVTProductModel product = rows->rowAs<KVTProductModel>(row);
+        product.currentTime = currentTime;
+        rows->replaceRow(row, QVariant::fromValue(product));
+        product.addTimer();
+        counting.append(product);
+    }
 }
 
 void KVTTimeLimitRushViewController::updateCountdowns()

@@ -61,6 +61,12 @@ public:
     void sitchList(int tag);
     void cycleScrollViewDidSelectItemAtIndex(int index);
 
+    // What an arrived now page does to its rows, from row `first` on: each
+    // takes the answer's current time and is replaced by that copy, and its
+    // countdown is made; the offers are added to counting.
+    static void addCountdowns(RowListModel *rows, int first, const QString &currentTime,
+                              QList<KVTProductModel> &counting);
+
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;

@@ -1,0 +1,145 @@
+#include "platform/FileWriteQueue.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QSaveFile>
+#include <QThreadPool>
+
+#include <deque>
+
+Q_LOGGING_CATEGORY(lcFileWrites, "kvt.filewrites")
+
+namespace {
+
+struct Queue
+{
+    QMutex mutex;
+    bool held = false;
+    // Writes asked for and not done yet, in order; the first may be running.
+    std::deque<std::function<void()>> waiting;
+    qsizetype outstanding = 0;
+    // The content each queued file write will give its path, and how many
+    // queued writes still name it.
+    QHash<QString, std::pair<QByteArray, int>> pending;
+    // One thread, so writes keep their order.
+    QThreadPool pool;
+
+    Queue() { pool.setMaxThreadCount(1); }
+    ~Queue() { pool.waitForDone(); }
+};
+
+Queue &queue()
+{
+    static Queue q;
+    return q;
+}
+
+bool writeNow(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Narrowed before anything is written; the rename keeps the mode.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.write(bytes) == bytes.size() && file.commit();
+}
+
+// Called with the lock held: hands the waiting writes to the thread.
+void startWaiting(Queue &q)
+{
+    while (!q.waiting.empty()) {
+        std::function<void()> write = std::move(q.waiting.front());
+        q.waiting.pop_front();
+        q.pool.start([write = std::move(write)] {
+            write();
+            Queue &q = queue();
+            QMutexLocker lock(&q.mutex);
+            --q.outstanding;
+        });
+    }
+}
+
+// Called with the lock held: true when write must wait its turn (and now
+// does), false when it may run at once.
+bool queuedLocked(Queue &q, std::function<void()> write)
+{
+    if (!q.held && q.outstanding == 0)
+        return false;
+    ++q.outstanding;
+    q.waiting.push_back(std::move(write));
+    if (!q.held)
+        startWaiting(q);
+    return true;
+}
+
+} // namespace
+
+void FileWriteQueue::hold()
+{
+    Queue &q = queue();
+    QMutexLocker lock(&q.mutex);
+    q.held = true;
+}
+
+void FileWriteQueue::release()
+{
+    Queue &q = queue();
+    QMutexLocker lock(&q.mutex);
+    q.held = false;
+    startWaiting(q);
+}
+
+void FileWriteQueue::waitForAll()
+{
+    release();
+    queue().pool.waitForDone();
+}
+
+bool FileWriteQueue::replaceFile(const QString &path, const QByteArray &bytes)
+{
+    Queue &q = queue();
+    {
+        QMutexLocker lock(&q.mutex);
+        const bool later = queuedLocked(q, [path, bytes] {
+            if (!writeNow(path, bytes))
+                qCWarning(lcFileWrites) << "a record file could not be written";
+            Queue &q = queue();
+            QMutexLocker lock(&q.mutex);
+            const auto it = q.pending.find(path);
+            if (it != q.pending.end() && --it->second == 0)
+                q.pending.erase(it);
+        });
+        if (later) {
+            std::pair<QByteArray, int> &entry = q.pending[path];
+            entry.first = bytes;
+            ++entry.second;
+            return true;
+        }
+    }
+    return writeNow(path, bytes);
+}
+
+std::optional<QByteArray> FileWriteQueue::pendingContent(const QString &path)
+{
+    Queue &q = queue();
+    QMutexLocker lock(&q.mutex);
+    const auto it = q.pending.constFind(path);
+    if (it == q.pending.constEnd())
+        return std::nullopt;
+    return it->first;
+}
+
+void FileWriteQueue::run(std::function<void()> write)
+{
+    Queue &q = queue();
+    {
+        QMutexLocker lock(&q.mutex);
+        if (queuedLocked(q, write))
+            return;
+    }
+    write();
+}
