@@ -13,8 +13,8 @@
 // QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
 #include "BenchSupport.h"
 #include "FakeService.h"
+#include "PictureRow.h"
 #include "ResidentMemory.h"
-#include "platform/PaintedRowDelegate.h"
 #include "platform/PictureCarousel.h"
 #include "platform/RemoteImageLoader.h"
 #include "platform/RowListModel.h"
@@ -38,22 +38,6 @@
 
 namespace {
 constexpr int kOnScreen = 6;
-const QSize kRowPicture(90, 90);
-
-class PictureRow : public PaintedRowDelegate
-{
-public:
-    using PaintedRowDelegate::PaintedRowDelegate;
-
-protected:
-    void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const override
-    {
-        painter->fillRect(rect, Qt::white);
-        drawRemoteImage(painter, QRect(rect.topLeft() + QPoint(10, 10), kRowPicture),
-                        index.data(RowListModel::RowRole).toString());
-    }
-    int rowHeight(const QModelIndex &, int) const override { return 110; }
-};
 
 // Runs the event loop until done() or timeoutMs, checking every 20 ms.
 void runUntil(const std::function<bool()> &done, int timeoutMs)

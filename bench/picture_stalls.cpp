@@ -7,7 +7,7 @@
 // QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
 #include "BenchSupport.h"
 #include "FakeService.h"
-#include "platform/PaintedRowDelegate.h"
+#include "PictureRow.h"
 #include "platform/RemoteImageLoader.h"
 #include "platform/RowListModel.h"
 
@@ -27,24 +27,7 @@
 
 namespace {
 constexpr int kRows = 50;
-constexpr int kRowHeight = 110;
-const QSize kDrawn(90, 90);
-
-class PictureRow : public PaintedRowDelegate
-{
-public:
-    using PaintedRowDelegate::PaintedRowDelegate;
-
-protected:
-    void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const override
-    {
-        painter->fillRect(rect, Qt::white);
-        const QRect picture(rect.left() + 10, rect.top() + 10, kDrawn.width(), kDrawn.height());
-        drawRemoteImage(painter, picture, index.data(RowListModel::RowRole).toString());
-        painter->drawText(rect.adjusted(110, 10, -10, -10), QStringLiteral("订单 %1").arg(index.row()));
-    }
-    int rowHeight(const QModelIndex &, int) const override { return kRowHeight; }
-};
+const QSize kDrawn = PictureRow::kPicture;
 
 // Runs one pass and answers the longest stall of the event loop, in ms.
 double run(FakeService &service, const QString &folder)
@@ -59,7 +42,7 @@ double run(FakeService &service, const QString &folder)
     list.resize(375, 667);
     auto *model = new RowListModel(&list);
     list.setModel(model);
-    new PictureRow(&list);
+    new PictureRow(&list, true);
     list.show();
     // The window's first frame is not what is measured.
     const QDeadlineTimer settle(200);

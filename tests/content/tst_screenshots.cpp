@@ -86,7 +86,7 @@ private Q_SLOTS:
     void helpAndFeedback()
     {
         QJsonArray questions;
-        for (const QString &title : {"如何获得积分？", "积分可以兑换什么？", "兑换的商品多久发货？", "忘记登录密码怎么办？"})
+        for (const char *title : {"如何获得积分？", "积分可以兑换什么？", "兑换的商品多久发货？", "忘记登录密码怎么办？"})
             questions.append(QJsonObject{{"title", title}, {"content", "登录、每日签到、投资理财和参与积分活动都可以获得积分。"}});
         m_service.enqueueEnvelope("helpPages", questions);
         GuiFixture f;

@@ -70,6 +70,13 @@ class TestNewsCentre : public QObject
         return centre;
     }
 
+    // The list asked for its first page and shows its rows.
+    bool firstPageShown(KVTNewsTableViewController *list)
+    {
+        return m_service.waitForRequest("newsList")
+               && GuiFixture::waitFor([&] { return list->dataSource()->rowCount() == 30; });
+    }
+
     QList<FakeService::Request> newsRequests() const { return m_service.requestsFor("newsList"); }
 
     static void wheelSideways(QWidget *widget, int delta)
@@ -218,9 +225,8 @@ private Q_SLOTS:
     {
         GuiFixture f;
         KVTNewSCenterController *centre = openCentre(f, types(3));
-        QVERIFY(m_service.waitForRequest("newsList"));
         KVTNewsTableViewController *list = centre->newsLists().at(0);
-        QVERIFY(GuiFixture::waitFor([&] { return list->dataSource()->rowCount() == 30; }));
+        QVERIFY(firstPageShown(list));
         PagingScrollArea *pages = centre->contentsScrollView();
         const int width = pages->viewport()->width();
 
@@ -277,9 +283,8 @@ private Q_SLOTS:
     {
         GuiFixture f;
         KVTNewSCenterController *centre = openCentre(f, types(3));
-        QVERIFY(m_service.waitForRequest("newsList"));
         KVTNewsTableViewController *list = centre->newsLists().at(0);
-        QVERIFY(GuiFixture::waitFor([&] { return list->dataSource()->rowCount() == 30; }));
+        QVERIFY(firstPageShown(list));
         PagingScrollArea *pages = centre->contentsScrollView();
         QWidget *port = pages->viewport();
         const int width = port->width();
@@ -334,9 +339,8 @@ private Q_SLOTS:
         QFETCH(int, page);
         GuiFixture f;
         KVTNewSCenterController *centre = openCentre(f, types(3));
-        QVERIFY(m_service.waitForRequest("newsList"));
         KVTNewsTableViewController *list = centre->newsLists().at(0);
-        QVERIFY(GuiFixture::waitFor([&] { return list->dataSource()->rowCount() == 30; }));
+        QVERIFY(firstPageShown(list));
         PagingScrollArea *pages = centre->contentsScrollView();
         SyncedTitleBar *bar = centre->labelsScrollView();
         const int width = pages->viewport()->width();
