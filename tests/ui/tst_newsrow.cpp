@@ -74,7 +74,7 @@ private Q_SLOTS:
         };
         const QImage expected =
             paint([&](QPainter &p) { p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text); });
-        std::unique_ptr<QTextLayout> kept;
+        KVTNewsDetialXibCell::ShapedLine kept;
         for (const char *time : {"laid out", "kept"}) {
             const QImage drawn =
                 paint([&](QPainter &p) { KVTNewsDetialXibCell::drawTextLine(&p, rect, text, font, kept); });
