@@ -430,22 +430,32 @@ void RemoteImageLoader::moveToFront(const QString &urlKey)
 
 void RemoteImageLoader::readFromDisk(const QString &key)
 {
-    const Decode &entry = m_decodes.value(key);
+    const auto entry = m_decodes.constFind(key);
+    if (entry == m_decodes.constEnd())
+        return;
+    if (m_diskReads.isEmpty())
+        QMetaObject::invokeMethod(this, &RemoteImageLoader::startDiskReads, Qt::QueuedConnection);
+    m_diskReads.append({key, entry->urlKey, entry->pixelSize, entry->mode});
+}
+
+void RemoteImageLoader::startDiskReads()
+{
+    if (m_diskReads.isEmpty())
+        return;
     PictureDiskCache *cache = disk();
-    const QString urlKey = entry.urlKey;
-    const QSize target = entry.pixelSize;
-    const PictureFit::Mode mode = entry.mode;
-    m_pool->start([this, key, cache, urlKey, target, mode] {
-        QImage image;
-        const QByteArray bytes = cache->read(urlKey, BodyLimit::kPictureBytes);
-        if (!bytes.isEmpty()) {
-            image = decode(bytes, target, mode);
-            if (image.isNull())
-                cache->remove(urlKey); // unreadable: fetched again
+    m_pool->start([this, cache, reads = std::exchange(m_diskReads, {})] {
+        for (const DiskRead &read : reads) {
+            QImage image;
+            const QByteArray bytes = cache->read(read.urlKey, BodyLimit::kPictureBytes);
+            if (!bytes.isEmpty()) {
+                image = decode(bytes, read.target, read.mode);
+                if (image.isNull())
+                    cache->remove(read.urlKey); // unreadable: fetched again
+            }
+            QMetaObject::invokeMethod(
+                this, [this, key = read.key, image = std::move(image)]() mutable { decoded(key, std::move(image), true); },
+                Qt::QueuedConnection);
         }
-        QMetaObject::invokeMethod(
-            this, [this, key, image = std::move(image)]() mutable { decoded(key, std::move(image), true); },
-            Qt::QueuedConnection);
     });
 }
 

@@ -148,6 +148,7 @@ private:
 
     void request(const QString &urlText, const QSize &drawnSize, PictureFit::Mode mode, Waiter waiter);
     void readFromDisk(const QString &decodeKey);
+    void startDiskReads();
     void download(const QString &decodeKey);
     void moveToFront(const QString &urlKey);
     bool canStartAnother() const;
@@ -171,6 +172,16 @@ private:
     std::unique_ptr<PictureDiskCache> m_disk;
     QCache<QString, QPixmap> m_memory;
     QHash<QString, Decode> m_decodes;
+    // Disk reads asked for since the last turn of the event loop, handed to
+    // one worker together: rows painted in a frame ask for several.
+    struct DiskRead
+    {
+        QString key;
+        QString urlKey;
+        QSize target;
+        PictureFit::Mode mode;
+    };
+    QList<DiskRead> m_diskReads;
     // Running and waiting, by address; the latest ask at the back.
     QHash<QString, Download> m_downloads;
     std::deque<QString> m_waitingDownloads;

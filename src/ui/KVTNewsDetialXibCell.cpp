@@ -4,7 +4,9 @@
 #include "platform/RowListModel.h"
 
 #include <QFontMetrics>
+#include <QAbstractItemView>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -18,10 +20,6 @@ constexpr int kTop = 12;
 constexpr int kTitleSize = 16;
 constexpr int kDetailSize = 13;
 constexpr qsizetype kSummaryLength = 200;
-// Rows whose fitted texts are kept: a few screens' worth.
-constexpr int kFittedRows = 256;
-// Rows whose laid-out lines are kept: those in sight and about.
-constexpr int kDrawnRows = 24;
 } // namespace
 
 KVTNewsDetialXibCell::KVTNewsDetialXibCell(QAbstractItemView *view, int rowHeight)
@@ -31,9 +29,61 @@ KVTNewsDetialXibCell::KVTNewsDetialXibCell(QAbstractItemView *view, int rowHeigh
     , m_detailFont(font(kDetailSize))
     , m_titleMetrics(m_titleFont)
     , m_detailMetrics(m_detailFont)
-    , m_fitted(kFittedRows)
-    , m_drawn(kDrawnRows)
 {
+    QAbstractItemModel *model = view ? view->model() : nullptr;
+    if (!model)
+        return;
+    // Rows are fitted where they arrive; any other change of rows starts over.
+    connect(model, &QAbstractItemModel::modelReset, this, [this, model] {
+        m_fitted.clear();
+        fitArrivedRows(0, model->rowCount() - 1);
+    });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this, model](const QModelIndex &, int first, int last) {
+        if (first != model->rowCount() - 1 - (last - first)) {
+            m_fitted.clear();
+        }
+        fitArrivedRows(first, last);
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        m_fitted.clear();
+    });
+    connect(model, &QAbstractItemModel::rowsMoved, this, [this] {
+        m_fitted.clear();
+    });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] {
+        m_fitted.clear();
+    });
+    fitArrivedRows(0, model->rowCount() - 1);
+}
+
+void KVTNewsDetialXibCell::fitArrivedRows(int first, int last)
+{
+    QAbstractItemView *list = view();
+    if (!list || !list->model() || first > last)
+        return;
+    // The row as the list lays it out now; a row drawn at another width is
+    // fitted again when it is painted.
+    const QRect rect(0, 0, list->viewport()->width(), m_rowHeight);
+    const int detailWidth = detailRect(rect).width();
+    const Qt::LayoutDirection direction = list->viewport()->layoutDirection();
+    for (int row = first; row <= last; ++row) {
+        const KVTNewsModel news = newsAt(list->model()->index(row, 0));
+        Fitted &fitted = m_fitted[row];
+        fitTitle(fitted, news.title, titleRect(rect, lookForRow(row).titleLeft).width());
+        const Summary summary = summaryFor(row, news.resume, detailWidth);
+        shapeLine(fitted.lines[0], fitted.titleShown, m_titleFont, direction);
+        shapeLine(fitted.lines[1], summary.first, m_detailFont, direction);
+        shapeLine(fitted.lines[2], summary.second, m_detailFont, direction);
+    }
+}
+
+void KVTNewsDetialXibCell::fitTitle(Fitted &fitted, const QString &title, int width) const
+{
+    if (fitted.titleWidth == width && fitted.title == title)
+        return;
+    fitted.titleShown = m_titleMetrics.elidedText(title, Qt::ElideRight, width);
+    fitted.title = title;
+    fitted.titleWidth = width;
 }
 
 KVTNewsDetialXibCell::Look KVTNewsDetialXibCell::lookForRow(int) const
@@ -141,11 +191,7 @@ KVTNewsDetialXibCell::Summary KVTNewsDetialXibCell::fitSummary(const QString &re
 
 KVTNewsDetialXibCell::Fitted &KVTNewsDetialXibCell::fittedFor(int row) const
 {
-    if (Fitted *fitted = m_fitted.object(row))
-        return *fitted;
-    auto *fitted = new Fitted;
-    m_fitted.insert(row, fitted);
-    return *fitted;
+    return m_fitted[row];
 }
 
 KVTNewsDetialXibCell::Summary KVTNewsDetialXibCell::summaryFor(int row, const QString &resume, int width) const
@@ -159,12 +205,42 @@ KVTNewsDetialXibCell::Summary KVTNewsDetialXibCell::summaryFor(int row, const QS
     return fitted.summary;
 }
 
-void KVTNewsDetialXibCell::drawTextLine(QPainter *painter, const QRect &rect, const QString &text, const QFont &font,
-                                        std::unique_ptr<QTextLayout> &layout)
+void KVTNewsDetialXibCell::shapeLine(ShapedLine &line, const QString &text, const QFont &font,
+                                     Qt::LayoutDirection direction)
 {
-    // Laid out and placed as QPainter::drawText lays out and places one line
-    // aligned left and centred up and down in rect, clipped to rect when it
-    // overflows it; texts drawText would read otherwise go to drawText.
+    if (line.shaped && line.text == text && line.font == font && line.direction == direction)
+        return;
+    line = ShapedLine();
+    line.text = text;
+    line.font = font;
+    line.direction = direction;
+    line.shaped = true;
+    if (text.isEmpty())
+        return;
+    // Laid out as QPainter::drawText lays out one line aligned left.
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine laid = layout.createLine();
+    laid.setLineWidth(0x01000000);
+    laid.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    line.runs = laid.glyphRuns();
+    line.ascent = laid.ascent();
+    line.descent = laid.descent();
+    line.width = laid.naturalTextWidth();
+}
+
+void KVTNewsDetialXibCell::drawTextLine(QPainter *painter, const QRect &rect, const QString &text, const QFont &font,
+                                        ShapedLine &line)
+{
+    // Placed as QPainter::drawText places one line aligned left and centred
+    // up and down in rect, clipped to rect when it overflows it; texts
+    // drawText would read otherwise go to drawText.
     const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
         return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar(0x9c);
     });
@@ -172,31 +248,17 @@ void KVTNewsDetialXibCell::drawTextLine(QPainter *painter, const QRect &rect, co
         painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text);
         return;
     }
-    if (!layout || layout->text() != text || layout->font() != font
-        || layout->textOption().textDirection() != painter->layoutDirection()) {
-        layout = std::make_unique<QTextLayout>(text, font);
-        layout->setCacheEnabled(true);
-        QTextOption option;
-        option.setTextDirection(painter->layoutDirection());
-        option.setAlignment(Qt::AlignLeft);
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        layout->setTextOption(option);
-        layout->beginLayout();
-        QTextLine line = layout->createLine();
-        line.setLineWidth(0x01000000);
-        line.setPosition(QPointF(0, 0));
-        layout->endLayout();
-    }
-    const QTextLine line = layout->lineAt(0);
+    shapeLine(line, text, font, painter->layoutDirection());
     // The line's own height, not QTextLine::height(), which rounds it up.
-    const qreal height = line.ascent() + line.descent();
+    const qreal height = line.ascent + line.descent;
     const QPointF at(rect.x(), rect.y() + (rect.height() - height) / 2);
-    const bool overflows = !QRectF(rect).contains(QRectF(at, QSizeF(line.naturalTextWidth(), height)));
+    const bool overflows = !QRectF(rect).contains(QRectF(at, QSizeF(line.width, height)));
     if (overflows) {
         painter->save();
         painter->setClipRect(rect, Qt::IntersectClip);
     }
-    line.draw(painter, at);
+    for (const QGlyphRun &run : std::as_const(line.runs))
+        painter->drawGlyphRun(at, run);
     if (overflows)
         painter->restore();
 }
@@ -214,20 +276,11 @@ void KVTNewsDetialXibCell::paintRow(QPainter *painter, const QRect &rect, const 
     // Texts are fitted once per row and width, not at every paint.
     const QRect title = titleRect(rect, look.titleLeft);
     Fitted &fitted = fittedFor(index.row());
-    if (fitted.titleWidth != title.width() || fitted.title != news.title) {
-        fitted.titleShown = m_titleMetrics.elidedText(news.title, Qt::ElideRight, title.width());
-        fitted.title = news.title;
-        fitted.titleWidth = title.width();
-    }
-    Drawn *drawn = m_drawn.object(index.row());
-    if (!drawn) {
-        drawn = new Drawn;
-        m_drawn.insert(index.row(), drawn);
-    }
+    fitTitle(fitted, news.title, title.width());
     // Service texts are drawn as they are, never read as markup.
     painter->setFont(m_titleFont);
     painter->setPen(kTitle);
-    drawTextLine(painter, title, fitted.titleShown, m_titleFont, drawn->lines[0]);
+    drawTextLine(painter, title, fitted.titleShown, m_titleFont, fitted.lines[0]);
 
     const QRect detail = detailRect(rect);
     painter->setFont(m_detailFont);
@@ -240,7 +293,8 @@ void KVTNewsDetialXibCell::paintRow(QPainter *painter, const QRect &rect, const 
     for (const QString &line : {summary.first, summary.second}) {
         if (line.isEmpty())
             break;
-        drawTextLine(painter, QRect(detail.left(), y, detail.width(), lineHeight), line, m_detailFont, drawn->lines[n++]);
+        drawTextLine(painter, QRect(detail.left(), y, detail.width(), lineHeight), line, m_detailFont,
+                     fitted.lines[n++]);
         y += lineHeight + 2;
     }
 

@@ -3,11 +3,9 @@
 #include "platform/PaintedRowDelegate.h"
 #include "ui/KVTNewsModel.h"
 
-#include <QCache>
+#include <QGlyphRun>
+#include <QHash>
 #include <QFontMetrics>
-#include <QTextLayout>
-
-#include <memory>
 
 // The news row, painted: headline, summary under it and the thumbnail on
 // the right. The new-item mark and the headline's left margin are inputs
@@ -54,11 +52,26 @@ public:
     // The same, fitted once per row and width and then kept.
     Summary summaryFor(int row, const QString &resume, int width) const;
 
+    // One line of text shaped into glyphs, kept to be drawn again.
+    struct ShapedLine
+    {
+        QString text;
+        QFont font;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QList<QGlyphRun> runs;
+        qreal ascent = 0;
+        qreal descent = 0;
+        qreal width = 0;
+        bool shaped = false;
+    };
+    // Shapes text in font as drawTextLine lays it out (unless line already
+    // holds it).
+    static void shapeLine(ShapedLine &line, const QString &text, const QFont &font, Qt::LayoutDirection direction);
     // Draws text in rect with the painter's pen as
     // drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text) does, keeping
-    // its layout in layout (made or remade as needed) for the next time.
+    // its glyphs in line (shaped or shaped anew as needed) for the next time.
     static void drawTextLine(QPainter *painter, const QRect &rect, const QString &text, const QFont &font,
-                             std::unique_ptr<QTextLayout> &layout);
+                             ShapedLine &line);
 
 protected:
     void paintRow(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
@@ -73,22 +86,21 @@ private:
         QString title;
         int titleWidth = -1;
         QString titleShown;
+        // Headline and the two summary lines.
+        ShapedLine lines[3];
     };
     Fitted &fittedFor(int row) const;
-
-    // A row's lines laid out once, so a row painted again (a fling uncovers
-    // most rows over two frames) draws them without shaping them anew.
-    struct Drawn
-    {
-        std::unique_ptr<QTextLayout> lines[3];
-    };
+    // Fits the texts of rows first to last (of the view's model) as they
+    // arrive, so a row's first paint (most rows in a fling) only draws.
+    void fitArrivedRows(int first, int last);
+    void fitTitle(Fitted &fitted, const QString &title, int width) const;
 
     int m_rowHeight;
     QFont m_titleFont;
     QFont m_detailFont;
     QFontMetrics m_titleMetrics;
     QFontMetrics m_detailMetrics;
-    // By row; a row's entry is checked against its texts and width.
-    mutable QCache<int, Fitted> m_fitted;
-    mutable QCache<int, Drawn> m_drawn;
+    // By row, for every row of the model; a row's entry is checked against
+    // its texts and width.
+    mutable QHash<int, Fitted> m_fitted;
 };

@@ -1,9 +1,12 @@
 // The news row's summary: how its text is split into the two lines a row
 // shows, and that a row fitted once at one width is not shown stale at
 // another width or with another text.
+#include "platform/RowListModel.h"
 #include "ui/KVTNewsDetialXibCell.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -27,6 +30,47 @@ QString latin(int words)
         list << QStringLiteral("points%1").arg(i);
     return list.join(QLatin1Char(' '));
 }
+QVariantList newsRows(int count, const QString &prefix)
+{
+    QVariantList rows;
+    for (int i = 0; i < count; ++i) {
+        KVTNewsModel news;
+        news.Id = QString::number(i);
+        news.title = QStringLiteral("%1积分商城新品上架第%2期：家居数码出行好物").arg(prefix).arg(i);
+        news.resume = QStringLiteral("第%1期：本期上架的商品覆盖家居、数码与出行，兑换所需积分较上期下调，").arg(i)
+                          .repeated(1 + i % 3);
+        news.newsType = QStringLiteral("平台公告");
+        rows << QVariant::fromValue(news);
+    }
+    return rows;
+}
+
+// A news list as the news screen sets it up, width wide.
+struct NewsList
+{
+    NewsList(int width, bool cellBeforeRows)
+    {
+        table.horizontalHeader()->hide();
+        table.verticalHeader()->hide();
+        table.horizontalHeader()->setStretchLastSection(true);
+        table.setShowGrid(false);
+        table.setFrameShape(QFrame::NoFrame);
+        table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table.verticalHeader()->setDefaultSectionSize(KVTNewsDetialXibCell::kRowHeight);
+        table.resize(width, 4 * KVTNewsDetialXibCell::kRowHeight);
+        // Made before the list has a model, the row fits its texts at paint.
+        if (cellBeforeRows)
+            table.setModel(&model);
+        new KVTNewsDetialXibCell(&table);
+        if (!cellBeforeRows)
+            table.setModel(&model);
+    }
+    QImage shot() { return table.viewport()->grab().toImage(); }
+    RowListModel model;
+    QTableView table;
+};
 } // namespace
 
 class TestNewsRow : public QObject
@@ -74,7 +118,7 @@ private Q_SLOTS:
         };
         const QImage expected =
             paint([&](QPainter &p) { p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text); });
-        std::unique_ptr<QTextLayout> kept;
+        KVTNewsDetialXibCell::ShapedLine kept;
         for (const char *time : {"laid out", "kept"}) {
             const QImage drawn =
                 paint([&](QPainter &p) { KVTNewsDetialXibCell::drawTextLine(&p, rect, text, font, kept); });
@@ -86,6 +130,43 @@ private Q_SLOTS:
             paint([&](QPainter &p) { p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, other); });
         QVERIFY(paint([&](QPainter &p) { KVTNewsDetialXibCell::drawTextLine(&p, rect, other, font, kept); })
                 == otherExpected);
+    }
+
+    // Rows fitted as they arrive, then changed, reloaded or drawn at another
+    // width, come out as rows fitted at their first paint.
+    void changedRowsDrawAsFresh_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"reloaded", "appended", "replaced", "removed", "narrower"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+
+    void changedRowsDrawAsFresh()
+    {
+        QFETCH(QString, change);
+        NewsList list(375, true);
+        QVariantList rows = newsRows(4, QString());
+        list.model.setRows(change == QLatin1String("appended") ? rows.mid(0, 2) : rows);
+        list.shot();
+        int width = 375;
+        if (change == QLatin1String("reloaded")) {
+            rows = newsRows(4, QStringLiteral("新"));
+            list.model.setRows(rows);
+        } else if (change == QLatin1String("appended")) {
+            list.model.appendRows(rows.mid(2));
+        } else if (change == QLatin1String("replaced")) {
+            rows[1] = newsRows(4, QStringLiteral("改"))[3];
+            list.model.replaceRow(1, rows[1]);
+        } else if (change == QLatin1String("removed")) {
+            rows.removeAt(0);
+            list.model.removeRowAt(0);
+        } else {
+            width = 320;
+            list.table.resize(width, list.table.height());
+        }
+        NewsList fresh(width, false);
+        fresh.model.setRows(rows);
+        QCOMPARE(list.shot(), fresh.shot());
     }
 
     void summaryLines_data()
