@@ -374,5 +374,22 @@ int main(int argc, char *argv[])
             std::printf(" (goal: at most 2)");
         std::printf("\n");
     }
+
+    // News rows are fitted and shaped as they arrive, outside the paint
+    // events timed above: what that costs, for the whole list and for a
+    // page of the screen's size appended to it.
+    QElapsedTimer arrival;
+    arrival.start();
+    freshPictures(lists);
+    const double allMs = arrival.nsecsElapsed() / 1e6;
+    QVariantList page;
+    for (int i = 0; i < 30; ++i)
+        page << QVariant::fromValue(newsItem(rows + i, QString()));
+    arrival.restart();
+    lists.newsModel.appendRows(page);
+    const double pageMs = arrival.nsecsElapsed() / 1e6;
+    std::printf("rows arriving (not in the paint times above): %d rows in %.1f ms, %.1f us a row; "
+                "a page of 30 appended in %.2f ms\n",
+                rows, allMs, allMs * 1e3 / qMax(1, rows), pageMs);
     return 0;
 }
