@@ -1,6 +1,7 @@
 #include "platform/FileWriteQueue.h"
 
-#include <QHash>
+#include "platform/PendingValues.h"
+
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QSaveFile>
@@ -19,9 +20,8 @@ struct Queue
     // Writes asked for and not done yet, in order; the first may be running.
     std::deque<std::function<void()>> waiting;
     qsizetype outstanding = 0;
-    // The content each queued file write will give its path, and how many
-    // queued writes still name it.
-    QHash<QString, std::pair<QByteArray, int>> pending;
+    // The content each queued file write will give its path.
+    PendingValues<QByteArray> pending;
     // One thread, so writes keep their order.
     QThreadPool pool;
 
@@ -102,35 +102,25 @@ void FileWriteQueue::waitForAll()
 bool FileWriteQueue::replaceFile(const QString &path, const QByteArray &bytes)
 {
     Queue &q = queue();
+    // Named before it can run, so its end never comes first.
+    q.pending.add(path, bytes);
     {
         QMutexLocker lock(&q.mutex);
         const bool later = queuedLocked(q, [path, bytes] {
             if (!writeNow(path, bytes))
                 qCWarning(lcFileWrites) << "a record file could not be written";
-            Queue &q = queue();
-            QMutexLocker lock(&q.mutex);
-            const auto it = q.pending.find(path);
-            if (it != q.pending.end() && --it->second == 0)
-                q.pending.erase(it);
+            queue().pending.done(path);
         });
-        if (later) {
-            std::pair<QByteArray, int> &entry = q.pending[path];
-            entry.first = bytes;
-            ++entry.second;
+        if (later)
             return true;
-        }
     }
+    q.pending.done(path);
     return writeNow(path, bytes);
 }
 
 std::optional<QByteArray> FileWriteQueue::pendingContent(const QString &path)
 {
-    Queue &q = queue();
-    QMutexLocker lock(&q.mutex);
-    const auto it = q.pending.constFind(path);
-    if (it == q.pending.constEnd())
-        return std::nullopt;
-    return it->first;
+    return queue().pending.find(path);
 }
 
 void FileWriteQueue::run(std::function<void()> write)

@@ -1,11 +1,10 @@
 #include "service/UserDefaults.h"
 
 #include "platform/FileWriteQueue.h"
+#include "platform/PendingValues.h"
 #include "service/AppConfig.h"
 
 #include <QFile>
-#include <QHash>
-#include <QMutex>
 #include <QSettings>
 #include <optional>
 
@@ -18,31 +17,18 @@ void syncOwnerOnly(QSettings &settings)
     QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-// Values whose write waits its turn in the write queue (a null text: the
-// key removed), so they read back at once; each with the number of queued
-// writes that still name its key.
-struct Waiting
+// Values whose write waits its turn in the write queue (none: the key
+// removed), so they read back at once.
+PendingValues<std::optional<QString>> &waiting()
 {
-    QMutex mutex;
-    QHash<QString, std::pair<std::optional<QString>, int>> values;
-};
-
-Waiting &waiting()
-{
-    static Waiting w;
-    return w;
+    static PendingValues<std::optional<QString>> values;
+    return values;
 }
 
 // Stores value (none: removes the key), at once or in its turn.
 void store(const QString &key, const std::optional<QString> &value)
 {
-    Waiting &w = waiting();
-    {
-        QMutexLocker lock(&w.mutex);
-        std::pair<std::optional<QString>, int> &entry = w.values[key];
-        entry.first = value;
-        ++entry.second;
-    }
+    waiting().add(key, value);
     FileWriteQueue::run([key, value] {
         const auto settings = AppConfig::shared().userDefaults();
         if (value)
@@ -50,24 +36,15 @@ void store(const QString &key, const std::optional<QString> &value)
         else
             settings->remove(key);
         syncOwnerOnly(*settings);
-        Waiting &w = waiting();
-        QMutexLocker lock(&w.mutex);
-        const auto it = w.values.find(key);
-        if (it != w.values.end() && --it->second == 0)
-            w.values.erase(it);
+        waiting().done(key);
     });
 }
 } // namespace
 
 QString UserDefaults::stringForKey(const QString &key)
 {
-    {
-        Waiting &w = waiting();
-        QMutexLocker lock(&w.mutex);
-        const auto it = w.values.constFind(key);
-        if (it != w.values.constEnd())
-            return it->first.value_or(QString());
-    }
+    if (const std::optional<std::optional<QString>> pending = waiting().find(key))
+        return pending->value_or(QString());
     const QVariant value = AppConfig::shared().userDefaults()->value(key);
     return value.isValid() ? value.toString() : QString();
 }
