@@ -32,10 +32,36 @@ QJsonObject SampleGiftPacks::packOf(const QString &giftTypeId) const
     return {};
 }
 
+FakeService::Answer SampleGiftPacks::giftList(const FakeService::Request &request) const
+{
+    const SampleMembers::Member *member = m_members.byUid(request.value(QStringLiteral("userId")));
+    if (!member)
+        return SampleMembers::notLoggedIn();
+    return FakeService::Answer::envelope(QJsonObject{{QStringLiteral("giftList"), m_members.gifts(*member)}}, 0,
+                                         QStringLiteral(""));
+}
+
+void SampleGiftPacks::give(SampleMembers::Member &member, const QJsonObject &pack)
+{
+    const QJsonObject gives = pack.value(QStringLiteral("gives")).toObject();
+    const qint64 points = gives.value(QStringLiteral("points")).toString().toLongLong();
+    if (points > 0)
+        SampleMembers::earn(member, points, QStringLiteral("领取礼包"));
+    for (const QJsonValue &value : gives.value(QStringLiteral("vouchers")).toArray()) {
+        QJsonObject voucher = value.toObject();
+        voucher.insert(QStringLiteral("giftNumber"), QStringLiteral("P%1").arg(m_nextVoucher++, 4, 10, QLatin1Char('0')));
+        voucher.insert(QStringLiteral("giftType"), QStringLiteral("2"));
+        voucher.insert(QStringLiteral("status"), QStringLiteral("1"));
+        member.gifts.prepend(voucher);
+    }
+}
+
 std::optional<FakeService::Answer> SampleGiftPacks::answer(const QString &path, const FakeService::Request &request)
 {
+    if (path == QLatin1String("giftList"))
+        return giftList(request);
     if (path == QLatin1String("receiveGift")) {
-        const SampleMembers::Member *member = m_members.byUid(request.value(QStringLiteral("userId")));
+        SampleMembers::Member *member = m_members.byUid(request.value(QStringLiteral("userId")));
         if (!member)
             return SampleMembers::notLoggedIn();
         const QString typeId = request.value(QStringLiteral("giftTypeId"));
@@ -47,6 +73,7 @@ std::optional<FakeService::Answer> SampleGiftPacks::answer(const QString &path, 
         if (m_received.contains(key) || pack.value(QStringLiteral("isExist")).toString() == QLatin1String("1"))
             return FakeService::Answer::envelope(QJsonObject(), 2, QStringLiteral("该礼包已领取"));
         m_received.insert(key);
+        give(*member, pack);
         return FakeService::Answer::envelope(QJsonObject());
     }
     if (path != QLatin1String("receiveGiftList"))
@@ -64,6 +91,8 @@ std::optional<FakeService::Answer> SampleGiftPacks::answer(const QString &path, 
         QJsonObject pack = packs.at(i).toObject();
         if (member && m_received.contains({member->uid, pack.value(QStringLiteral("giftTypeId")).toString()}))
             pack.insert(QStringLiteral("isExist"), QStringLiteral("1"));
+        // What a pack gives is the service's own business.
+        pack.remove(QStringLiteral("gives"));
         packs[i] = pack;
     }
     data.insert(QStringLiteral("giftList"), packs);

@@ -8,9 +8,11 @@
 #include <QSet>
 #include <optional>
 
-// Gift packs of the sample service: the list comes from its fixture, and a
-// pack a member received ("receiveGift") shows as received to that member
-// for the rest of the run.
+// Gift packs and the member's gifts of the sample service. The pack list
+// comes from its fixture, and a pack a member received ("receiveGift")
+// shows as received to that member for the rest of the run and gives what
+// its fixture's "gives" names: points (booked in the ledger) or mall
+// vouchers (added to the member's gifts, "giftList").
 class SampleGiftPacks
 {
 public:
@@ -25,5 +27,10 @@ private:
 
     QDir m_fixtures;
     SampleMembers &m_members;
+    FakeService::Answer giftList(const FakeService::Request &request) const;
+    // Gives member what pack names.
+    void give(SampleMembers::Member &member, const QJsonObject &pack);
+
     QSet<std::pair<QString, QString>> m_received; // uid, giftTypeId
+    int m_nextVoucher = 1;
 };

@@ -156,7 +156,7 @@ QJsonObject SampleMall::favouriteRow(const QString &productDetailId) const
         {QStringLiteral("productId"), productData.value(QStringLiteral("productId"))},
         {QStringLiteral("mergeName"), mergeName(productData, variant)},
         {QStringLiteral("score"), variant.value(QStringLiteral("points"))},
-        {QStringLiteral("stock"), variant.value(QStringLiteral("leftNum"))},
+        {QStringLiteral("stock"), withStock(variant).value(QStringLiteral("leftNum"))},
         {QStringLiteral("pic1Url"),
          pictures.isEmpty() ? QString() : text(pictures.first().toObject().value(QStringLiteral("picUrl")))}};
 }
@@ -338,7 +338,7 @@ SampleMall::Answer SampleMall::productInfo(const FakeService::Request &request) 
         const SampleMembers::Member *m = member(request);
         QJsonArray details;
         for (const QJsonValue &value : data.value(QStringLiteral("details")).toArray()) {
-            QJsonObject variant = value.toObject();
+            QJsonObject variant = withStock(value.toObject());
             variant.insert(QStringLiteral("favorited"), favorited(m, text(variant.value(QStringLiteral("productDetailId")))));
             details.append(variant);
         }
@@ -366,7 +366,7 @@ SampleMall::Answer SampleMall::productDetailInfo(const FakeService::Request &req
         variant.insert(QStringLiteral("favorited"),
                        favorited(member(request), text(variant.value(QStringLiteral("productDetailId")))));
         variant.insert(QStringLiteral("picsList"), data.value(QStringLiteral("picsList")));
-        return envelope(variant);
+        return envelope(withStock(variant));
     }
     return whole(fixture(QStringLiteral("productDetailInfo")));
 }
@@ -391,49 +391,121 @@ SampleMall::Answer SampleMall::productFavorite(const FakeService::Request &reque
     return whole(fixture(QStringLiteral("productFavorite")));
 }
 
-SampleMall::Answer SampleMall::exchangeRefusal(const QJsonObject &productData, const QJsonObject &variant, int num)
+int SampleMall::quantity(const QString &text)
 {
-    if (text(productData.value(QStringLiteral("status"))) != QLatin1String("5"))
+    // Digits only: no sign, blank, point or exponent; short enough not to overflow.
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,9}")));
+    if (!digits.match(text).hasMatch())
+        return 0;
+    const int number = text.toInt();
+    return number >= 1 && number <= kMaxQuantity ? number : 0;
+}
+
+qint64 SampleMall::stockLeft(const QJsonObject &variant) const
+{
+    const qint64 start = text(variant.value(QStringLiteral("leftNum"))).toLongLong();
+    return qMax<qint64>(0, start - m_taken.value(text(variant.value(QStringLiteral("productDetailId")))));
+}
+
+QJsonObject SampleMall::withStock(QJsonObject variant) const
+{
+    if (!variant.contains(QStringLiteral("leftNum")))
+        return variant;
+    const qint64 left = stockLeft(variant);
+    // In the fixture's own kind (text or number).
+    if (variant.value(QStringLiteral("leftNum")).isString())
+        variant.insert(QStringLiteral("leftNum"), QString::number(left));
+    else
+        variant.insert(QStringLiteral("leftNum"), left);
+    return variant;
+}
+
+qint64 SampleMall::ordered(const SampleMembers::Member &member, const QString &productId) const
+{
+    qint64 count = 0;
+    for (const QJsonValue &value : orders(&member)) {
+        const QJsonObject order = value.toObject();
+        if (text(order.value(QStringLiteral("productId"))) == productId)
+            count += text(order.value(QStringLiteral("num"))).toLongLong();
+    }
+    return count;
+}
+
+SampleMall::Answer SampleMall::exchangeRefusal(const FakeService::Request &request, const SampleMembers::Member &buyer,
+                                               Exchange *exchange) const
+{
+    Exchange out;
+    if (!findVariant(request.value(QStringLiteral("productDetailId")), &out.product, &out.variant))
+        return refusal(QStringLiteral("商品不存在或已下架"));
+    if (text(out.product.value(QStringLiteral("status"))) != QLatin1String("5"))
         return refusal(QStringLiteral("该商品暂不支持兑换"));
-    // The limited product: the demo member has used up the allowance.
-    if (productData.contains(QStringLiteral("buyLimit")))
-        return refusal(QStringLiteral("该商品每人限兑%1件，您已达到兑换上限")
-                           .arg(text(productData.value(QStringLiteral("buyLimit")))), 2);
-    if (num == 0)
+    out.num = quantity(request.value(QStringLiteral("num")));
+    if (out.num == 0)
         return refusal(QStringLiteral("请选择兑换数量"));
-    if (num > text(variant.value(QStringLiteral("leftNum"))).toInt())
+    // The allowance counts what the member's orders (the history included) hold.
+    if (out.product.contains(QStringLiteral("buyLimit"))) {
+        const QString limit = text(out.product.value(QStringLiteral("buyLimit")));
+        if (ordered(buyer, text(out.product.value(QStringLiteral("productId")))) + out.num > limit.toLongLong())
+            return refusal(QStringLiteral("该商品每人限兑%1件，您已达到兑换上限").arg(limit), 2);
+    }
+    if (out.num > stockLeft(out.variant))
         return refusal(QStringLiteral("库存不足"));
+    out.giftId = request.value(QStringLiteral("giftId"));
+    qint64 voucher = 0;
+    if (!out.giftId.isEmpty()) {
+        // Only a voucher still offered to this member: each is used once.
+        bool known = false;
+        for (const QJsonValue &gift : vouchers(buyer)) {
+            if (text(gift.toObject().value(QStringLiteral("giftId"))) != out.giftId)
+                continue;
+            known = true;
+            voucher = text(gift.toObject().value(QStringLiteral("giftValue"))).toLongLong();
+        }
+        if (!known)
+            return refusal(QStringLiteral("抵用券不可用"));
+    }
+    // The total the confirmation shows: quantity × points less the voucher, never below 0.
+    const qint64 points = text(out.variant.value(QStringLiteral("points"))).toLongLong();
+    if (qMulOverflow(points, qint64(out.num), &out.total))
+        out.total = std::numeric_limits<qint64>::max();
+    out.total = out.total > voucher ? out.total - voucher : 0;
+    if (out.total > buyer.points)
+        return refusal(QStringLiteral("积分不足，当前积分%1，本次兑换需%2积分").arg(buyer.points).arg(out.total));
+    *exchange = out;
     return std::nullopt;
 }
 
 QJsonArray SampleMall::vouchers(const SampleMembers::Member &member) const
 {
-    const QSet<QString> used = m_usedVouchers.value(member.uid);
     QJsonArray offered;
-    const QJsonArray all =
-        fixture(QStringLiteral("promptlyExchange")).value(QStringLiteral("data")).toObject().value(QStringLiteral("giftList")).toArray();
-    for (const QJsonValue &voucher : all) {
-        if (!used.contains(text(voucher.toObject().value(QStringLiteral("giftId")))))
-            offered.append(voucher);
+    for (const QJsonValue &value : m_members.gifts(member)) {
+        const QJsonObject gift = value.toObject();
+        if (gift.value(QStringLiteral("giftType")).toString() != QLatin1String("2")
+            || gift.value(QStringLiteral("status")).toString() != QLatin1String("1"))
+            continue;
+        offered.append(QJsonObject{{QStringLiteral("giftId"), gift.value(QStringLiteral("giftNumber"))},
+                                   {QStringLiteral("giftValue"), gift.value(QStringLiteral("giftValue"))},
+                                   {QStringLiteral("validEndTime"), gift.value(QStringLiteral("validEndTime")).toString()},
+                                   {QStringLiteral("giftName"), gift.value(QStringLiteral("name"))}});
     }
     return offered;
 }
 
 SampleMall::Answer SampleMall::promptlyExchange(const FakeService::Request &request)
 {
-    if (!member(request))
+    const SampleMembers::Member *buyer = member(request);
+    if (!buyer)
         return notLoggedIn();
-    QJsonObject productData, variant;
-    if (!findVariant(request.value(QStringLiteral("productDetailId")), &productData, &variant))
-        return refusal(QStringLiteral("商品不存在或已下架"));
-    if (Answer refused = exchangeRefusal(productData, variant, positive(request.value(QStringLiteral("num")), 0)))
+    // Refused exactly as the order would be (without a voucher unless the form names one).
+    Exchange exchange;
+    if (Answer refused = exchangeRefusal(request, *buyer, &exchange))
         return refused;
 
     QJsonObject answer = fixture(QStringLiteral("promptlyExchange"));
     QJsonObject data = answer.value(QStringLiteral("data")).toObject();
-    data.insert(QStringLiteral("giftList"), vouchers(*member(request)));
+    data.insert(QStringLiteral("giftList"), vouchers(*buyer));
     QJsonObject defaultAddress;
-    for (const QJsonObject &address : std::as_const(book(*member(request)))) {
+    for (const QJsonObject &address : std::as_const(book(*buyer))) {
         if (address.value(QStringLiteral("status")).toString() == QLatin1String("1"))
             defaultAddress = listEntry(address);
     }
@@ -452,23 +524,11 @@ SampleMall::Answer SampleMall::submitOrder(const FakeService::Request &request)
         return refusal(QStringLiteral("商品不存在或已下架"));
     if (bookIndex(book(*buyer), request.value(QStringLiteral("addrId"))) < 0)
         return refusal(QStringLiteral("收货地址不存在，请重新选择"));
-    const int num = positive(request.value(QStringLiteral("num")), 1);
-    if (Answer refused = exchangeRefusal(productData, variant, num))
+    Exchange exchange;
+    if (Answer refused = exchangeRefusal(request, *buyer, &exchange))
         return refused;
-    const QString giftId = request.value(QStringLiteral("giftId"));
-    qint64 voucher = 0;
-    if (!giftId.isEmpty()) {
-        // Only a voucher still offered to this member: each is used once.
-        bool known = false;
-        for (const QJsonValue &gift : vouchers(*buyer)) {
-            if (text(gift.toObject().value(QStringLiteral("giftId"))) != giftId)
-                continue;
-            known = true;
-            voucher = text(gift.toObject().value(QStringLiteral("giftValue"))).toLongLong();
-        }
-        if (!known)
-            return refusal(QStringLiteral("抵用券不可用"));
-    }
+    if (!SampleMembers::spend(*buyer, exchange.total, QStringLiteral("兑换商品")))
+        return refusal(QStringLiteral("积分不足，当前积分%1，本次兑换需%2积分").arg(buyer->points).arg(exchange.total));
 
     QStringList options;
     for (const QString &dimension : kDimensions) {
@@ -477,33 +537,28 @@ SampleMall::Answer SampleMall::submitOrder(const FakeService::Request &request)
             options << desc;
     }
     const QString score = text(variant.value(QStringLiteral("points")));
-    // The total the confirmation showed: quantity x points less the voucher, never below 0.
-    qint64 total = 0;
-    if (qMulOverflow(score.toLongLong(), qint64(num), &total))
-        total = std::numeric_limits<qint64>::max();
-    total = total > voucher ? total - voucher : 0;
-    if (!SampleMembers::spend(*buyer, total, QStringLiteral("兑换商品")))
-        return refusal(QStringLiteral("积分不足，当前积分%1，本次兑换需%2积分").arg(buyer->points).arg(total));
     const QDateTime now = QDateTime::currentDateTime();
     const QString orderno = QStringLiteral("KVT%1%2").arg(now.toString(QStringLiteral("yyyyMMdd"))).arg(m_nextOrder, 4, 10, QLatin1Char('0'));
     const QJsonArray pictures = productData.value(QStringLiteral("picsList")).toArray();
+    const QString detailId = text(variant.value(QStringLiteral("productDetailId")));
     const QJsonObject order{
         {QStringLiteral("orderId"), QStringLiteral("n%1").arg(m_nextOrder)},
         {QStringLiteral("orderno"), orderno},
         {QStringLiteral("orderTime"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
         {QStringLiteral("picUrl"), pictures.isEmpty() ? QString() : text(pictures.first().toObject().value(QStringLiteral("picUrl")))},
         {QStringLiteral("score"), score},
-        {QStringLiteral("totalScore"), QString::number(total)},
+        {QStringLiteral("totalScore"), QString::number(exchange.total)},
         {QStringLiteral("mergeName"), mergeName(productData, variant)},
-        {QStringLiteral("num"), QString::number(num)},
-        {QStringLiteral("productDetailId"), text(variant.value(QStringLiteral("productDetailId")))},
+        {QStringLiteral("num"), QString::number(exchange.num)},
+        {QStringLiteral("productDetailId"), detailId},
         {QStringLiteral("color"), options.join(QLatin1Char(' '))},
         {QStringLiteral("productId"), text(productData.value(QStringLiteral("productId")))},
         {QStringLiteral("isDelivered"), QStringLiteral("0")},
     };
     ++m_nextOrder;
-    if (!giftId.isEmpty())
-        m_usedVouchers[buyer->uid].insert(giftId);
+    m_taken[detailId] += exchange.num;
+    if (!exchange.giftId.isEmpty())
+        buyer->usedGifts.insert(exchange.giftId);
     m_placedOrders[buyer->uid].prepend(order);
     m_messages.exchanged(*buyer, text(order.value(QStringLiteral("mergeName"))));
     return envelope(QJsonObject{{QStringLiteral("orderno"), orderno}});

@@ -53,9 +53,31 @@ private:
     Answer productInfo(const FakeService::Request &request) const;
     Answer productDetailInfo(const FakeService::Request &request) const;
     Answer productFavorite(const FakeService::Request &request);
-    // Why the product cannot be exchanged num times; nullopt when it can.
-    static Answer exchangeRefusal(const QJsonObject &productData, const QJsonObject &variant, int num);
-    // The vouchers still offered to the member: those not used in an exchange.
+    // What an exchange the form asks for comes to, once it passes.
+    struct Exchange
+    {
+        QJsonObject product;
+        QJsonObject variant;
+        int num = 0;
+        QString giftId;
+        qint64 total = 0; // quantity × points less the voucher, never below 0
+    };
+    // The one check of the confirmation and the order: why buyer cannot
+    // exchange what the form asks ("productDetailId", "num", "giftId"),
+    // nullopt (and *exchange filled in) when the order would go through.
+    Answer exchangeRefusal(const FakeService::Request &request, const SampleMembers::Member &buyer,
+                           Exchange *exchange) const;
+    // The quantity of a form: digits only, from 1 to kMaxQuantity; 0 otherwise.
+    static int quantity(const QString &text);
+    static constexpr int kMaxQuantity = 9999;
+    // A variant's stock: its fixture's less what the run's orders took.
+    qint64 stockLeft(const QJsonObject &variant) const;
+    // The variant with its stock as the run left it.
+    QJsonObject withStock(QJsonObject variant) const;
+    // How many of productId the member's orders hold.
+    qint64 ordered(const SampleMembers::Member &member, const QString &productId) const;
+    // The mall vouchers offered to the member: those of the member's gifts
+    // still usable (not used, not past their last day).
     QJsonArray vouchers(const SampleMembers::Member &member) const;
     Answer promptlyExchange(const FakeService::Request &request);
     Answer submitOrder(const FakeService::Request &request);
@@ -111,6 +133,6 @@ private:
     // By uid, once the member changed them; see favourites().
     QHash<QString, QStringList> m_favorites;
     QHash<QString, QJsonArray> m_placedOrders;         // newest first
-    QHash<QString, QSet<QString>> m_usedVouchers;      // giftIds, by uid
+    QHash<QString, qint64> m_taken;                    // stock taken, by productDetailId
     int m_nextOrder = 1;
 };

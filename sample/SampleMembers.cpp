@@ -117,7 +117,8 @@ bool SampleMembers::spend(Member &member, qint64 points, const QString &remark)
     if (points < 0 || points > member.points)
         return false;
     member.points -= points;
-    book(member, QStringLiteral("支出"), QStringLiteral("-%1").arg(points), remark);
+    if (points > 0)
+        book(member, QStringLiteral("支出"), QStringLiteral("-%1").arg(points), remark);
     return true;
 }
 
@@ -164,6 +165,34 @@ QJsonArray SampleMembers::ledger(const Member &member) const
     });
     for (const QJsonObject &entry : std::as_const(past))
         all.append(entry);
+    return all;
+}
+
+bool SampleMembers::isPast(const QString &endDate)
+{
+    const QDate last = QDate::fromString(endDate, QStringLiteral("yyyy-MM-dd"));
+    return last.isValid() && last < QDate::currentDate();
+}
+
+QJsonArray SampleMembers::gifts(const Member &member) const
+{
+    QJsonArray all = member.gifts;
+    if (member.fixtureHistory) {
+        const QJsonArray held = readObject(m_fixtures, QStringLiteral("giftList.json"))
+                                    .value(QStringLiteral("data")).toObject().value(QStringLiteral("giftList")).toArray();
+        for (const QJsonValue &gift : held)
+            all.append(gift);
+    }
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        QJsonObject gift = all.at(i).toObject();
+        if (gift.value(QStringLiteral("status")).toString() != QLatin1String("1"))
+            continue;
+        if (member.usedGifts.contains(gift.value(QStringLiteral("giftNumber")).toString()))
+            gift.insert(QStringLiteral("status"), QStringLiteral("2"));
+        else if (isPast(gift.value(QStringLiteral("validEndTime")).toString()))
+            gift.insert(QStringLiteral("status"), QStringLiteral("3"));
+        all[i] = gift;
+    }
     return all;
 }
 

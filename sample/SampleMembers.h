@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -42,6 +43,10 @@ public:
         // Ledger entries of the run, newest first.
         QJsonArray ledger;
         QDate signedOn;
+        // Gifts received in the run (as the gift list shows them), newest
+        // first, and the numbers of the vouchers used in an exchange.
+        QJsonArray gifts;
+        QSet<QString> usedGifts;
     };
 
     // seeds: where members.json lies, apart from the fixtures, which are
@@ -56,11 +61,20 @@ public:
 
     // The member record's eleven keys as the service sends them.
     static QJsonObject record(const Member &member);
-    // Takes points for an exchange; false (nothing moves) when short.
+    // Takes points for an exchange; false (nothing moves) when short. Taking
+    // nothing (a voucher paid it all) books no entry.
     static bool spend(Member &member, qint64 points, const QString &remark);
     static void earn(Member &member, qint64 points, const QString &remark);
     // The run's entries, then the fixtures' history where it is the member's.
     QJsonArray ledger(const Member &member) const;
+    // The member's gifts (service tickets and mall vouchers): the run's,
+    // then the fixtures' where the history is the member's. A usable one
+    // shows as used ("2") once an exchange took it and as expired ("3")
+    // once its last day has passed.
+    QJsonArray gifts(const Member &member) const;
+    // True when endDate ("yyyy-MM-dd") is a day before today; an empty or
+    // unreadable date never passes.
+    static bool isPast(const QString &endDate);
 
     // The refusal for a form without a known member.
     static FakeService::Answer notLoggedIn();

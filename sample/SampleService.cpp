@@ -1,5 +1,7 @@
 #include "SampleService.h"
 
+#include "SampleGate.h"
+
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -8,11 +10,15 @@
 namespace {
 Q_LOGGING_CATEGORY(lcSample, "kvt.sampleservice")
 
-// The service logs under the sample's category from its first line on.
-quint16 loggingAsSample(quint16 port)
+// The service logs under the sample's category from its first line on,
+// and listens through the gate that bounds what a client may send.
+QTcpServer *listening(quint16 port, const SampleGate::Limits &limits)
 {
     FakeService::setLogCategory(lcSample());
-    return port;
+    auto *gate = new SampleGate(limits);
+    if (!gate->listen(QHostAddress::LocalHost, port))
+        qCWarning(lcSample) << "cannot listen on 127.0.0.1 port" << port;
+    return gate;
 }
 } // namespace
 
@@ -46,10 +52,10 @@ bool SampleService::isSafeName(const QString &name)
     return safeName.match(name).hasMatch();
 }
 
-SampleService::SampleService(quint16 port, const QString &variant)
+SampleService::SampleService(quint16 port, const QString &variant, const SampleGate::Limits &limits)
     : m_fixtures(QStringLiteral(KVT_SAMPLE_FIXTURES_DIR))
     , m_variant(isSafeName(variant) ? variant : QString())
-    , m_service(loggingAsSample(port))
+    , m_service(listening(port, limits))
 {
     // Answers come from the fixtures and the member store, never from
     // recorded requests: keep none (an upload can be megabytes).
@@ -87,14 +93,19 @@ SampleService::SampleService(quint16 port, const QString &variant)
     SampleAccount *account = m_account.get();
     m_service.setFallback([mall, account, fromFile, fixtureOrigin, origin](const FakeService::Request &request) {
         qCInfo(lcSample).noquote() << request.method << loggable(request.path);
-        if (!isAnswerable(request.path))
-            return std::optional<FakeService::Answer>();
-        std::optional<FakeService::Answer> answer = account->answer(request);
-        if (!answer)
+        std::optional<FakeService::Answer> answer;
+        if (isAnswerable(request.path))
+            answer = account->answer(request);
+        if (!answer && isAnswerable(request.path))
             answer = mall->answer(request);
-        if (!answer)
+        if (!answer && isAnswerable(request.path))
             answer = fromFile(request);
-        if (answer && origin != fixtureOrigin && !answer->contentType.startsWith("image/"))
+        if (!answer) {
+            qCWarning(lcSample).noquote() << "no answer for" << loggable(request.path);
+            return std::optional<FakeService::Answer>(
+                FakeService::Answer::raw("no answer for this path\n", "text/plain", 404));
+        }
+        if (origin != fixtureOrigin && !answer->contentType.startsWith("image/"))
             answer->body.replace(fixtureOrigin, origin);
         return answer;
     });

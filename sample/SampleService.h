@@ -2,6 +2,7 @@
 
 #include "FakeService.h"
 #include "SampleAccount.h"
+#include "SampleGate.h"
 #include "SampleMall.h"
 #include "SampleMembers.h"
 
@@ -20,8 +21,10 @@ class SampleService
 {
 public:
     // port 0 picks a free one. variant: see KVT_SAMPLE_VARIANT in main.cpp
-    // (letters, digits and _ only; anything else is ignored).
-    explicit SampleService(quint16 port = 0, const QString &variant = QString());
+    // (letters, digits and _ only; anything else is ignored). limits: what
+    // a client may send (SampleGate).
+    explicit SampleService(quint16 port = 0, const QString &variant = QString(),
+                           const SampleGate::Limits &limits = SampleGate::Limits());
 
     FakeService &service() { return m_service; }
     bool isListening() const { return m_service.isListening(); }

@@ -3,8 +3,12 @@
 #include "SampleMall.h"
 #include "SampleService.h"
 
+#include "ResidentMemory.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDate>
+#include <QDeadlineTimer>
 #include <QHttpMultiPart>
 #include <QImage>
 #include <QJsonArray>
@@ -143,6 +147,85 @@ class tst_SampleService : public QObject
         for (const QJsonValue &voucher : list)
             ids << voucher.toObject().value("giftId").toString();
         return ids;
+    }
+
+    QJsonObject confirm(const QString &uid, const QString &detailId, const QString &num, const QString &giftId)
+    {
+        Form form{{"userId", uid}, {"productDetailId", detailId}, {"num", num}};
+        if (!giftId.isEmpty())
+            form.append({"giftId", giftId});
+        return post("promptlyExchange", form);
+    }
+
+    // The member's gifts (我的礼品).
+    QJsonArray gifts(const QString &uid)
+    {
+        return data("giftList", {{"userId", uid}}).value("giftList").toArray();
+    }
+
+    // The numbers of the member's usable mall vouchers.
+    QStringList usableVouchers(const QString &uid)
+    {
+        QStringList numbers;
+        for (const QJsonValue &value : gifts(uid)) {
+            const QJsonObject gift = value.toObject();
+            if (gift.value("giftType").toString() == "2" && gift.value("status").toString() == "1")
+                numbers << gift.value("giftNumber").toString();
+        }
+        return numbers;
+    }
+
+    // A variant's stock as the product page gives it; -1 when not found.
+    qint64 stock(const QString &productId, const QString &detailId)
+    {
+        const QJsonObject product = data("productInfo", {{"parentId", productId}, {"userId", kDemo}});
+        for (const QJsonValue &value : product.value("details").toArray()) {
+            if (value.toObject().value("productDetailId").toString() == detailId)
+                return value.toObject().value("leftNum").toString().toLongLong();
+        }
+        return -1;
+    }
+
+    // What a member holds, to tell that nothing moved.
+    struct Holdings
+    {
+        qint64 balance;
+        QJsonArray ledger;
+        QJsonArray records;
+        QJsonArray gifts;
+        bool operator==(const Holdings &) const = default;
+    };
+    Holdings holdings(const QString &uid) { return {balance(uid), ledger(uid), records(uid), gifts(uid)}; }
+
+    // Sends head, then up to fill bytes as the socket takes them, until the
+    // service answers or closes. The status code answered (-1 for none);
+    // *grew: how far this process's memory grew meanwhile.
+    int flood(const QByteArray &head, qint64 fill, qint64 *grew)
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_sample->service().port());
+        if (!socket.waitForConnected(10000))
+            return -1;
+        const qint64 before = heldBytes();
+        qint64 peak = before;
+        static const QByteArray chunk(256 * 1024, 'x');
+        socket.write(head);
+        qint64 sent = 0;
+        QByteArray answer;
+        const QDeadlineTimer deadline(60000);
+        while (!answer.contains("\r\n") && socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+            while (sent < fill && socket.bytesToWrite() < 4 * chunk.size()) {
+                socket.write(chunk);
+                sent += chunk.size();
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            answer += socket.readAll();
+            peak = qMax(peak, heldBytes());
+        }
+        answer += socket.readAll();
+        *grew = peak - before;
+        const QList<QByteArray> status = answer.left(answer.indexOf("\r\n")).split(' ');
+        return status.size() >= 2 ? status.at(1).toInt() : -1;
     }
 
     QString unread(const QString &uid)
@@ -564,6 +647,8 @@ private Q_SLOTS:
                                                        << "login%0D%0APOST";
         QTest::newRow("carriage return") << QByteArray("/kvtService/mobile/login%0Dforged") << "login%0Dforged";
         QTest::newRow("outside the base") << QByteArray("/images/x%0Aforged.png") << "/images/x%0Aforged.png";
+        QTest::newRow("line separator") << QByteArray("/kvtService/mobile/login%E2%80%A8forged") << "login%E2%80%A8forged";
+        QTest::newRow("paragraph separator") << QByteArray("/kvtService/mobile/login%E2%80%A9forged") << "login%E2%80%A9forged";
         QTest::newRow("answered name") << QByteArray("/kvtService/mobile/homePages") << "homePages";
     }
     void logQuotesNames()
@@ -580,7 +665,8 @@ private Q_SLOTS:
         // The request was logged, under the name it came with.
         bool named = false;
         for (const QString &line : std::as_const(logged)) {
-            QVERIFY2(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')), qPrintable(line));
+            for (const QChar breaking : {QChar(u'\n'), QChar(u'\r'), QChar(0x2028), QChar(0x2029)})
+                QVERIFY2(!line.contains(breaking), qPrintable(line));
             named = named || line.contains(shown);
         }
         QVERIFY2(named, qPrintable(logged.join(" | ")));
@@ -739,6 +825,369 @@ private Q_SLOTS:
             }
         }
         QVERIFY(rows > 0);
+    }
+
+    // A voucher past its last day is neither offered nor taken, judged
+    // against today; the date comes from the member's own gift list.
+    void expiredVoucherIsNeitherOfferedNorTaken_data()
+    {
+        QTest::addColumn<QString>("giftId");
+        QTest::newRow("past its last day") << "g102";
+        QTest::newRow("within its days") << "g101";
+    }
+    void expiredVoucherIsNeitherOfferedNorTaken()
+    {
+        QFETCH(QString, giftId);
+        QString end;
+        for (const QJsonValue &gift : gifts(kDemo)) {
+            if (gift.toObject().value("giftNumber").toString() == giftId)
+                end = gift.toObject().value("validEndTime").toString();
+        }
+        const QDate last = QDate::fromString(end, "yyyy-MM-dd");
+        QVERIFY2(last.isValid(), qPrintable(giftId));
+        const bool usable = last >= QDate::currentDate();
+
+        // Nothing offered is past its day.
+        for (const QJsonValue &offered : vouchers(kDemo)) {
+            const QDate day = QDate::fromString(offered.toObject().value("validEndTime").toString(), "yyyy-MM-dd");
+            QVERIFY2(!day.isValid() || day >= QDate::currentDate(), qPrintable(offered.toObject().value("giftId").toString()));
+        }
+        QCOMPARE(voucherIds(vouchers(kDemo)).contains(giftId), usable);
+
+        const Holdings before = holdings(kDemo);
+        const QJsonObject answer = order(kDemo, "100202", "1", giftId);
+        if (usable) {
+            QCOMPARE(answer.value("errorCode").toInt(-1), 0);
+            return;
+        }
+        QCOMPARE(answer.value("errorCode").toInt(), 1);
+        QCOMPARE(answer.value("errorMessage").toString(), QString("抵用券不可用"));
+        QCOMPARE(holdings(kDemo), before);
+    }
+
+    // One rule for the quantity, at the confirmation and the order: a whole
+    // number from 1, written in digits only.
+    void quantityIsAWholeNumberFromOne_data()
+    {
+        QTest::addColumn<QString>("num");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("2") << "2" << true;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("negative") << "-2" << false;
+        QTest::newRow("plus sign") << "+1" << false;
+        QTest::newRow("letters") << "abc" << false;
+        QTest::newRow("fraction") << "1.5" << false;
+        QTest::newRow("exponent") << "1e1" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blank before") << " 1" << false;
+        QTest::newRow("blank after") << "1 " << false;
+        QTest::newRow("other digits") << QString::fromUtf8("١") << false;
+        QTest::newRow("past an int") << "99999999999" << false;
+        QTest::newRow("past the bound") << "100000" << false;
+    }
+    void quantityIsAWholeNumberFromOne()
+    {
+        QFETCH(QString, num);
+        QFETCH(bool, taken);
+        const Holdings before = holdings(kDemo);
+        const qint64 stockBefore = stock("1002", "100202");
+        const QJsonObject confirmation = confirm(kDemo, "100202", num, "");
+        const QJsonObject placed = order(kDemo, "100202", num, "");
+        for (const QJsonObject &answer : {confirmation, placed}) {
+            if (taken) {
+                QCOMPARE(answer.value("errorCode").toInt(-1), 0);
+            } else {
+                QCOMPARE(answer.value("errorCode").toInt(), 1);
+                QCOMPARE(answer.value("errorMessage").toString(), QString("请选择兑换数量"));
+            }
+        }
+        if (taken) {
+            QCOMPARE(records(kDemo).at(0).toObject().value("num").toString(), num);
+            QCOMPARE(stock("1002", "100202"), stockBefore - num.toInt());
+        } else {
+            QCOMPARE(holdings(kDemo), before);
+            QCOMPARE(stock("1002", "100202"), stockBefore);
+        }
+    }
+
+    // Orders take from a variant's stock, whoever places them; one past
+    // what is left is refused at the confirmation and the order.
+    void ordersTakeFromStock_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<bool>("secondTaken");
+        // 100305 has 2 left.
+        QTest::newRow("all, then one more") << 2 << 1 << false;
+        QTest::newRow("all twice") << 2 << 2 << false;
+        QTest::newRow("one, then the last") << 1 << 1 << true;
+        QTest::newRow("one, then two") << 1 << 2 << false;
+    }
+    void ordersTakeFromStock()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(bool, secondTaken);
+        QCOMPARE(stock("1003", "100305"), 2);
+        QCOMPARE(order(kDemo, "100305", QString::number(first), "").value("errorCode").toInt(-1), 0);
+        QCOMPARE(stock("1003", "100305"), 2 - first);
+        const QJsonObject variant = data("productDetailInfo", {{"parentId", "1003"}, {"standard", "750"}, {"userId", kDemo}});
+        QCOMPARE(variant.value("productDetailId").toString(), QString("100305"));
+        QCOMPARE(variant.value("leftNum").toString(), QString::number(2 - first));
+
+        const Holdings before = holdings(kUnverified);
+        const QJsonObject confirmation = confirm(kUnverified, "100305", QString::number(second), "");
+        const QJsonObject placed = order(kUnverified, "100305", QString::number(second), "");
+        for (const QJsonObject &answer : {confirmation, placed}) {
+            if (secondTaken) {
+                QCOMPARE(answer.value("errorCode").toInt(-1), 0);
+            } else {
+                QCOMPARE(answer.value("errorCode").toInt(), 1);
+                QCOMPARE(answer.value("errorMessage").toString(), QString("库存不足"));
+            }
+        }
+        if (!secondTaken)
+            QCOMPARE(holdings(kUnverified), before);
+        QCOMPARE(stock("1003", "100305"), secondTaken ? 2 - first - second : 2 - first);
+    }
+
+    // The confirmation answers as the order would: the same refusal, or
+    // none when the order goes through.
+    void confirmationRefusesAsTheOrderDoes_data()
+    {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QString>("detailId");
+        QTest::addColumn<QString>("num");
+        QTest::addColumn<QString>("giftId");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short balance") << kUnverified << "100101" << "5" << "" << 1
+                                       << "积分不足，当前积分12000，本次兑换需14950积分";
+        QTest::newRow("short even with a voucher") << kUnverified << "100101" << "5" << "g103" << 1
+                                                   << "积分不足，当前积分12000，本次兑换需13950积分";
+        QTest::newRow("short balance, 13770 points") << kUnverified << "100701" << "3" << "" << 1
+                                                     << "积分不足，当前积分12000，本次兑换需13770积分";
+        QTest::newRow("more than the stock") << kDemo << "100101" << "21" << "" << 1 << "库存不足";
+        QTest::newRow("out of stock") << kDemo << "100401" << "1" << "" << 1 << "库存不足";
+        QTest::newRow("not for exchange") << kDemo << "100501" << "1" << "" << 1 << "该商品暂不支持兑换";
+        QTest::newRow("allowance used up") << kDemo << "100601" << "1" << "" << 2 << "该商品每人限兑1件，您已达到兑换上限";
+        QTest::newRow("no quantity") << kDemo << "100101" << "0" << "" << 1 << "请选择兑换数量";
+        QTest::newRow("voucher past its day") << kDemo << "100101" << "1" << "g102" << 1 << "抵用券不可用";
+        QTest::newRow("voucher not held") << kDemo << "100101" << "1" << "g999" << 1 << "抵用券不可用";
+        QTest::newRow("unknown variant") << kDemo << "999999" << "1" << "" << 1 << "商品不存在或已下架";
+        QTest::newRow("goes through") << kDemo << "100101" << "2" << "g101" << 0 << "";
+        QTest::newRow("balance enough with a voucher") << kUnverified << "101101" << "12" << "g103" << 0 << "";
+    }
+    void confirmationRefusesAsTheOrderDoes()
+    {
+        QFETCH(QString, uid);
+        QFETCH(QString, detailId);
+        QFETCH(QString, num);
+        QFETCH(QString, giftId);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const Holdings before = holdings(uid);
+        const QJsonObject confirmation = confirm(uid, detailId, num, giftId);
+        QCOMPARE(confirmation.value("errorCode").toInt(-1), code);
+        QCOMPARE(confirmation.value("errorMessage").toString(), message);
+        const QJsonObject placed = order(uid, detailId, num, giftId);
+        QCOMPARE(placed.value("errorCode").toInt(-1), code);
+        if (code != 0) {
+            QCOMPARE(placed.value("errorMessage").toString(), message);
+            QCOMPARE(holdings(uid), before);
+        }
+    }
+
+    // A gift pack gives what it names: points booked in the ledger, or
+    // vouchers among the member's gifts that the exchange then offers.
+    void giftPackGivesWhatItNames_data()
+    {
+        QTest::addColumn<QString>("giftTypeId");
+        QTest::addColumn<qint64>("points");
+        QTest::addColumn<qint64>("voucherValue");
+        QTest::newRow("points pack") << "G100" << qint64(100) << qint64(0);
+        QTest::newRow("voucher pack") << "G050" << qint64(0) << qint64(50);
+    }
+    void giftPackGivesWhatItNames()
+    {
+        QFETCH(QString, giftTypeId);
+        QFETCH(qint64, points);
+        QFETCH(qint64, voucherValue);
+        const qint64 balanceBefore = balance(kDemo);
+        const QJsonArray ledgerBefore = ledger(kDemo);
+        const QStringList vouchersBefore = usableVouchers(kDemo);
+        QCOMPARE(post("receiveGift", {{"userId", kDemo}, {"giftTypeId", giftTypeId}}).value("errorCode").toInt(-1), 0);
+
+        QCOMPARE(balance(kDemo), balanceBefore + points);
+        const QJsonArray entries = ledger(kDemo);
+        if (points > 0) {
+            QCOMPARE(entries.at(1), ledgerBefore.at(0));
+            QCOMPARE(entries.at(0).toObject().value("lx").toString(), QString("收入"));
+            QCOMPARE(entries.at(0).toObject().value("point").toString(), QString("+%1").arg(points));
+        } else {
+            QCOMPARE(entries, ledgerBefore);
+        }
+        QStringList added = usableVouchers(kDemo);
+        for (const QString &held : vouchersBefore)
+            added.removeOne(held);
+        QCOMPARE(added.size(), voucherValue > 0 ? 1 : 0);
+        if (voucherValue == 0)
+            return;
+        // Offered at the exchange, and it takes its value off.
+        QVERIFY(voucherIds(vouchers(kDemo)).contains(added.first()));
+        QCOMPARE(order(kDemo, "100202", "1", added.first()).value("errorCode").toInt(-1), 0);
+        QCOMPARE(records(kDemo).at(0).toObject().value("usepoint").toString(), QString::number(890 - voucherValue));
+        QVERIFY(!usableVouchers(kDemo).contains(added.first()));
+    }
+
+    // The vouchers the exchange offers are the member's usable mall
+    // vouchers of the gift list, before and after one is used.
+    void offeredVouchersAreTheMembersOwn_data()
+    {
+        QTest::addColumn<QString>("uid");
+        QTest::newRow("demo") << kDemo;
+        QTest::newRow("unverified") << kUnverified;
+    }
+    void offeredVouchersAreTheMembersOwn()
+    {
+        QFETCH(QString, uid);
+        QStringList held = usableVouchers(uid);
+        QVERIFY(!held.isEmpty());
+        QCOMPARE(voucherIds(vouchers(uid)), held);
+        QCOMPARE(order(uid, "100202", "1", held.first()).value("errorCode").toInt(-1), 0);
+        held.removeFirst();
+        QCOMPARE(usableVouchers(uid), held);
+        QCOMPARE(voucherIds(vouchers(uid)), held);
+    }
+
+    // The history holds no more of a limited product than its limit.
+    void historyKeepsThePurchaseLimit_data()
+    {
+        QTest::addColumn<QString>("uid");
+        QTest::newRow("demo") << kDemo;
+        QTest::newRow("unverified") << kUnverified;
+    }
+    void historyKeepsThePurchaseLimit()
+    {
+        QFETCH(QString, uid);
+        int limited = 0;
+        for (int id = 1001; id <= 1012; ++id) {
+            const QJsonObject product = data("productInfo", {{"parentId", QString::number(id)}});
+            if (!product.contains("buyLimit"))
+                continue;
+            ++limited;
+            qint64 held = 0;
+            for (const QJsonValue &value : list("orderList", {{"userId", uid}, {"pageIndex", "1"}, {"pageSize", "1000"}})) {
+                if (value.toObject().value("productId").toString() == QString::number(id))
+                    held += value.toObject().value("num").toString().toLongLong();
+            }
+            QVERIFY2(held <= product.value("buyLimit").toString().toLongLong(), qPrintable(QString::number(id)));
+        }
+        QVERIFY(limited > 0);
+    }
+
+    // An exchange books what it took: nothing at all when a voucher paid
+    // for all of it.
+    void ledgerBooksWhatTheExchangeTook_data()
+    {
+        QTest::addColumn<QString>("detailId");
+        QTest::addColumn<QString>("giftId");
+        QTest::addColumn<qint64>("taken");
+        QTest::newRow("voucher pays all") << "100202" << "g103" << qint64(0);
+        QTest::newRow("voucher pays part") << "100101" << "g101" << qint64(2990 - 100);
+        QTest::newRow("no voucher") << "100202" << "" << qint64(890);
+    }
+    void ledgerBooksWhatTheExchangeTook()
+    {
+        QFETCH(QString, detailId);
+        QFETCH(QString, giftId);
+        QFETCH(qint64, taken);
+        const qint64 before = balance(kDemo);
+        const QJsonArray ledgerBefore = ledger(kDemo);
+        QCOMPARE(order(kDemo, detailId, "1", giftId).value("errorCode").toInt(-1), 0);
+        QCOMPARE(balance(kDemo), before - taken);
+        QCOMPARE(records(kDemo).at(0).toObject().value("usepoint").toString(), QString::number(taken));
+        const QJsonArray entries = ledger(kDemo);
+        if (taken == 0) {
+            QCOMPARE(entries, ledgerBefore);
+            return;
+        }
+        QCOMPARE(entries.at(1), ledgerBefore.at(0));
+        QCOMPARE(entries.at(0).toObject().value("point").toString(), QString("-%1").arg(taken));
+    }
+
+    // Past a bound the service answers at once and holds no more of the
+    // request; within them it answers as ever.
+    void boundsAreAnswered_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("fill"); // bytes sent after the head
+        QTest::addColumn<int>("status");
+        const QByteArray post = "POST /kvtService/mobile/homePages HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Content-Type: application/x-www-form-urlencoded\r\n";
+        QTest::newRow("body past its bound") << post + "Content-Length: 838860800\r\n\r\n" << qint64(200) * 1024 * 1024 << 413;
+        QTest::newRow("request line past its bound") << QByteArray("GET /") << qint64(200) * 1024 * 1024 << 431;
+        QTest::newRow("header past its bound") << post + "X-Long: " << qint64(50) * 1024 * 1024 << 431;
+        QTest::newRow("many headers") << post + QByteArray("X-A: 1\r\n").repeated(20000) << qint64(0) << 431;
+        QTest::newRow("chunked body") << post + "Transfer-Encoding: chunked\r\n\r\n" << qint64(0) << 411;
+        QTest::newRow("body within its bound") << post + "Content-Length: 2097152\r\n\r\n" << qint64(2) * 1024 * 1024 << 200;
+        QTest::newRow("long line within its bound")
+            << "POST /kvtService/mobile/homePages?" + QByteArray(7000, 'a') + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n"
+            << qint64(0) << 200;
+    }
+    void boundsAreAnswered()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, fill);
+        QFETCH(int, status);
+        qint64 grew = 0;
+        QCOMPARE(flood(head, fill, &grew), status);
+        // Far less than what was sent is ever held.
+        QVERIFY2(grew < 64 * 1024 * 1024, qPrintable(QString::number(grew)));
+        QCOMPARE(rawStatus("POST", "/kvtService/mobile/homePages", "phoneModel=2"), 200);
+    }
+
+    // A connection that brings no whole request within the idle time is
+    // closed, however it trickles; other clients are answered meanwhile.
+    void idleConnectionsAreClosed_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("trickle"); // one more byte of it now and then
+        const QByteArray head = "POST /kvtService/mobile/homePages HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        QTest::newRow("silent") << QByteArray() << QByteArray();
+        QTest::newRow("half a request line") << QByteArray("POST /kvtService") << QByteArray();
+        QTest::newRow("headers without their end") << head << QByteArray();
+        QTest::newRow("body short of its length") << head + "Content-Length: 100\r\n\r\nphone" << QByteArray();
+        QTest::newRow("header a byte at a time") << head + "X-Slow: " << QByteArray(400, 'a');
+        QTest::newRow("body a byte at a time") << head + "Content-Length: 400\r\n\r\n" << QByteArray(399, 'a');
+        QTest::newRow("kept alive after an answer")
+            << head + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 12\r\n\r\nphoneModel=2" << QByteArray();
+    }
+    void idleConnectionsAreClosed()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, trickle);
+        SampleGate::Limits limits;
+        limits.idleMs = 300;
+        m_sample = std::make_unique<SampleService>(0, QString(), limits);
+        QVERIFY(m_sample->isListening());
+        QTcpSocket slow;
+        slow.connectToHost(QHostAddress::LocalHost, m_sample->service().port());
+        QVERIFY(slow.waitForConnected(10000));
+        slow.write(start);
+        QSignalSpy gone(&slow, &QTcpSocket::disconnected);
+        // Each trickled byte comes well within the idle time of the last.
+        qsizetype next = 0;
+        QDeadlineTimer deadline(20000);
+        while (gone.isEmpty() && !deadline.hasExpired()) {
+            if (next < trickle.size())
+                slow.write(trickle.mid(next++, 1));
+            QCOMPARE(rawStatus("POST", "/kvtService/mobile/homePages", "phoneModel=2"), 200);
+            gone.wait(50);
+        }
+        QVERIFY(!gone.isEmpty());
+        QVERIFY(next < trickle.size() || trickle.isEmpty());
     }
 
     void unknownOrMissingMemberIsRefused()

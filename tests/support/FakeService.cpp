@@ -15,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -137,6 +138,30 @@ FakeService::FakeService(quint16 port, const QString &basePath, QObject *parent)
     , m_server(std::make_unique<QHttpServer>())
     , m_basePath(basePath)
 {
+    serve();
+    m_port = m_server->listen(QHostAddress::LocalHost, port);
+    if (m_port == 0)
+        qCWarning(lcService) << "cannot listen on 127.0.0.1 port" << port;
+}
+
+FakeService::FakeService(QTcpServer *listener, const QString &basePath, QObject *parent)
+    : QObject(parent)
+    , m_server(std::make_unique<QHttpServer>())
+    , m_basePath(basePath)
+{
+    serve();
+    if (listener && listener->isListening()) {
+        listener->setParent(m_server.get());
+        m_server->bind(listener);
+        m_port = listener->serverPort();
+    } else {
+        delete listener;
+        qCWarning(lcService) << "cannot listen on 127.0.0.1";
+    }
+}
+
+void FakeService::serve()
+{
     while (m_basePath.endsWith(QLatin1Char('/')))
         m_basePath.chop(1);
 
@@ -173,10 +198,6 @@ FakeService::FakeService(quint16 port, const QString &basePath, QObject *parent)
         respond(request, *answer, std::make_shared<QHttpServerResponder>(std::move(responder)));
         Q_EMIT requestReceived(request.path);
     });
-
-    m_port = m_server->listen(QHostAddress::LocalHost, port);
-    if (m_port == 0)
-        qCWarning(lcService) << "cannot listen on 127.0.0.1 port" << port;
 }
 
 FakeService::~FakeService() = default;

@@ -16,6 +16,7 @@
 #include <utility>
 
 class QHttpServer;
+class QTcpServer;
 class QLoggingCategory;
 class QHttpServerResponder;
 
@@ -85,6 +86,10 @@ public:
     // port 0 picks a free port. basePath is the path part of baseUrl().
     explicit FakeService(quint16 port = 0, const QString &basePath = QStringLiteral("/kvtService/mobile"),
                          QObject *parent = nullptr);
+    // Serves on listener, which already listens (a program's own socket
+    // with its own limits); it becomes this service's.
+    explicit FakeService(QTcpServer *listener, const QString &basePath = QStringLiteral("/kvtService/mobile"),
+                         QObject *parent = nullptr);
     ~FakeService() override;
 
     bool isListening() const { return m_port != 0; }
@@ -139,6 +144,7 @@ Q_SIGNALS:
     void requestReceived(const QString &path);
 
 private:
+    void serve();
     void respond(const Request &request, const Answer &answer, std::shared_ptr<QHttpServerResponder> responder);
 
     std::unique_ptr<QHttpServer> m_server;
