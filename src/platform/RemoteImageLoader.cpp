@@ -329,18 +329,16 @@ QPixmap RemoteImageLoader::pixmapIfCached(const QString &urlText, const QSize &d
     if (const QPixmap *hit = m_memory.object(key))
         return *hit;
 
-    const auto failure = m_recentFailures.constFind(urlKey);
-    if (failure != m_recentFailures.constEnd()) {
-        if (!failure->hasExpired())
-            return {};
-        m_recentFailures.erase(failure);
-    }
+    if (isResting(urlKey))
+        return {};
 
-    const auto pending = m_decodes.constFind(key);
-    if (pending != m_decodes.constEnd()) {
-        for (const Waiter &w : pending->waiters) {
-            if (w.notifyOnly && w.hasContext == (context != nullptr) && w.context == context)
+    const auto pending = m_decodes.find(key);
+    if (pending != m_decodes.end()) {
+        for (const Waiter &w : std::as_const(pending->waiters)) {
+            if (w.notifyOnly && w.hasContext == (context != nullptr) && w.context == context) {
+                pending->lastAsked = ++m_asks;
                 return {};
+            }
         }
     }
 
@@ -381,17 +379,14 @@ void RemoteImageLoader::request(const QString &urlText, const QSize &drawnSize, 
         return;
     }
     // Whoever asks for an address that just failed hears so at once.
-    const auto failure = m_recentFailures.constFind(urlKey);
-    if (failure != m_recentFailures.constEnd()) {
-        if (!failure->hasExpired()) {
-            deliver({waiter}, QPixmap());
-            return;
-        }
-        m_recentFailures.erase(failure);
+    if (isResting(urlKey)) {
+        deliver({waiter}, QPixmap());
+        return;
     }
     const auto pending = m_decodes.find(key);
     if (pending != m_decodes.end()) {
         pending->waiters.append(std::move(waiter));
+        pending->lastAsked = ++m_asks;
         moveToFront(urlKey);
         return;
     }
@@ -402,6 +397,7 @@ void RemoteImageLoader::request(const QString &urlText, const QSize &drawnSize, 
     entry.mode = mode;
     entry.pixelRatio = pixelSize.isEmpty() ? 1 : ratio;
     entry.waiters.append(std::move(waiter));
+    entry.lastAsked = ++m_asks;
     m_decodes.insert(key, std::move(entry));
 
     // Already coming over the network: it serves this size too.
@@ -643,7 +639,7 @@ void RemoteImageLoader::downloaded(const QString &urlKey, QNetworkReply *reply)
                          << reply->error() << (reply->property(kTooSlow).toBool() ? "(too slow)" : "");
         // Given up for want of askers is no failure of the address.
         if (!reply->property(kUnwanted).toBool())
-            rememberFailure(urlKey);
+            rememberFailure(urlKey, lastAskOf(keys));
         for (const QString &key : keys)
             fail(key);
         return;
@@ -695,7 +691,7 @@ void RemoteImageLoader::decoded(const QString &key, QImage image, bool fromDisk)
             download(key);
             return;
         }
-        rememberFailure(entry->urlKey);
+        rememberFailure(entry->urlKey, entry->lastAsked);
         fail(key);
         return;
     }
@@ -718,21 +714,51 @@ void RemoteImageLoader::fail(const QString &key)
     deliver(waiters, QPixmap());
 }
 
-void RemoteImageLoader::rememberFailure(const QString &urlKey)
+void RemoteImageLoader::rememberFailure(const QString &urlKey, quint64 asked)
 {
     if (m_recentFailures.size() >= kMaxFailures && !m_recentFailures.contains(urlKey)) {
-        m_recentFailures.removeIf([](const auto &failure) { return failure.value().hasExpired(); });
-        // All still resting: the one closest to its end makes room.
+        m_recentFailures.removeIf([](const auto &failure) { return failure.value().rest.hasExpired(); });
+        // All still resting: the address asked for longest ago makes room.
+        // Not the one failed longest ago: the latest asks start first and
+        // so fail first, and they are what is on screen.
         if (m_recentFailures.size() >= kMaxFailures) {
-            auto soonest = m_recentFailures.begin();
+            auto oldest = m_recentFailures.begin();
             for (auto it = m_recentFailures.begin(); it != m_recentFailures.end(); ++it) {
-                if (it->deadline() < soonest->deadline())
-                    soonest = it;
+                if (it->lastAsked < oldest->lastAsked)
+                    oldest = it;
             }
-            m_recentFailures.erase(soonest);
+            // Asked before all of them: this one is not kept.
+            if (asked < oldest->lastAsked)
+                return;
+            m_recentFailures.erase(oldest);
         }
     }
-    m_recentFailures.insert(urlKey, QDeadlineTimer(kFailureRestMs));
+    m_recentFailures.insert(urlKey, Failure{QDeadlineTimer(kFailureRestMs), asked});
+}
+
+quint64 RemoteImageLoader::lastAskOf(const QStringList &decodeKeys) const
+{
+    quint64 latest = 0;
+    for (const QString &key : decodeKeys) {
+        const auto entry = m_decodes.constFind(key);
+        if (entry != m_decodes.constEnd())
+            latest = qMax(latest, entry->lastAsked);
+    }
+    return latest;
+}
+
+bool RemoteImageLoader::isResting(const QString &urlKey)
+{
+    const auto failure = m_recentFailures.find(urlKey);
+    if (failure == m_recentFailures.end())
+        return false;
+    if (failure->rest.hasExpired()) {
+        m_recentFailures.erase(failure);
+        return false;
+    }
+    // Asked again while it rests: it is kept over those asked before.
+    failure->lastAsked = ++m_asks;
+    return true;
 }
 
 void RemoteImageLoader::remember(const QString &key, const QPixmap &pixmap)

@@ -130,6 +130,7 @@ private:
         PictureFit::Mode mode = PictureFit::Fill;
         qreal pixelRatio = 1;
         QList<Waiter> waiters;
+        quint64 lastAsked = 0; // the ask count when it was last asked for
     };
     struct Download
     {
@@ -162,7 +163,9 @@ private:
     void decodeBytes(const QString &decodeKey, const QByteArray &bytes, bool store);
     void decoded(const QString &decodeKey, QImage image, bool fromDisk);
     void fail(const QString &decodeKey);
-    void rememberFailure(const QString &urlKey);
+    void rememberFailure(const QString &urlKey, quint64 asked);
+    quint64 lastAskOf(const QStringList &decodeKeys) const;
+    bool isResting(const QString &urlKey);
     void remember(const QString &key, const QPixmap &pixmap);
     static void deliver(const QList<Waiter> &waiters, const QPixmap &pixmap);
 
@@ -188,5 +191,13 @@ private:
     int m_runningDownloads = 0;
     // Held by running downloads and by downloaded bytes not decoded yet.
     qint64 m_bytesInFlight = 0;
-    QHash<QString, QDeadlineTimer> m_recentFailures;
+    // A failed address rests until its deadline; when full, the record
+    // forgets the address asked for longest ago.
+    struct Failure
+    {
+        QDeadlineTimer rest;
+        quint64 lastAsked = 0;
+    };
+    QHash<QString, Failure> m_recentFailures;
+    quint64 m_asks = 0;
 };

@@ -642,28 +642,75 @@ private Q_SLOTS:
     }
 
     // A list flicked past many broken pictures must not grow the record of
-    // failures for the whole session; the latest still rest.
-    void failureRecordIsBounded()
+    // failures for the whole session, and what it keeps are the latest
+    // asks: the pictures on screen. The latest asks start first, so they
+    // fail first; and a painted row asks again at each repaint while its
+    // picture rests. Either way the address asked for longest ago goes.
+    void failureRecordKeepsTheLatestAsks_data()
     {
+        QTest::addColumn<bool>("askAgain");
+        QTest::newRow("asked together, the latest failing first") << false;
+        QTest::newRow("the first asked again while they rest") << true;
+    }
+
+    void failureRecordKeepsTheLatestAsks()
+    {
+        QFETCH(bool, askAgain);
         constexpr int kFailing = 400;
+        constexpr int kEarly = 200;
+        constexpr int kAskedAgain = 50;
         m_service.setFallback([](const FakeService::Request &) -> std::optional<FakeService::Answer> {
             return FakeService::Answer::raw("gone", "text/plain", 404);
         });
         auto restore = qScopeGuard([this] { m_service.setFallback({}); });
+        auto path = [](int i) { return QStringLiteral("gone/%1.png").arg(i); };
         QObject painter;
         int answered = 0;
-        for (int i = 0; i < kFailing; ++i) {
-            RemoteImageLoader::shared()->load(m_service.urlForPath(QStringLiteral("gone/%1.png").arg(i)), &painter,
+        QList<int> asked; // the latest ask last
+        auto load = [&](int i) {
+            RemoteImageLoader::shared()->load(m_service.urlForPath(path(i)), &painter,
                                               [&](const QPixmap &) { ++answered; });
+            asked.removeOne(i);
+            asked << i;
+        };
+        int from = 0;
+        if (askAgain) {
+            // One at a time: they fail in the order they were asked.
+            for (; from < kEarly; ++from) {
+                load(from);
+                QVERIFY(GuiFixture::waitFor([&] { return answered == from + 1; }, 10000));
+            }
+            for (int i = 0; i < kAskedAgain; ++i) {
+                QVERIFY(RemoteImageLoader::shared()->pixmapIfCached(m_service.urlForPath(path(i)), &painter, [] {})
+                            .isNull());
+                asked.removeOne(i);
+                asked << i;
+            }
         }
+        for (int i = from; i < kFailing; ++i)
+            load(i);
         QVERIFY(GuiFixture::waitFor([&] { return answered == kFailing; }, 30000));
-        QVERIFY(RemoteImageLoader::shared()->failuresRemembered() > 0);
-        QVERIFY(RemoteImageLoader::shared()->failuresRemembered() < kFailing);
-        const QString latest = m_service.urlForPath(QStringLiteral("gone/%1.png").arg(kFailing - 1));
-        QVERIFY(RemoteImageLoader::shared()->pixmapIfCached(latest, &painter, [] {}).isNull());
+        QVERIFY(m_service.waitForAnswers());
+        const int kept = RemoteImageLoader::shared()->failuresRemembered();
+        QVERIFY(kept > 0);
+        QVERIFY(kept < kFailing);
+
+        // Every address among the latest asks still rests; the first asked is
+        // asked for again.
+        const QList<int> latest = asked.mid(asked.size() - kept);
+        for (int i : latest)
+            QVERIFY(RemoteImageLoader::shared()->pixmapIfCached(m_service.urlForPath(path(i)), &painter, [] {}).isNull());
+        const int first = asked.first();
+        QVERIFY(RemoteImageLoader::shared()->pixmapIfCached(m_service.urlForPath(path(first)), &painter, [] {}).isNull());
+        QTRY_COMPARE(m_service.requestCount(path(first)), 2);
         QVERIFY(m_service.waitForAnswers());
         GuiFixture::settle();
-        QCOMPARE(m_service.requestCount(QStringLiteral("gone/%1.png").arg(kFailing - 1)), 1);
+        QStringList askedAgain;
+        for (int i : latest) {
+            if (m_service.requestCount(path(i)) != 1)
+                askedAgain << QString::number(i);
+        }
+        QVERIFY2(askedAgain.isEmpty(), qPrintable("asked again: " + askedAgain.join(' ')));
     }
 
     // Emptying the disk cache returns while a worker is busy with a picture;
