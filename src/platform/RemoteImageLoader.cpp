@@ -6,6 +6,7 @@
 #include "platform/NamedImage.h"
 #include "platform/PictureDiskCache.h"
 #include "platform/PictureFit.h"
+#include "platform/PictureHeader.h"
 #include "platform/RequestDeadline.h"
 #include "platform/WebAddress.h"
 
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QtMath>
 #include <algorithm>
+#include <cmath>
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
@@ -174,8 +176,12 @@ void yieldToTheMainThread()
 
 // Runs on a worker: the picture in bytes, scaled while decoding to the
 // size mode draws it at in target (never enlarged), in a format painting
-// takes as is. Its size is read from the header first: one that names more
-// pixels than any screen could use is never decoded.
+// takes as is. Only raster formats are taken, and what decoding would
+// allocate is read from the header first: a picture that would take more
+// than any screen could use is never decoded, nor a JPEG of more scans than
+// an encoder writes. A picture too large to be kept in memory comes scaled
+// down to what is kept, at its own size in logical pixels (a higher pixel
+// ratio): asked for again at each paint it would be decoded each time.
 QImage decode(const QByteArray &bytes, const QSize &target, PictureFit::Mode mode)
 {
     yieldToTheMainThread();
@@ -184,29 +190,63 @@ QImage decode(const QByteArray &bytes, const QSize &target, PictureFit::Mode mod
         if (g_probe)
             g_probe();
     }
+    const QByteArray format = PictureHeader::rasterFormat(bytes);
+    if (format.isEmpty()) {
+        qCInfo(lcImages) << "picture refused before decoding: not in a raster format";
+        return {};
+    }
+    if (format == "jpeg") {
+        const int scans = PictureHeader::jpegScans(bytes, RemoteImageLoader::kMaxJpegScans);
+        if (scans > RemoteImageLoader::kMaxJpegScans) {
+            qCInfo(lcImages) << "picture refused before decoding: a JPEG of more than" << scans - 1 << "scans";
+            return {};
+        }
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     const QSize natural = reader.size();
-    if (natural.isEmpty() || natural.width() > RemoteImageLoader::kMaxSide
-        || natural.height() > RemoteImageLoader::kMaxSide
-        || qint64(natural.width()) * natural.height() > RemoteImageLoader::kMaxPixels) {
-        qCInfo(lcImages) << "picture refused before decoding, its header names" << natural;
+    // A GIF's reader names its first frame; its decoder allocates the
+    // logical screen. Whatever the decoder's own format, the picture ends
+    // in 32 bits a pixel.
+    QSize allocated = natural;
+    if (format == "gif")
+        allocated = allocated.expandedTo(PictureHeader::gifScreen(bytes));
+    const qint64 pixelBytes = qMax(4, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8);
+    if (natural.isEmpty() || allocated.width() > RemoteImageLoader::kMaxSide
+        || allocated.height() > RemoteImageLoader::kMaxSide
+        || qint64(allocated.width()) * allocated.height() * pixelBytes > RemoteImageLoader::kMaxPixels * 4) {
+        qCInfo(lcImages) << "picture refused before decoding, its header names" << allocated << "at" << pixelBytes
+                         << "bytes a pixel";
         return {};
     }
+    QSize wanted = natural;
     if (!target.isEmpty()) {
         const QSizeF drawn = PictureFit::placed(QSizeF(natural), QRectF(QPointF(), QSizeF(target)), mode).size();
         const QSize scaled(qMax(1, qCeil(drawn.width() - 0.001)), qMax(1, qCeil(drawn.height() - 0.001)));
         if (scaled.width() < natural.width() && scaled.height() < natural.height())
-            reader.setScaledSize(scaled);
+            wanted = scaled;
     }
+    qreal shrunk = 1;
+    const qint64 wantedBytes = qint64(wanted.width()) * wanted.height() * 4;
+    if (wantedBytes > RemoteImageLoader::kMaxKeptBytes) {
+        const qreal factor = std::sqrt(qreal(RemoteImageLoader::kMaxKeptBytes) / qreal(wantedBytes));
+        const QSize kept(qMax(1, qFloor(wanted.width() * factor)), qMax(1, qFloor(wanted.height() * factor)));
+        shrunk = qreal(kept.width()) / wanted.width();
+        wanted = kept;
+    }
+    if (wanted != natural)
+        reader.setScaledSize(wanted);
     QImage image = reader.read();
     if (image.isNull())
         return {};
-    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (image.format() != format)
-        image.convertTo(format);
+    const QImage::Format pixels = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != pixels)
+        image.convertTo(pixels);
+    // Fewer pixels than logical ones: drawn at its own size all the same.
+    image.setDevicePixelRatio(shrunk);
     return image;
 }
 } // namespace
@@ -697,8 +737,10 @@ void RemoteImageLoader::decoded(const QString &key, QImage image, bool fromDisk)
     }
     const Decode done = std::move(*entry);
     m_decodes.erase(entry);
+    // Below 1 when it came shrunk to be kept.
+    const qreal shrunk = image.devicePixelRatio();
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
-    pixmap.setDevicePixelRatio(done.pixelRatio);
+    pixmap.setDevicePixelRatio(done.pixelRatio * shrunk);
     remember(key, pixmap);
     m_recentFailures.remove(done.urlKey);
     deliver(done.waiters, pixmap);
