@@ -472,6 +472,15 @@ private Q_SLOTS:
         QTest::newRow("JPEG: as many scans as allowed") << CostlyPictures::jpegOfScans(scans, 64) << true;
         QTest::newRow("JPEG: one scan more than allowed") << CostlyPictures::jpegOfScans(scans + 1, 64) << false;
         QTest::newRow("JPEG: thousands of scans") << CostlyPictures::jpegOfScans(5000, 64) << false;
+        // Scan markers inside a comment are no scans: the count walks the
+        // segments rather than searching the bytes.
+        QByteArray comment;
+        for (int i = 0; i <= scans; ++i)
+            comment += QByteArray::fromHex("ffda000c");
+        QByteArray commented = CostlyPictures::progressiveJpeg(64);
+        commented.insert(2, QByteArray::fromHex("fffe") + char((comment.size() + 2) >> 8)
+                                + char((comment.size() + 2) & 0xff) + comment);
+        QTest::newRow("JPEG: scan markers inside a comment") << commented << true;
         QImage deep(3000, 3000, QImage::Format_RGBA64);
         deep.fill(Qt::darkCyan);
         QTest::newRow("PNG of 16 bits a channel, twice the cap in bytes") << encoded(deep, "PNG") << false;
