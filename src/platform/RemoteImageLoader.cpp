@@ -180,8 +180,8 @@ void yieldToTheMainThread()
 // allocate is read from the header first: a picture that would take more
 // than any screen could use is never decoded, nor a JPEG of more scans than
 // an encoder writes. A picture too large to be kept in memory comes scaled
-// down to what is kept, at its own size in logical pixels (a higher pixel
-// ratio): asked for again at each paint it would be decoded each time.
+// down to what is kept, at its own size in logical pixels (a pixel ratio
+// below 1): not kept, each paint would ask for it and decode it again.
 QImage decode(const QByteArray &bytes, const QSize &target, PictureFit::Mode mode)
 {
     yieldToTheMainThread();
