@@ -834,11 +834,14 @@ private Q_SLOTS:
 
         // Every address among the latest asks still rests; the first asked is
         // asked for again.
+        auto paint = [&](int i) {
+            return RemoteImageLoader::shared()->pixmapIfCached(m_service.urlForPath(path(i)), &painter, [] {});
+        };
         const QList<int> latest = asked.mid(asked.size() - kept);
         for (int i : latest)
-            QVERIFY(RemoteImageLoader::shared()->pixmapIfCached(m_service.urlForPath(path(i)), &painter, [] {}).isNull());
+            QVERIFY(paint(i).isNull());
         const int first = asked.first();
-        QVERIFY(RemoteImageLoader::shared()->pixmapIfCached(m_service.urlForPath(path(first)), &painter, [] {}).isNull());
+        QVERIFY(paint(first).isNull());
         QTRY_COMPARE(m_service.requestCount(path(first)), 2);
         QVERIFY(m_service.waitForAnswers());
         GuiFixture::settle();

@@ -73,7 +73,11 @@ QByteArray CostlyPictures::jpegOfScans(int scans, int side)
         at += 2 + ((data[at + 2] << 8) | data[at + 3]);
         if (marker != 0xDA)
             continue;
-        while (at + 1 < size && !(data[at] == 0xFF && data[at + 1] != 0x00 && (data[at + 1] < 0xD0 || data[at + 1] > 0xD7)))
+        // Its coded data ends at the first marker not stuffed nor a restart.
+        auto ends = [data](qsizetype i) {
+            return data[i] == 0xFF && data[i + 1] != 0x00 && (data[i + 1] < 0xD0 || data[i + 1] > 0xD7);
+        };
+        while (at + 1 < size && !ends(at))
             ++at;
         spans.append({start, at - start});
     }
