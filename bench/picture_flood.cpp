@@ -1,4 +1,4 @@
-// Picture flood benchmark, two floods in one run.
+// Picture flood benchmark, several floods in one run.
 // 1. Pixel bombs: PICTURES small PNGs (about 40 KB each) that each name
 //    3000x3000 pixels, from HOSTS hosts, on a carousel's pages, in a
 //    scrolling painted list and asked for by handlers at a banner's size:
@@ -8,10 +8,17 @@
 //    beside them the pictures on screen (a row of labels) are asked for, and
 //    3 s later those of another tab: the longest wait of an on-screen
 //    picture from its ask to its arrival.
+// 3. Costly pictures, COSTLY of each kind spread over the same carousel,
+//    list and banners, with the on-screen pictures asked beside them (and
+//    1 s later another tab's): GIFs of one pixel on a 5600x5600 logical
+//    screen, SVG drawings of 240,000 shapes (about 14 MB), and progressive
+//    JPEGs of 4096x4096 with 20,000 scans (about 760 KB). For each, the
+//    peak resident memory and the longest wait of an on-screen picture.
 //
-// Usage: kvt-bench-picture-flood [PICTURES=240] [HOSTS=60]
+// Usage: kvt-bench-picture-flood [PICTURES=240] [HOSTS=60] [COSTLY=60]
 // QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
 #include "BenchSupport.h"
+#include "CostlyPictures.h"
 #include "FakeService.h"
 #include "PictureRow.h"
 #include "ResidentMemory.h"
@@ -32,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -185,6 +193,106 @@ double trickleFlood(const std::vector<std::unique_ptr<FakeService>> &hosts, int 
     }
     return longest;
 }
+
+struct CostlyFigures
+{
+    qint64 peak = 0;
+    double longestWait = 0;
+    int answered = 0;
+    int shown = 0;
+    int onScreen = 0;
+};
+
+// Costly pictures of one kind (addresses under folder) on a carousel, in a
+// scrolling list and asked for at a banner's size, with the on-screen
+// pictures asked beside them and another tab's 1 s later.
+CostlyFigures costlyFlood(const std::vector<std::unique_ptr<FakeService>> &hosts, const QString &folder, int count)
+{
+    QWidget home;
+    home.resize(375, 667);
+    auto *layout = new QVBoxLayout(&home);
+    auto *carousel = new PictureCarousel;
+    carousel->setFixedHeight(145);
+    carousel->setAutoScrollInterval(200);
+    layout->addWidget(carousel);
+    auto *services = new QHBoxLayout;
+    layout->addLayout(services);
+    auto *list = new QListView;
+    layout->addWidget(list);
+    auto *model = new RowListModel(list);
+    list->setModel(model);
+    new PictureRow(list);
+    home.show();
+
+    CostlyFigures figures;
+    figures.peak = residentBytes();
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout, &home, [&] { figures.peak = qMax(figures.peak, residentBytes()); });
+    sample.start(5);
+    int step = 40;
+    QTimer scroll;
+    QObject::connect(&scroll, &QTimer::timeout, list, [&] {
+        QScrollBar *bar = list->verticalScrollBar();
+        if (bar->value() + step > bar->maximum() || bar->value() + step < 0)
+            step = -step;
+        bar->setValue(bar->value() + step);
+    });
+    scroll.start(16);
+
+    // One in three on each of the carousel, the list and the banners.
+    const QStringList urls = addresses(hosts, folder, count);
+    QStringList pages;
+    QVariantList rows;
+    QStringList banners;
+    for (int i = 0; i < urls.size(); ++i) {
+        if (i % 3 == 0)
+            pages << urls.at(i);
+        else if (i % 3 == 1)
+            rows << urls.at(i);
+        else
+            banners << urls.at(i);
+    }
+    carousel->setImageUrls(pages);
+    model->setRows(rows);
+    for (const QString &url : std::as_const(banners)) {
+        RemoteImageLoader::shared()->load(url, QSize(375, 145), &home,
+                                          [&figures](const QPixmap &) { ++figures.answered; });
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> askedAt, arrivedAt;
+    auto askOnScreen = [&](const QString &tab) {
+        for (const QString &url : addresses(hosts, tab, kOnScreen)) {
+            auto *label = new QLabel;
+            label->setFixedSize(56, 56);
+            services->addWidget(label);
+            const size_t n = askedAt.size();
+            askedAt.push_back(clock.elapsed());
+            arrivedAt.push_back(-1);
+            RemoteImageLoader::shared()->load(url, label->size(), label, [&, n](const QPixmap &p) {
+                if (!p.isNull() && arrivedAt[n] < 0)
+                    arrivedAt[n] = clock.elapsed();
+            });
+        }
+    };
+    auto allShown = [&] {
+        return std::all_of(arrivedAt.begin(), arrivedAt.end(), [](qint64 t) { return t >= 0; });
+    };
+    askOnScreen(QStringLiteral("good/") + folder + QStringLiteral("/services"));
+    runUntil([] { return false; }, 1000);
+    askOnScreen(QStringLiteral("good/") + folder + QStringLiteral("/mall"));
+    runUntil([&] { return allShown() && figures.answered == banners.size(); }, 120000);
+    // The carousel turns and the list scrolls a little longer.
+    runUntil([] { return false; }, 2000);
+    figures.onScreen = int(askedAt.size());
+    for (size_t i = 0; i < askedAt.size(); ++i) {
+        const qint64 end = arrivedAt[i] >= 0 ? arrivedAt[i] : clock.elapsed();
+        figures.shown += arrivedAt[i] >= 0;
+        figures.longestWait = qMax(figures.longestWait, double(end - askedAt[i]));
+    }
+    return figures;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -194,6 +302,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int pictures = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 240;
     const int hostCount = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 60;
+    const int costly = argc > 3 ? qMax(3, QByteArray(argv[3]).toInt()) : 60;
 
     const QByteArray bomb = pixelBombPng();
     const QByteArray good = [] {
@@ -205,6 +314,9 @@ int main(int argc, char *argv[])
         image.save(&buffer, "PNG");
         return bytes;
     }();
+    const QByteArray gif = CostlyPictures::gifOnScreen(QSize(5600, 5600));
+    const QByteArray svg = CostlyPictures::svgShapes(240000);
+    const QByteArray scans = CostlyPictures::jpegOfScans(20000, 4096);
     std::vector<std::unique_ptr<FakeService>> hosts;
     for (int h = 0; h < hostCount; ++h) {
         hosts.push_back(std::make_unique<FakeService>());
@@ -214,6 +326,12 @@ int main(int argc, char *argv[])
                 return FakeService::Answer::raw(bomb, "image/png");
             if (request.path.startsWith(QLatin1String("good/")))
                 return FakeService::Answer::raw(good, "image/png");
+            if (request.path.startsWith(QLatin1String("gif/")))
+                return FakeService::Answer::raw(gif, "image/gif");
+            if (request.path.startsWith(QLatin1String("svg/")))
+                return FakeService::Answer::raw(svg, "image/svg+xml");
+            if (request.path.startsWith(QLatin1String("scans/")))
+                return FakeService::Answer::raw(scans, "image/jpeg");
             return FakeService::Answer::streamed(16LL * 1024 * 1024, "image/png", true).slowTail(64, 100);
         });
     }
@@ -233,5 +351,24 @@ int main(int argc, char *argv[])
                 asked);
     std::printf("longest wait of an on-screen picture beside them: %.2f s (goal: at most 2 s), %d of %d shown\n",
                 wait / 1000, arrived, asked);
+
+    const struct
+    {
+        const char *folder;
+        QString what;
+    } kinds[] = {
+        {"gif", QStringLiteral("GIFs of %1 bytes, one pixel on a 5600x5600 screen").arg(gif.size())},
+        {"svg", QStringLiteral("SVG drawings of %1 MB, 240,000 shapes").arg(svg.size() / 1e6, 0, 'f', 1)},
+        {"scans", QStringLiteral("progressive JPEGs of %1 KB, 4096x4096 in 20,000 scans").arg(scans.size() / 1024)},
+    };
+    for (const auto &kind : kinds) {
+        RemoteImageLoader::shared()->clearMemoryCache();
+        const qint64 start = residentBytes();
+        const CostlyFigures f = costlyFlood(hosts, QString::fromLatin1(kind.folder), costly);
+        std::printf("%s: %d %s (carousel, list, banners)\n", kind.folder, costly, qPrintable(kind.what));
+        std::printf("  resident before: %.0f MB, peak: %.0f MB (goal: under 300 MB); longest on-screen wait: %.2f s "
+                    "(goal: at most 2 s), %d of %d shown\n",
+                    start / 1e6, f.peak / 1e6, f.longestWait / 1000, f.shown, f.onScreen);
+    }
     return 0;
 }

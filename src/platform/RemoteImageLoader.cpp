@@ -6,6 +6,7 @@
 #include "platform/NamedImage.h"
 #include "platform/PictureDiskCache.h"
 #include "platform/PictureFit.h"
+#include "platform/PictureHeader.h"
 #include "platform/RequestDeadline.h"
 #include "platform/WebAddress.h"
 
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QtMath>
 #include <algorithm>
+#include <cmath>
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
@@ -174,8 +176,12 @@ void yieldToTheMainThread()
 
 // Runs on a worker: the picture in bytes, scaled while decoding to the
 // size mode draws it at in target (never enlarged), in a format painting
-// takes as is. Its size is read from the header first: one that names more
-// pixels than any screen could use is never decoded.
+// takes as is. Only raster formats are taken, and what decoding would
+// allocate is read from the header first: a picture that would take more
+// than any screen could use is never decoded, nor a JPEG of more scans than
+// an encoder writes. A picture too large to be kept in memory comes scaled
+// down to what is kept, at its own size in logical pixels (a pixel ratio
+// below 1): not kept, each paint would ask for it and decode it again.
 QImage decode(const QByteArray &bytes, const QSize &target, PictureFit::Mode mode)
 {
     yieldToTheMainThread();
@@ -184,29 +190,63 @@ QImage decode(const QByteArray &bytes, const QSize &target, PictureFit::Mode mod
         if (g_probe)
             g_probe();
     }
+    const QByteArray format = PictureHeader::rasterFormat(bytes);
+    if (format.isEmpty()) {
+        qCInfo(lcImages) << "picture refused before decoding: not in a raster format";
+        return {};
+    }
+    if (format == "jpeg") {
+        const int scans = PictureHeader::jpegScans(bytes, RemoteImageLoader::kMaxJpegScans);
+        if (scans > RemoteImageLoader::kMaxJpegScans) {
+            qCInfo(lcImages) << "picture refused before decoding: a JPEG of more than" << scans - 1 << "scans";
+            return {};
+        }
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     const QSize natural = reader.size();
-    if (natural.isEmpty() || natural.width() > RemoteImageLoader::kMaxSide
-        || natural.height() > RemoteImageLoader::kMaxSide
-        || qint64(natural.width()) * natural.height() > RemoteImageLoader::kMaxPixels) {
-        qCInfo(lcImages) << "picture refused before decoding, its header names" << natural;
+    // A GIF's reader names its first frame; its decoder allocates the
+    // logical screen. Whatever the decoder's own format, the picture ends
+    // in 32 bits a pixel.
+    QSize allocated = natural;
+    if (format == "gif")
+        allocated = allocated.expandedTo(PictureHeader::gifScreen(bytes));
+    const qint64 pixelBytes = qMax(4, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8);
+    if (natural.isEmpty() || allocated.width() > RemoteImageLoader::kMaxSide
+        || allocated.height() > RemoteImageLoader::kMaxSide
+        || qint64(allocated.width()) * allocated.height() * pixelBytes > RemoteImageLoader::kMaxPixels * 4) {
+        qCInfo(lcImages) << "picture refused before decoding, its header names" << allocated << "at" << pixelBytes
+                         << "bytes a pixel";
         return {};
     }
+    QSize wanted = natural;
     if (!target.isEmpty()) {
         const QSizeF drawn = PictureFit::placed(QSizeF(natural), QRectF(QPointF(), QSizeF(target)), mode).size();
         const QSize scaled(qMax(1, qCeil(drawn.width() - 0.001)), qMax(1, qCeil(drawn.height() - 0.001)));
         if (scaled.width() < natural.width() && scaled.height() < natural.height())
-            reader.setScaledSize(scaled);
+            wanted = scaled;
     }
+    qreal shrunk = 1;
+    const qint64 wantedBytes = qint64(wanted.width()) * wanted.height() * 4;
+    if (wantedBytes > RemoteImageLoader::kMaxKeptBytes) {
+        const qreal factor = std::sqrt(qreal(RemoteImageLoader::kMaxKeptBytes) / qreal(wantedBytes));
+        const QSize kept(qMax(1, qFloor(wanted.width() * factor)), qMax(1, qFloor(wanted.height() * factor)));
+        shrunk = qreal(kept.width()) / wanted.width();
+        wanted = kept;
+    }
+    if (wanted != natural)
+        reader.setScaledSize(wanted);
     QImage image = reader.read();
     if (image.isNull())
         return {};
-    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (image.format() != format)
-        image.convertTo(format);
+    const QImage::Format pixels = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != pixels)
+        image.convertTo(pixels);
+    // Fewer pixels than logical ones: drawn at its own size all the same.
+    image.setDevicePixelRatio(shrunk);
     return image;
 }
 } // namespace
@@ -329,18 +369,16 @@ QPixmap RemoteImageLoader::pixmapIfCached(const QString &urlText, const QSize &d
     if (const QPixmap *hit = m_memory.object(key))
         return *hit;
 
-    const auto failure = m_recentFailures.constFind(urlKey);
-    if (failure != m_recentFailures.constEnd()) {
-        if (!failure->hasExpired())
-            return {};
-        m_recentFailures.erase(failure);
-    }
+    if (isResting(urlKey))
+        return {};
 
-    const auto pending = m_decodes.constFind(key);
-    if (pending != m_decodes.constEnd()) {
-        for (const Waiter &w : pending->waiters) {
-            if (w.notifyOnly && w.hasContext == (context != nullptr) && w.context == context)
+    const auto pending = m_decodes.find(key);
+    if (pending != m_decodes.end()) {
+        for (const Waiter &w : std::as_const(pending->waiters)) {
+            if (w.notifyOnly && w.hasContext == (context != nullptr) && w.context == context) {
+                pending->lastAsked = ++m_asks;
                 return {};
+            }
         }
     }
 
@@ -381,17 +419,14 @@ void RemoteImageLoader::request(const QString &urlText, const QSize &drawnSize, 
         return;
     }
     // Whoever asks for an address that just failed hears so at once.
-    const auto failure = m_recentFailures.constFind(urlKey);
-    if (failure != m_recentFailures.constEnd()) {
-        if (!failure->hasExpired()) {
-            deliver({waiter}, QPixmap());
-            return;
-        }
-        m_recentFailures.erase(failure);
+    if (isResting(urlKey)) {
+        deliver({waiter}, QPixmap());
+        return;
     }
     const auto pending = m_decodes.find(key);
     if (pending != m_decodes.end()) {
         pending->waiters.append(std::move(waiter));
+        pending->lastAsked = ++m_asks;
         moveToFront(urlKey);
         return;
     }
@@ -402,6 +437,7 @@ void RemoteImageLoader::request(const QString &urlText, const QSize &drawnSize, 
     entry.mode = mode;
     entry.pixelRatio = pixelSize.isEmpty() ? 1 : ratio;
     entry.waiters.append(std::move(waiter));
+    entry.lastAsked = ++m_asks;
     m_decodes.insert(key, std::move(entry));
 
     // Already coming over the network: it serves this size too.
@@ -643,7 +679,7 @@ void RemoteImageLoader::downloaded(const QString &urlKey, QNetworkReply *reply)
                          << reply->error() << (reply->property(kTooSlow).toBool() ? "(too slow)" : "");
         // Given up for want of askers is no failure of the address.
         if (!reply->property(kUnwanted).toBool())
-            rememberFailure(urlKey);
+            rememberFailure(urlKey, lastAskOf(keys));
         for (const QString &key : keys)
             fail(key);
         return;
@@ -695,14 +731,16 @@ void RemoteImageLoader::decoded(const QString &key, QImage image, bool fromDisk)
             download(key);
             return;
         }
-        rememberFailure(entry->urlKey);
+        rememberFailure(entry->urlKey, entry->lastAsked);
         fail(key);
         return;
     }
     const Decode done = std::move(*entry);
     m_decodes.erase(entry);
+    // Below 1 when it came shrunk to be kept.
+    const qreal shrunk = image.devicePixelRatio();
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
-    pixmap.setDevicePixelRatio(done.pixelRatio);
+    pixmap.setDevicePixelRatio(done.pixelRatio * shrunk);
     remember(key, pixmap);
     m_recentFailures.remove(done.urlKey);
     deliver(done.waiters, pixmap);
@@ -718,21 +756,51 @@ void RemoteImageLoader::fail(const QString &key)
     deliver(waiters, QPixmap());
 }
 
-void RemoteImageLoader::rememberFailure(const QString &urlKey)
+void RemoteImageLoader::rememberFailure(const QString &urlKey, quint64 asked)
 {
     if (m_recentFailures.size() >= kMaxFailures && !m_recentFailures.contains(urlKey)) {
-        m_recentFailures.removeIf([](const auto &failure) { return failure.value().hasExpired(); });
-        // All still resting: the one closest to its end makes room.
+        m_recentFailures.removeIf([](const auto &failure) { return failure.value().rest.hasExpired(); });
+        // All still resting: the address asked for longest ago makes room.
+        // Not the one failed longest ago: the latest asks start first and
+        // so fail first, and they are what is on screen.
         if (m_recentFailures.size() >= kMaxFailures) {
-            auto soonest = m_recentFailures.begin();
+            auto oldest = m_recentFailures.begin();
             for (auto it = m_recentFailures.begin(); it != m_recentFailures.end(); ++it) {
-                if (it->deadline() < soonest->deadline())
-                    soonest = it;
+                if (it->lastAsked < oldest->lastAsked)
+                    oldest = it;
             }
-            m_recentFailures.erase(soonest);
+            // Asked before all of them: this one is not kept.
+            if (asked < oldest->lastAsked)
+                return;
+            m_recentFailures.erase(oldest);
         }
     }
-    m_recentFailures.insert(urlKey, QDeadlineTimer(kFailureRestMs));
+    m_recentFailures.insert(urlKey, Failure{QDeadlineTimer(kFailureRestMs), asked});
+}
+
+quint64 RemoteImageLoader::lastAskOf(const QStringList &decodeKeys) const
+{
+    quint64 latest = 0;
+    for (const QString &key : decodeKeys) {
+        const auto entry = m_decodes.constFind(key);
+        if (entry != m_decodes.constEnd())
+            latest = qMax(latest, entry->lastAsked);
+    }
+    return latest;
+}
+
+bool RemoteImageLoader::isResting(const QString &urlKey)
+{
+    const auto failure = m_recentFailures.find(urlKey);
+    if (failure == m_recentFailures.end())
+        return false;
+    if (failure->rest.hasExpired()) {
+        m_recentFailures.erase(failure);
+        return false;
+    }
+    // Asked again while it rests: it is kept over those asked before.
+    failure->lastAsked = ++m_asks;
+    return true;
 }
 
 void RemoteImageLoader::remember(const QString &key, const QPixmap &pixmap)

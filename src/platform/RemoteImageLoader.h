@@ -27,9 +27,10 @@ class QThreadPool;
 // decoded on worker threads, scaled while decoding to the size they are
 // drawn at (times the screen's pixel ratio), and kept decoded in one memory
 // cache with a byte budget, least recently used out first; the downloaded
-// bytes stay on disk under the data directory. A picture whose header names
-// more pixels than kMaxPixels, or a side longer than kMaxSide, or no size
-// at all, is refused before it is decoded. One address is never downloaded
+// bytes stay on disk under the data directory. Only raster formats are
+// decoded. A picture whose decoding would allocate more than kMaxPixels at
+// 32 bits, or a side longer than kMaxSide, or that names no size at all, or
+// a JPEG of more than kMaxJpegScans scans, is refused before it is decoded. One address is never downloaded
 // twice at the same time: everyone who asks while it is on its way is
 // served by the one request, and a recent failure answers every asker.
 // Handlers run on the main thread. Only http and https addresses are loaded.
@@ -47,8 +48,14 @@ public:
     // The most pixels, and the longest side, of a picture that is decoded.
     static constexpr qint64 kMaxPixels = 4096LL * 4096;
     static constexpr int kMaxSide = 16384;
-    // Decoded pictures kept in memory.
+    // Decoded pictures kept in memory, and the most one of them takes:
+    // one picture never pushes out every other on screen.
     static constexpr qint64 kMemoryBudgetBytes = 48LL * 1024 * 1024;
+    static constexpr qint64 kMaxKeptBytes = kMemoryBudgetBytes / 4;
+    // The most scans a JPEG may have. A progressive encoder writes about ten
+    // for a colour picture and tuned ones a few dozen; each scan is one more
+    // pass over every block, so thousands tie a decoder up for a minute.
+    static constexpr int kMaxJpegScans = 256;
 
     static RemoteImageLoader *shared();
     ~RemoteImageLoader() override;
@@ -130,6 +137,7 @@ private:
         PictureFit::Mode mode = PictureFit::Fill;
         qreal pixelRatio = 1;
         QList<Waiter> waiters;
+        quint64 lastAsked = 0; // the ask count when it was last asked for
     };
     struct Download
     {
@@ -162,7 +170,9 @@ private:
     void decodeBytes(const QString &decodeKey, const QByteArray &bytes, bool store);
     void decoded(const QString &decodeKey, QImage image, bool fromDisk);
     void fail(const QString &decodeKey);
-    void rememberFailure(const QString &urlKey);
+    void rememberFailure(const QString &urlKey, quint64 asked);
+    quint64 lastAskOf(const QStringList &decodeKeys) const;
+    bool isResting(const QString &urlKey);
     void remember(const QString &key, const QPixmap &pixmap);
     static void deliver(const QList<Waiter> &waiters, const QPixmap &pixmap);
 
@@ -188,5 +198,13 @@ private:
     int m_runningDownloads = 0;
     // Held by running downloads and by downloaded bytes not decoded yet.
     qint64 m_bytesInFlight = 0;
-    QHash<QString, QDeadlineTimer> m_recentFailures;
+    // A failed address rests until its deadline; when full, the record
+    // forgets the address asked for longest ago.
+    struct Failure
+    {
+        QDeadlineTimer rest;
+        quint64 lastAsked = 0;
+    };
+    QHash<QString, Failure> m_recentFailures;
+    quint64 m_asks = 0;
 };

@@ -1,3 +1,4 @@
+#include "CostlyPictures.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "ResidentMemory.h"
@@ -8,6 +9,7 @@
 #include "platform/PictureDiskCache.h"
 #include "platform/RemoteImageLoader.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QCoreApplication>
@@ -57,6 +59,15 @@ FakeService::Answer pixelBomb(QSize size)
     QImage image(size, QImage::Format_Mono);
     image.fill(1);
     return FakeService::Answer::png(image);
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 // Sets a loader setting for one test and puts it back after.
@@ -438,6 +449,132 @@ private Q_SLOTS:
             QCOMPARE(got.pixmap.size(), QSize(qCeil(30 * ratio), qCeil(30 * ratio)));
     }
 
+    // What a picture costs is told by more than the size its reader names:
+    // a GIF's decoder allocates its whole logical screen, a drawing is no
+    // raster, a JPEG's scans each cost a pass over every block, and a
+    // 16-bit picture takes twice the bytes a pixel. Each costly kind is
+    // refused before decoding; its harmless kin still shows.
+    void costlyPicturesAreRefusedBeforeDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("shows");
+        const int scans = RemoteImageLoader::kMaxJpegScans;
+        QTest::newRow("GIF: one pixel on a vast logical screen")
+            << CostlyPictures::gifOnScreen(QSize(5600, 5600)) << false;
+        QTest::newRow("GIF: one pixel on a small logical screen")
+            << CostlyPictures::gifOnScreen(QSize(300, 200)) << true;
+        QTest::newRow("SVG drawing") << CostlyPictures::svgShapes(200) << false;
+        QImage small(40, 30, QImage::Format_RGB32);
+        small.fill(Qt::darkCyan);
+        QTest::newRow("XPM, a format outside the raster list") << encoded(small, "XPM") << false;
+        QTest::newRow("BMP") << encoded(small, "BMP") << true;
+        QTest::newRow("JPEG: progressive, as encoded") << CostlyPictures::progressiveJpeg(64) << true;
+        QTest::newRow("JPEG: as many scans as allowed") << CostlyPictures::jpegOfScans(scans, 64) << true;
+        QTest::newRow("JPEG: one scan more than allowed") << CostlyPictures::jpegOfScans(scans + 1, 64) << false;
+        QTest::newRow("JPEG: thousands of scans") << CostlyPictures::jpegOfScans(5000, 64) << false;
+        // Scan markers inside a comment are no scans: the count walks the
+        // segments rather than searching the bytes.
+        QByteArray comment;
+        for (int i = 0; i <= scans; ++i)
+            comment += QByteArray::fromHex("ffda000c");
+        QByteArray commented = CostlyPictures::progressiveJpeg(64);
+        commented.insert(2, QByteArray::fromHex("fffe") + char((comment.size() + 2) >> 8)
+                                + char((comment.size() + 2) & 0xff) + comment);
+        QTest::newRow("JPEG: scan markers inside a comment") << commented << true;
+        QImage deep(3000, 3000, QImage::Format_RGBA64);
+        deep.fill(Qt::darkCyan);
+        QTest::newRow("PNG of 16 bits a channel, twice the cap in bytes") << encoded(deep, "PNG") << false;
+        QImage shallow(3000, 3000, QImage::Format_RGB32);
+        shallow.fill(Qt::darkCyan);
+        QTest::newRow("PNG of 8 bits a channel, the same size") << encoded(shallow, "PNG") << true;
+    }
+
+    void costlyPicturesAreRefusedBeforeDecoding()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, shows);
+        // Named as a PNG: what the answer says of its type counts for nothing.
+        m_service.enqueue("pic/costly.png", FakeService::Answer::raw(body, "image/png"));
+        QObject context;
+        Got got;
+        RemoteImageLoader::shared()->load(m_service.urlForPath("pic/costly.png"), QSize(100, 100), &context,
+                                          [&](const QPixmap &p) {
+                                              got.pixmap = p;
+                                              ++got.calls;
+                                          });
+        QVERIFY(GuiFixture::waitFor([&] { return got.calls == 1; }, 20000));
+        QCOMPARE(got.pixmap.isNull(), !shows);
+        QCOMPARE(RemoteImageLoader::shared()->memoryBytes() > 0, shows);
+    }
+
+    // A picture that takes more decoded than one picture may keep comes
+    // scaled down to what it may keep, at its own size in logical pixels:
+    // painted again and again it is decoded once.
+    void pictureTooLargeToKeepIsDecodedOnce()
+    {
+        m_service.enqueue("pic/vast.png", pixelBomb(QSize(4096, 4096)));
+        const QString url = m_service.urlForPath("pic/vast.png");
+        std::atomic<int> decodes{0};
+        RemoteImageLoader::setDecodeProbe([&] { ++decodes; });
+        auto restore = qScopeGuard([] { RemoteImageLoader::setDecodeProbe(nullptr); });
+        QObject painter;
+        int ready = 0;
+        QPixmap shown = RemoteImageLoader::shared()->pixmapIfCached(url, &painter, [&] { ++ready; });
+        QVERIFY(shown.isNull());
+        QVERIFY(GuiFixture::waitFor([&] { return ready == 1; }));
+        // Each arrival repaints, and each repaint asks again.
+        for (int paint = 0; paint < 5; ++paint) {
+            shown = RemoteImageLoader::shared()->pixmapIfCached(url, &painter, [&] { ++ready; });
+            QVERIFY(!shown.isNull());
+            QTest::qWait(20);
+        }
+        QCOMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+        QCOMPARE(decodes.load(), 1);
+        QCOMPARE(ready, 1);
+        QCOMPARE(shown.deviceIndependentSize().toSize(), QSize(4096, 4096));
+        QVERIFY(qint64(shown.width()) * shown.height() * 4 <= RemoteImageLoader::kMaxKeptBytes);
+        QCOMPARE(m_service.requestCount("pic/vast.png"), 1);
+    }
+
+    // Loading past the memory budget: the decoded pictures still kept, as
+    // painting finds them, take no more than the budget, and the latest
+    // are among them.
+    void memoryCacheKeepsNoMoreThanItsBudget()
+    {
+        constexpr int kPictures = 20; // 4 MiB each decoded
+        const QSize side(1024, 1024);
+        QStringList urls;
+        for (int i = 0; i < kPictures; ++i) {
+            const QString path = QStringLiteral("pic/kept-%1.png").arg(i);
+            m_service.enqueue(path, pixelBomb(side));
+            urls << m_service.urlForPath(path);
+        }
+        QObject screen;
+        int answered = 0;
+        for (const QString &url : std::as_const(urls)) {
+            RemoteImageLoader::shared()->load(url, &screen, [&](const QPixmap &p) { answered += !p.isNull(); });
+            QVERIFY(GuiFixture::waitFor([&] { return answered == urls.indexOf(url) + 1; }));
+        }
+        QVERIFY(qint64(kPictures) * side.width() * side.height() * 4 > RemoteImageLoader::kMemoryBudgetBytes);
+        // Latest first: asking for a picture counts as its use.
+        qint64 kept = 0;
+        int hits = 0;
+        for (qsizetype i = urls.size() - 1; i >= 0; --i) {
+            const QPixmap hit = RemoteImageLoader::shared()->pixmapIfCached(urls.at(i), &screen, [] {});
+            if (hit.isNull())
+                continue;
+            ++hits;
+            kept += qint64(hit.width()) * hit.height() * hit.depth() / 8;
+        }
+        QTRY_COMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+        QVERIFY2(kept <= RemoteImageLoader::kMemoryBudgetBytes,
+                 qPrintable(QStringLiteral("%1 pictures kept, %2 MiB").arg(hits).arg(kept / (1024 * 1024))));
+        QVERIFY(RemoteImageLoader::shared()->memoryBytes() <= RemoteImageLoader::kMemoryBudgetBytes);
+        // Not kept by keeping nothing: the budget's worth of the latest.
+        QVERIFY2(kept > RemoteImageLoader::kMemoryBudgetBytes - 2 * side.width() * side.height() * 4,
+                 qPrintable(QStringLiteral("%1 pictures kept").arg(hits)));
+    }
+
     // A length announced beside a chunked or compressed body says nothing
     // of what the body brings: such downloads hold the budget of a picture
     // of unknown length, and no more of them run at once than it allows.
@@ -642,28 +779,78 @@ private Q_SLOTS:
     }
 
     // A list flicked past many broken pictures must not grow the record of
-    // failures for the whole session; the latest still rest.
-    void failureRecordIsBounded()
+    // failures for the whole session, and what it keeps are the latest
+    // asks: the pictures on screen. The latest asks start first, so they
+    // fail first; and a painted row asks again at each repaint while its
+    // picture rests. Either way the address asked for longest ago goes.
+    void failureRecordKeepsTheLatestAsks_data()
     {
+        QTest::addColumn<bool>("askAgain");
+        QTest::newRow("asked together, the latest failing first") << false;
+        QTest::newRow("the first asked again while they rest") << true;
+    }
+
+    void failureRecordKeepsTheLatestAsks()
+    {
+        QFETCH(bool, askAgain);
         constexpr int kFailing = 400;
+        constexpr int kEarly = 200;
+        constexpr int kAskedAgain = 50;
         m_service.setFallback([](const FakeService::Request &) -> std::optional<FakeService::Answer> {
             return FakeService::Answer::raw("gone", "text/plain", 404);
         });
         auto restore = qScopeGuard([this] { m_service.setFallback({}); });
+        auto path = [](int i) { return QStringLiteral("gone/%1.png").arg(i); };
         QObject painter;
         int answered = 0;
-        for (int i = 0; i < kFailing; ++i) {
-            RemoteImageLoader::shared()->load(m_service.urlForPath(QStringLiteral("gone/%1.png").arg(i)), &painter,
+        QList<int> asked; // the latest ask last
+        auto load = [&](int i) {
+            RemoteImageLoader::shared()->load(m_service.urlForPath(path(i)), &painter,
                                               [&](const QPixmap &) { ++answered; });
+            asked.removeOne(i);
+            asked << i;
+        };
+        int from = 0;
+        if (askAgain) {
+            // One at a time: they fail in the order they were asked.
+            for (; from < kEarly; ++from) {
+                load(from);
+                QVERIFY(GuiFixture::waitFor([&] { return answered == from + 1; }, 10000));
+            }
+            for (int i = 0; i < kAskedAgain; ++i) {
+                QVERIFY(RemoteImageLoader::shared()->pixmapIfCached(m_service.urlForPath(path(i)), &painter, [] {})
+                            .isNull());
+                asked.removeOne(i);
+                asked << i;
+            }
         }
+        for (int i = from; i < kFailing; ++i)
+            load(i);
         QVERIFY(GuiFixture::waitFor([&] { return answered == kFailing; }, 30000));
-        QVERIFY(RemoteImageLoader::shared()->failuresRemembered() > 0);
-        QVERIFY(RemoteImageLoader::shared()->failuresRemembered() < kFailing);
-        const QString latest = m_service.urlForPath(QStringLiteral("gone/%1.png").arg(kFailing - 1));
-        QVERIFY(RemoteImageLoader::shared()->pixmapIfCached(latest, &painter, [] {}).isNull());
+        QVERIFY(m_service.waitForAnswers());
+        const int kept = RemoteImageLoader::shared()->failuresRemembered();
+        QVERIFY(kept > 0);
+        QVERIFY(kept < kFailing);
+
+        // Every address among the latest asks still rests; the first asked is
+        // asked for again.
+        auto paint = [&](int i) {
+            return RemoteImageLoader::shared()->pixmapIfCached(m_service.urlForPath(path(i)), &painter, [] {});
+        };
+        const QList<int> latest = asked.mid(asked.size() - kept);
+        for (int i : latest)
+            QVERIFY(paint(i).isNull());
+        const int first = asked.first();
+        QVERIFY(paint(first).isNull());
+        QTRY_COMPARE(m_service.requestCount(path(first)), 2);
         QVERIFY(m_service.waitForAnswers());
         GuiFixture::settle();
-        QCOMPARE(m_service.requestCount(QStringLiteral("gone/%1.png").arg(kFailing - 1)), 1);
+        QStringList askedAgain;
+        for (int i : latest) {
+            if (m_service.requestCount(path(i)) != 1)
+                askedAgain << QString::number(i);
+        }
+        QVERIFY2(askedAgain.isEmpty(), qPrintable("asked again: " + askedAgain.join(' ')));
     }
 
     // Emptying the disk cache returns while a worker is busy with a picture;
