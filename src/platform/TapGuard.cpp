@@ -243,7 +243,8 @@ bool TapGuard::eventFilter(QObject *watched, QEvent *event)
         // Qt gives a field focus on the press itself, before this filter
         // sees the press: where focus was comes with the change that
         // follows, in case the press is a drag or swallowed.
-        if (QWidget *w = asWidget(watched); w && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
+        if (QWidget *w = asWidget(watched);
+            w && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
             m_mouseFocused = w;
             m_mouseFocusFrom = nullptr;
             m_awaitingMouseFocus = true;
