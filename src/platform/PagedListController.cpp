@@ -14,6 +14,37 @@ PagedListController::PagedListController(RowListModel *model, QObject *parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &PagedListController::updateEmpty);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &PagedListController::updateEmpty);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &PagedListController::updateEmpty);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { rowsListed(first, last); });
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) { rowsUnlisted(first, last); });
+    const auto stale = [this] { m_listedStale = true; };
+    connect(m_model, &QAbstractItemModel::modelReset, this, stale);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, stale);
+}
+
+void PagedListController::rowsListed(int first, int last)
+{
+    if (m_listedStale || !m_rowKey)
+        return;
+    const QVariantList &rows = m_model->rows();
+    for (int i = first; i <= last; ++i) {
+        const QString key = m_rowKey(rows.at(i));
+        if (!key.isEmpty())
+            ++m_listed[key];
+    }
+}
+
+void PagedListController::rowsUnlisted(int first, int last)
+{
+    if (m_listedStale || !m_rowKey)
+        return;
+    const QVariantList &rows = m_model->rows();
+    for (int i = first; i <= last; ++i) {
+        const auto it = m_listed.find(m_rowKey(rows.at(i)));
+        if (it != m_listed.end() && --*it == 0)
+            m_listed.erase(it);
+    }
 }
 
 void PagedListController::setHeader(PullToRefreshHeader *header)
@@ -180,21 +211,28 @@ void PagedListController::answered(quint64 serial, const QJsonObject &answer)
     Q_EMIT pageArrived(request.page, answer);
 }
 
-QVariantList PagedListController::withoutListed(const QVariantList &rows, bool refresh) const
+QVariantList PagedListController::withoutListed(const QVariantList &rows, bool refresh)
 {
-    QSet<QString> listed;
-    if (!refresh && m_model) {
-        for (const QVariant &row : m_model->rows())
-            listed.insert(m_rowKey(row));
+    if (!refresh && m_model && m_listedStale) {
+        m_listed.clear();
+        for (const QVariant &row : m_model->rows()) {
+            const QString key = m_rowKey(row);
+            if (!key.isEmpty())
+                ++m_listed[key];
+        }
+        m_listedStale = false;
     }
+    // A refresh replaces every row: only the page's own rows count.
+    const bool againstListed = !refresh && m_model;
+    QSet<QString> inPage;
     QVariantList kept;
     kept.reserve(rows.size());
     for (const QVariant &row : rows) {
         const QString key = m_rowKey(row);
         if (!key.isEmpty()) {
-            if (listed.contains(key))
+            if ((againstListed && m_listed.contains(key)) || inPage.contains(key))
                 continue;
-            listed.insert(key);
+            inPage.insert(key);
         }
         kept.append(row);
     }

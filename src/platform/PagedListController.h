@@ -2,6 +2,7 @@
 
 #include "platform/RequestError.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -60,7 +61,11 @@ public:
     // (or came earlier in the same page) are dropped. The page still counts
     // as arrived with rows, so the next load-more moves on. Default: none.
     using RowKey = std::function<QString(const QVariant &row)>;
-    void setRowKey(RowKey key) { m_rowKey = std::move(key); }
+    void setRowKey(RowKey key)
+    {
+        m_rowKey = std::move(key);
+        m_listedStale = true;
+    }
     // Keys from the envelope to the rows' array; default {"data"}.
     void setRowsPath(const QStringList &keys) { m_rowsPath = keys; }
 
@@ -124,7 +129,10 @@ private:
     void endIndicators();
     void updateEmpty();
     void settleEmpty();
-    QVariantList withoutListed(const QVariantList &rows, bool refresh) const;
+    QVariantList withoutListed(const QVariantList &rows, bool refresh);
+    // The listed keys follow the model's rows as they come and go.
+    void rowsListed(int first, int last);
+    void rowsUnlisted(int first, int last);
 
     QPointer<RowListModel> m_model;
     QPointer<PullToRefreshHeader> m_header;
@@ -139,4 +147,9 @@ private:
     int m_loadedPage = 0;
     bool m_arrived = false;
     bool m_emptyShown = false;
+    // How many listed rows carry each non-empty key. Kept from page to page
+    // as rows come and go; built anew from the model after a reset, a
+    // changed row or a new key.
+    QHash<QString, int> m_listed;
+    bool m_listedStale = true;
 };

@@ -48,6 +48,14 @@ void TapGuard::install()
         return;
     instance() = new TapGuard(qApp);
     qApp->installEventFilter(instance());
+    // Sent right after the focus events, with the widget that had focus
+    // before this very change (none when nothing had).
+    connect(qApp, &QApplication::focusChanged, instance(), [](QWidget *old, QWidget *now) {
+        TapGuard *guard = instance();
+        if (guard->m_awaitingMouseFocus && now == guard->m_mouseFocused)
+            guard->m_mouseFocusFrom = old;
+        guard->m_awaitingMouseFocus = false;
+    });
 }
 
 void TapGuard::absorbTransition(int ms)
@@ -231,19 +239,15 @@ bool TapGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         break;
-    case QEvent::FocusOut:
-        if (QWidget *w = asWidget(watched))
-            m_focusOut = w;
-        return false;
     case QEvent::FocusIn:
         // Qt gives a field focus on the press itself, before this filter
-        // sees the press: remember where focus was in case it is a drag.
-        if (QWidget *w = asWidget(watched)) {
-            if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
-                m_mouseFocused = w;
-                m_mouseFocusFrom = m_focusOut;
-            }
-            m_focusOut = nullptr;
+        // sees the press: where focus was comes with the change that
+        // follows, in case the press is a drag or swallowed.
+        if (QWidget *w = asWidget(watched);
+            w && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
+            m_mouseFocused = w;
+            m_mouseFocusFrom = nullptr;
+            m_awaitingMouseFocus = true;
         }
         return false;
     case QEvent::TouchBegin:

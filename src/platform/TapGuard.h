@@ -64,10 +64,11 @@ private:
     bool pressGaveFocus(const QWidget *widget) const;
 
     QPointer<QWidget> m_target;
-    // Focus a press gave a field, and where it was before.
-    QPointer<QWidget> m_focusOut;
+    // Focus a press gave a field, and where it was before (nowhere when
+    // nothing had it).
     QPointer<QWidget> m_mouseFocused;
     QPointer<QWidget> m_mouseFocusFrom;
+    bool m_awaitingMouseFocus = false;
     QPointer<QWidget> m_focusBefore;
     bool m_tookFocus = false;
     QPointF m_pressGlobal;

@@ -292,6 +292,72 @@ private Q_SLOTS:
         QVERIFY(controller.model()->isEmpty());
     }
 
+    void rowKeyDropsListedRows_data()
+    {
+        // Steps: "refresh:<ids>" and "more:<ids>" are pages answered with
+        // rows of those ids ("-" an empty id); the screen's own changes are
+        // "remove:<row>", "replace:<row>=<id>" and "append:<id>".
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("rows");
+        using L = QStringList;
+        QTest::newRow("a later page drops listed rows and its own repeats")
+            << L{"refresh:a b c", "more:c d d e"} << "a b c d e";
+        QTest::newRow("a refresh drops only its own repeats") << L{"refresh:a a b"} << "a b";
+        QTest::newRow("pages after pages") << L{"refresh:a b", "more:b c", "more:a c e", "more:e f"} << "a b c e f";
+        QTest::newRow("a row the screen removed comes back")
+            << L{"refresh:a b c", "more:d", "remove:1", "more:b e"} << "a c d b e";
+        QTest::newRow("a row the screen changed counts as it is now")
+            << L{"refresh:a b", "more:c", "replace:0=z", "more:a z"} << "z b c a";
+        QTest::newRow("rows the screen added count")
+            << L{"refresh:a", "more:b", "append:x", "more:x c"} << "a b x c";
+        QTest::newRow("a key listed twice stays listed while one of them does")
+            << L{"refresh:a", "more:b", "append:a", "remove:0", "more:a c"} << "b a c";
+        QTest::newRow("a refresh forgets the rows it replaced")
+            << L{"refresh:a b", "more:c", "refresh:d", "more:a d e"} << "d a e";
+        QTest::newRow("rows without a key are all kept") << L{"refresh:a -", "more:- a b"} << "a - - b";
+    }
+
+    // Rows already listed are dropped from later pages, however the screen
+    // changed the list between them.
+    void rowKeyDropsListedRows()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, rows);
+        const auto id = [](const QString &text) { return text == "-" ? QString() : text; };
+        PagedListController controller;
+        controller.setRowKey([](const QVariant &row) { return row.toJsonObject().value("id").toString(); });
+        QJsonArray page;
+        controller.setSender([&](int, const PagedListController::Completion &done) {
+            done.answered(QJsonObject{{"errorCode", 0}, {"data", page}});
+        });
+        RowListModel *model = controller.model();
+        for (const QString &step : steps) {
+            const QString kind = step.section(':', 0, 0);
+            const QString what = step.section(':', 1);
+            if (kind == "refresh" || kind == "more") {
+                page = QJsonArray();
+                for (const QString &text : what.split(' '))
+                    page.append(QJsonObject{{"id", id(text)}});
+                if (kind == "refresh")
+                    controller.refresh();
+                else
+                    controller.loadMore();
+            } else if (kind == "remove") {
+                model->removeRowAt(what.toInt());
+            } else if (kind == "replace") {
+                model->replaceRow(what.section('=', 0, 0).toInt(), QJsonObject{{"id", what.section('=', 1)}});
+            } else if (kind == "append") {
+                model->appendRows({QJsonObject{{"id", id(what)}}});
+            } else {
+                QFAIL(qPrintable(step));
+            }
+        }
+        QStringList expected;
+        for (const QString &text : rows.split(' '))
+            expected << id(text);
+        QCOMPARE(idsOf(*model), expected);
+    }
+
     void onlyTheFirstCompletionCounts()
     {
         PagedListController controller;

@@ -287,6 +287,10 @@ void KVTGoodsCategaoryViewController::rebuildPictureHeader()
     button->setObjectName(QStringLiteral("headPintureSelect"));
     button->setFlat(true);
     button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    // Both take the header's whole size: a push button's own height (fixed
+    // vertically) would otherwise hold the shared row to a thin strip.
+    image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto *stack = new QGridLayout(header);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(image, 0, 0);

@@ -10,9 +10,11 @@
 #include "platform/AlertPanel.h"
 #include "platform/AppWindow.h"
 #include "platform/ImageButton.h"
+#include "platform/NavigationBar.h"
 #include "platform/NavigationContainer.h"
 #include "platform/Toast.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -74,6 +76,56 @@ private Q_SLOTS:
         QVERIFY(!a->typeTableView->isVisible());
         QCOMPARE(a->typeL->text(), QString("护照"));
         QCOMPARE(a->index(), 3);
+    }
+
+    void doubleTapOnADocumentTypeActsOnce_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < KVTActivateController::typeNames().size(); ++row)
+            QTest::addRow("%s", qPrintable(KVTActivateController::typeNames().at(row))) << row;
+    }
+
+    // The second tap of a double tap on a type lands where the list was:
+    // it reopens nothing, presses nothing beneath and gives no field the
+    // keyboard, however often the list is opened. The member typed the
+    // number first and tapped the title; a key typed after each double tap
+    // reaches no field.
+    void doubleTapOnADocumentTypeActsOnce()
+    {
+        QFETCH(int, row);
+        GuiFixture f;
+        KVTRegisterAndActivateController *c = open(f);
+        KVTActivateController *a = c->activateCon();
+        GuiFixture::settle();
+        NavigationBar *bar = c->navigationController()->navigationBar();
+        const QPoint title(bar->width() / 2, NavigationBar::kHeight - NavigationBar::kBarHeight / 2);
+        GuiFixture::clickInWindow(a->numerTextF);
+        GuiFixture::typeAtFocus(f.window(), QStringLiteral("E1234"));
+        QListView *list = a->typeTableView;
+        for (int round = 1; round <= 3; ++round) {
+            const QByteArray inRound = "round " + QByteArray::number(round);
+            GuiFixture::clickInWindow(bar, title);
+            GuiFixture::clickInWindow(a->listBtn);
+            QVERIFY2(list->isVisible(), inRound);
+            QWidget *focusBefore = QApplication::focusWidget();
+            const QPoint at = list->viewport()->mapTo(f.window(), list->visualRect(list->model()->index(row, 0)).center());
+            GuiFixture::doubleTapInWindow(f.window(), at, 80);
+            GuiFixture::settle();
+            GuiFixture::typeAtFocus(f.window(), QStringLiteral("z"));
+
+            QVERIFY2(!list->isVisible(), inRound);
+            QVERIFY2(!a->isOpen(), inRound);
+            QCOMPARE(a->typeL->text(), KVTActivateController::typeNames().at(row));
+            QCOMPARE(a->index(), KVTActivateController::codeForRow(row));
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY2(focus == focusBefore,
+                     inRound + ": focus went to " + (focus ? focus->objectName().toUtf8() : QByteArray("nothing")));
+            QCOMPARE(a->numerTextF->text(), QString("E1234"));
+            QVERIFY(Toast::currentText(a->view()).isEmpty());
+            QVERIFY(AlertPanel::visiblePanels(f.window()).isEmpty());
+            QCOMPARE(f.topScreen(), c);
+        }
+        QCOMPARE(m_service.requestCountOnceAnswered("verifyCardInCIS"), 0);
     }
 
     void cardTypesAndTheIdentityCheck_data()

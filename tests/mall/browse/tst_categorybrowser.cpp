@@ -1,3 +1,4 @@
+#include "CalibrationPicture.h"
 #include "FakeService.h"
 #include "GuiFixture.h"
 #include "MallScreens.h"
@@ -23,6 +24,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -207,6 +209,72 @@ private Q_SLOTS:
             QCOMPARE(GuiFixture::productIdOf(f.topScreen()), opens.mid(8));
         } else {
             QCOMPARE(f.topScreen()->property("urlString").toString(), opens.mid(4));
+        }
+    }
+
+    void pictureFillsItsHeader_data()
+    {
+        QTest::addColumn<QSize>("phone");
+        QTest::newRow("320") << QSize(320, 568);
+        QTest::newRow("375") << QSize(375, 667);
+        QTest::newRow("414") << QSize(414, 736);
+    }
+
+    // The category picture covers the whole header, as wide as the goods
+    // list and 84 points high, with nothing of the ground behind showing
+    // and in its own proportions; the same after switching category.
+    void pictureFillsItsHeader()
+    {
+        QFETCH(QSize, phone);
+        const QSize before = MainScreen::size();
+        MainScreen::setSize(phone);
+        m_service.setFallback([](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
+            if (request.path.startsWith("pic/head"))
+                return FakeService::Answer::png(CalibrationPicture::make(QSize(570, 168)));
+            return std::nullopt;
+        });
+        auto restore = qScopeGuard([&] {
+            m_service.setFallback(
+                SamplePictures::drawn(QSize(240, 240), 47, SamplePictures::Shape::RoundedRect, QRect(60, 50, 120, 140)));
+            MainScreen::setSize(before);
+        });
+        const auto headed = [&](const QString &id, const QString &name, const QString &product) {
+            return top(id, name, {second(id + "1", "一类", {QJsonObject{{"productid", product}, {"name", "一件"}}})},
+                       QJsonObject{{"imgurl", m_service.urlForPath("pic/head" + id + ".png")}});
+        };
+        GuiFixture f;
+        QWidget *window = f.window();
+        QCOMPARE(window->width(), phone.width());
+        auto *screen = openBrowser(f, {headed("A", "数码", "a1"), headed("B", "服饰", "b1")});
+        QListView *goods = screen->goodsTableView();
+
+        for (const QString &category : {"A", "B"}) {
+            if (category == "B") {
+                m_service.enqueueEnvelope(kCategories, QJsonArray{headed("B", "服饰", "b2")});
+                QListView *left = screen->categoryTableView();
+                GuiFixture::tap(left->viewport(), left->visualRect(left->model()->index(1, 0)).center());
+                QVERIFY(GuiFixture::waitFor([&] { return shownGoods(screen) == QStringList({"b2"}); }));
+                GuiFixture::settle();
+            }
+            QWidget *header = screen->pictureHeader();
+            QVERIFY(header);
+            QCOMPARE(header->size(), QSize(goods->viewport()->width(), KVTGoodsCategaoryViewController::kPictureHeight));
+            const QRect box(header->mapTo(window, QPoint()), header->size());
+            QCOMPARE(box.left(), goods->mapTo(window, QPoint()).x());
+            QImage shot;
+            QVERIFY2(GuiFixture::waitFor([&] {
+                         shot = window->grab().toImage();
+                         return CalibrationPicture::shows(shot, box);
+                     }),
+                     qPrintable(category));
+            const QPoint light = CalibrationPicture::lightPixel(shot, box);
+            QVERIFY2(light.x() < 0, qPrintable(QStringLiteral("%1: background at %2, %3; picture drawn over %4")
+                                                   .arg(category).arg(light.x()).arg(light.y())
+                                                   .arg(QDebug::toString(CalibrationPicture::boundsOf(
+                                                       shot, CalibrationPicture::kGround, box, 60)))));
+            const QRect disc = CalibrationPicture::disc(shot, box);
+            QVERIFY2(CalibrationPicture::isRound(disc),
+                     qPrintable(QStringLiteral("%1 x %2").arg(disc.width()).arg(disc.height())));
         }
     }
 

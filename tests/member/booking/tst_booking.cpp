@@ -8,6 +8,7 @@
 #include "platform/DelayedStep.h"
 #include "platform/FilteredLineEdit.h"
 #include "platform/MainScreen.h"
+#include "platform/NavigationBar.h"
 #include "platform/NavigationContainer.h"
 #include "platform/PlaceholderScreen.h"
 #include "platform/Storyboard.h"
@@ -204,27 +205,48 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("item");
-        QTest::addColumn<QString>("where"); // left, middle or right of the item
+        QTest::addColumn<QString>("where"); // left, middle or right of the item, or its centre
+        QTest::addColumn<int>("rounds");    // the menu opened this often on one form
+        QTest::addColumn<bool>("typedFirst");
         for (int width : {320, 375})
             for (int item = 0; item < KVTAddOrderController::cardKinds().size(); ++item)
                 for (const char *where : {"left", "middle", "right"})
                     QTest::addRow("%d %s %s", width, qPrintable(KVTAddOrderController::cardKinds().at(item).name), where)
-                        << width << item << QString::fromLatin1(where);
+                        << width << item << QString::fromLatin1(where) << 1 << false;
+        // The member typed in a field and tapped the title first, so focus
+        // went nowhere; then the menu is opened three times.
+        for (int width : {320, 375})
+            for (int item = 0; item < KVTAddOrderController::cardKinds().size(); ++item)
+                QTest::addRow("%d %s centre, after typing, three times", width,
+                              qPrintable(KVTAddOrderController::cardKinds().at(item).name))
+                    << width << item << QStringLiteral("centre") << 3 << true;
     }
 
     // The second tap of a double tap on a menu item (and its double click)
     // lands where the menu was: it chooses nothing more, focuses and selects
-    // no field and switches nothing of the form beneath.
+    // no field and switches nothing of the form beneath; a key typed next
+    // reaches no field. Between rounds the member taps the title.
     void doubleTapOnADocumentTypeActsOnce()
     {
         QFETCH(int, width);
         QFETCH(int, item);
         QFETCH(QString, where);
+        QFETCH(int, rounds);
+        QFETCH(bool, typedFirst);
         const ScreenSize size(QSize(width, 568));
         GuiFixture f;
         QCOMPARE(f.window()->width(), width);
         KVTAddOrderController *form = openForm(f);
         GuiFixture::settle();
+        NavigationBar *bar = form->navigationController()->navigationBar();
+        const QPoint title(bar->width() / 2, NavigationBar::kHeight - NavigationBar::kBarHeight / 2);
+        if (typedFirst) {
+            GuiFixture::clickInWindow(form->flyNumF());
+            QCOMPARE(QApplication::focusWidget(), form->flyNumF());
+            GuiFixture::typeAtFocus(f.window(), QStringLiteral("MU5101"));
+            GuiFixture::clickInWindow(bar, title);
+            QCOMPARE(QApplication::focusWidget(), nullptr);
+        }
         const auto checkedButtons = [form] {
             QList<bool> checked;
             for (QPushButton *b : {form->nationalBtn(), form->internationalBtn(), form->t1Btn(), form->t2Btn(),
@@ -232,34 +254,58 @@ private Q_SLOTS:
                 checked << b->isChecked();
             return checked;
         };
+        const QList<QLineEdit *> fields = form->view()->findChildren<QLineEdit *>();
+        const auto texts = [&fields] {
+            QStringList all;
+            for (QLineEdit *field : fields)
+                all << field->text();
+            return all;
+        };
         const QList<bool> checkedBefore = checkedButtons();
         const QString serviceBefore = form->flyServceType();
         const QString terminalBefore = form->flyNumType();
 
-        GuiFixture::clickInWindow(form->cardsLabel());
-        QVERIFY(form->cards()->isVisible());
-        QWidget *focusBefore = QApplication::focusWidget();
-        auto *button = form->cards()->findChild<QPushButton *>(QStringLiteral("card%1").arg(3000 + item));
-        QVERIFY(button);
-        const int x = where == "left" ? 4 : where == "middle" ? button->width() / 2 : button->width() - 5;
-        // A finger lands a little above an item's middle line.
-        const QPoint at = button->mapTo(f.window(), QPoint(x, button->height() / 3));
-        QVERIFY(f.window()->rect().contains(at));
-        GuiFixture::doubleTapInWindow(f.window(), at, 80);
-        GuiFixture::settle();
+        for (int round = 1; round <= rounds; ++round) {
+            const QByteArray inRound = "round " + QByteArray::number(round);
+            if (round > 1)
+                GuiFixture::clickInWindow(bar, title);
+            GuiFixture::clickInWindow(form->cardsLabel());
+            QVERIFY2(form->cards()->isVisible(), inRound);
+            QWidget *focusBefore = QApplication::focusWidget();
+            const QStringList textsBefore = texts();
+            auto *button = form->cards()->findChild<QPushButton *>(QStringLiteral("card%1").arg(3000 + item));
+            QVERIFY(button);
+            const int x = where == "left" ? 4 : where == "right" ? button->width() - 5 : button->width() / 2;
+            // A finger lands a little above an item's middle line.
+            const int y = where == "centre" ? button->height() / 2 : button->height() / 3;
+            const QPoint at = button->mapTo(f.window(), QPoint(x, y));
+            QVERIFY(f.window()->rect().contains(at));
+            GuiFixture::doubleTapInWindow(f.window(), at, 80);
+            GuiFixture::settle();
+            GuiFixture::typeAtFocus(f.window(), QStringLiteral("z"));
 
-        QVERIFY(!form->cards()->isVisible());
-        QCOMPARE(form->cardsLabel()->text(), KVTAddOrderController::cardKinds().at(item).name);
-        QCOMPARE(form->cardType(), KVTAddOrderController::cardKinds().at(item).code);
-        QCOMPARE(QApplication::focusWidget(), focusBefore);
-        for (QLineEdit *field : form->view()->findChildren<QLineEdit *>())
-            QVERIFY2(!field->hasSelectedText(), qPrintable(field->objectName()));
-        QCOMPARE(checkedButtons(), checkedBefore);
-        QCOMPARE(form->flyServceType(), serviceBefore);
-        QCOMPARE(form->flyNumType(), terminalBefore);
-        QVERIFY(!form->nuvraPickerView()->isVisible());
-        QVERIFY(AlertPanel::visiblePanels(f.window()).isEmpty());
-        QCOMPARE(f.topScreen(), form);
+            QVERIFY2(!form->cards()->isVisible(), inRound);
+            QCOMPARE(form->cardsLabel()->text(), KVTAddOrderController::cardKinds().at(item).name);
+            QCOMPARE(form->cardType(), KVTAddOrderController::cardKinds().at(item).code);
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY2(focus == focusBefore,
+                     inRound + ": focus went to " + (focus ? focus->objectName().toUtf8() : QByteArray("nothing")));
+            const QStringList textsAfter = texts();
+            for (int i = 0; i < fields.size(); ++i) {
+                if (fields.at(i) != focusBefore)
+                    QVERIFY2(textsAfter.at(i) == textsBefore.at(i),
+                             inRound + ": the key went to " + fields.at(i)->objectName().toUtf8());
+                QVERIFY2(!fields.at(i)->hasSelectedText(), qPrintable(fields.at(i)->objectName()));
+            }
+            QCOMPARE(checkedButtons(), checkedBefore);
+            QCOMPARE(form->flyServceType(), serviceBefore);
+            QCOMPARE(form->flyNumType(), terminalBefore);
+            QVERIFY(!form->nuvraPickerView()->isVisible());
+            QVERIFY(AlertPanel::visiblePanels(f.window()).isEmpty());
+            QCOMPARE(f.topScreen(), form);
+        }
+        if (typedFirst)
+            QCOMPARE(form->flyNumF()->text(), QString("MU5101"));
     }
 
     void theExactForm_data()
