@@ -1,10 +1,11 @@
 #include "platform/FileWriteQueue.h"
 
 #include "platform/PendingValues.h"
+#include "platform/PrivateFiles.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
-#include <QSaveFile>
 #include <QThreadPool>
 
 #include <deque>
@@ -37,15 +38,14 @@ Queue &queue()
 
 bool writeNow(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Narrowed before anything is written; the rename keeps the mode.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.write(bytes) == bytes.size() && file.commit();
+    // Checked write by write and synced before the rename: a full disk
+    // leaves the old record whole, never an empty or cut one.
+    QString why;
+    if (PrivateFiles::replace(path, bytes, &why))
+        return true;
+    // The name says which record; its content stays out of the log.
+    qCWarning(lcFileWrites).noquote() << "record" << QFileInfo(path).fileName() << "not written:" << why;
+    return false;
 }
 
 // Called with the lock held: hands the waiting writes to the thread.
@@ -107,8 +107,7 @@ bool FileWriteQueue::replaceFile(const QString &path, const QByteArray &bytes)
     {
         QMutexLocker lock(&q.mutex);
         const bool later = queuedLocked(q, [path, bytes] {
-            if (!writeNow(path, bytes))
-                qCWarning(lcFileWrites) << "a record file could not be written";
+            writeNow(path, bytes);
             queue().pending.done(path);
         });
         if (later)

@@ -22,8 +22,10 @@ public:
     // Releases and returns once every queued write is done.
     static void waitForAll();
 
-    // bytes become the whole of path, readable by its owner alone. True when
-    // written, or queued (a queued write that fails is logged).
+    // bytes become the whole of path, readable by its owner alone (a link
+    // at path is replaced, not written through). True when written, or
+    // queued. A write that fails leaves the old file as it was and is logged
+    // with the file's name and why.
     static bool replaceFile(const QString &path, const QByteArray &bytes);
     // What a queued write will give path, while it waits.
     static std::optional<QByteArray> pendingContent(const QString &path);
