@@ -706,9 +706,9 @@ void TestRecords::refusedWritesKeepTheOldRecord()
         const FileSizeLimit limit(1024);
         kind.write(longer);
     }
+    QCOMPARE(recordKind(record).read(), QStringLiteral("kept"));
     QVERIFY2(log.mentions(QFileInfo(kind.path).fileName()), qPrintable(log.lines.join(QLatin1Char('\n'))));
     QVERIFY(!log.mentions(QStringLiteral("refused")));
-    QCOMPARE(recordKind(record).read(), QStringLiteral("kept"));
 }
 
 // What writes cut short leave beside the records goes at the next launch;
