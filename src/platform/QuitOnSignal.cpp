@@ -29,8 +29,14 @@ void QuitOnSignal::catchSignals()
     sigemptyset(&action.sa_mask);
     // Whatever the signal cuts into carries on.
     action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        // One ignored when the app was started (nohup, a background job)
+        // stays ignored, as who started it asked.
+        struct sigaction inherited = {};
+        if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(signal, &action, nullptr);
+    }
 }
 
 void QuitOnSignal::quitWhenCaught()

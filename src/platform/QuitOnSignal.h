@@ -2,7 +2,8 @@
 
 // SIGTERM, SIGINT and SIGHUP end the app as a normal quit does: its event
 // loop returns, so what the app does after it (writes still waiting among
-// them) is done before the process ends.
+// them) is done before the process ends. A signal the app was started
+// ignoring (nohup, a background job) stays ignored.
 class QuitOnSignal
 {
 public:
