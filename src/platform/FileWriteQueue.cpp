@@ -36,7 +36,7 @@ Queue &queue()
     return q;
 }
 
-bool writeNow(const QString &path, const QByteArray &bytes)
+bool writeNow(const QString &path, const QByteArray &bytes, const QString &logName)
 {
     // Checked write by write and synced before the rename: a full disk
     // leaves the old record whole, never an empty or cut one.
@@ -44,7 +44,8 @@ bool writeNow(const QString &path, const QByteArray &bytes)
     if (PrivateFiles::replace(path, bytes, &why))
         return true;
     // The name says which record; its content stays out of the log.
-    qCWarning(lcFileWrites).noquote() << "record" << QFileInfo(path).fileName() << "not written:" << why;
+    qCWarning(lcFileWrites).noquote() << "record" << (logName.isEmpty() ? QFileInfo(path).fileName() : logName)
+                                      << "not written:" << why;
     return false;
 }
 
@@ -99,22 +100,22 @@ void FileWriteQueue::waitForAll()
     queue().pool.waitForDone();
 }
 
-bool FileWriteQueue::replaceFile(const QString &path, const QByteArray &bytes)
+bool FileWriteQueue::replaceFile(const QString &path, const QByteArray &bytes, const QString &logName)
 {
     Queue &q = queue();
     // Named before it can run, so its end never comes first.
     q.pending.add(path, bytes);
     {
         QMutexLocker lock(&q.mutex);
-        const bool later = queuedLocked(q, [path, bytes] {
-            writeNow(path, bytes);
+        const bool later = queuedLocked(q, [path, bytes, logName] {
+            writeNow(path, bytes, logName);
             queue().pending.done(path);
         });
         if (later)
             return true;
     }
     q.pending.done(path);
-    return writeNow(path, bytes);
+    return writeNow(path, bytes, logName);
 }
 
 std::optional<QByteArray> FileWriteQueue::pendingContent(const QString &path)

@@ -40,7 +40,7 @@ bool writeAll(int fd, const QByteArray &bytes)
         at += written;
         left -= written;
     }
-    return ::fsync(fd) == 0;
+    return ::fdatasync(fd) == 0;
 }
 
 bool lstatOf(const QString &path, struct stat *info)

@@ -31,8 +31,8 @@ bool ArchiveFile::exists(const QString &path)
     return FileWriteQueue::pendingContent(path).has_value() || PrivateFiles::isPlainFile(path);
 }
 
-bool ArchiveFile::write(const QString &path, const QJsonObject &object)
+bool ArchiveFile::write(const QString &path, const QJsonObject &object, const QString &logName)
 {
     // Owner-only, replaced whole: a crash leaves the old record or the new.
-    return FileWriteQueue::replaceFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
+    return FileWriteQueue::replaceFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented), logName);
 }

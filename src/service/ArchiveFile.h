@@ -19,5 +19,6 @@ public:
     // not followed). False when it could not, the old file kept;
     // a write queued while writes are held counts as done (see
     // FileWriteQueue), and its failure is logged.
-    static bool write(const QString &path, const QJsonObject &object);
+    // A failure is logged by logName, else by the file's name.
+    static bool write(const QString &path, const QJsonObject &object, const QString &logName = QString());
 };

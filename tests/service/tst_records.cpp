@@ -686,16 +686,19 @@ void TestRecords::plantedLinksAreReplacedNeverFollowed()
 void TestRecords::refusedWritesKeepTheOldRecord_data()
 {
     QTest::addColumn<QString>("record");
-    QTest::newRow("member record") << QStringLiteral("session");
-    QTest::newRow("member settings") << QStringLiteral("settings");
-    QTest::newRow("user defaults") << QStringLiteral("defaults");
+    QTest::addColumn<QString>("named"); // how the log names the record
+    QTest::newRow("member record") << QStringLiteral("session") << QStringLiteral("KVTUserModelFile");
+    QTest::newRow("member settings") << QStringLiteral("settings") << QStringLiteral("member settings");
+    QTest::newRow("user defaults") << QStringLiteral("defaults") << QStringLiteral("defaults.ini");
 }
 
 // The disk refuses the rewrite part way (a full disk): the record reads
-// back as it was, and the log says which record failed.
+// back as it was, and the log says which record failed (never the member
+// id a settings file is named by, nor what was written).
 void TestRecords::refusedWritesKeepTheOldRecord()
 {
     QFETCH(QString, record);
+    QFETCH(QString, named);
     RecordKind kind = recordKind(record);
     kind.write(QStringLiteral("kept"));
     QCOMPARE(kind.read(), QStringLiteral("kept"));
@@ -707,8 +710,9 @@ void TestRecords::refusedWritesKeepTheOldRecord()
         kind.write(longer);
     }
     QCOMPARE(recordKind(record).read(), QStringLiteral("kept"));
-    QVERIFY2(log.mentions(QFileInfo(kind.path).fileName()), qPrintable(log.lines.join(QLatin1Char('\n'))));
+    QVERIFY2(log.mentions(named), qPrintable(log.lines.join(QLatin1Char('\n'))));
     QVERIFY(!log.mentions(QStringLiteral("refused")));
+    QVERIFY(!log.mentions(QStringLiteral("m9")));
 }
 
 // What writes cut short leave beside the records goes at the next launch;
