@@ -38,7 +38,8 @@ bool readsBack(const QString &path, const QSettings &settings)
 // like every file of the device's records, its lock file included. It is
 // rewritten whole on each sync, and a rewrite the disk refused (it may look
 // done) is undone: the store as it was is put back, and the failure logged.
-void syncOwnerOnly(QSettings &settings)
+// False then.
+bool syncOwnerOnly(QSettings &settings)
 {
     const QString path = settings.fileName();
     // Replaced, never written through.
@@ -56,6 +57,7 @@ void syncOwnerOnly(QSettings &settings)
     }
     if (!before.isEmpty())
         QFile::remove(before);
+    return whole;
 }
 
 // Values whose write waits its turn in the write queue (none: the key
@@ -72,11 +74,20 @@ void store(const QString &key, const std::optional<QString> &value)
     waiting().add(key, value);
     FileWriteQueue::run([key, value] {
         const auto settings = AppConfig::shared().userDefaults();
+        const QVariant previous = settings->value(key);
         if (value)
             settings->setValue(key, *value);
         else
             settings->remove(key);
-        syncOwnerOnly(*settings);
+        // Not kept: the value read back is the one on disk. (The settings
+        // class would otherwise answer with the unsaved one until a later
+        // save.)
+        if (!syncOwnerOnly(*settings)) {
+            if (previous.isValid())
+                settings->setValue(key, previous);
+            else
+                settings->remove(key);
+        }
         waiting().done(key);
     });
 }
