@@ -7,6 +7,7 @@
 #include "platform/AnalyticsClient.h"
 #include "platform/AppWindow.h"
 #include "platform/BackgroundMonitor.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/KeyboardManager.h"
 #include "platform/MainScreen.h"
 #include "platform/ProcessExit.h"
@@ -89,6 +90,10 @@ AppDelegate *AppDelegate::shared()
 
 bool AppDelegate::didFinishLaunchingWithOptions()
 {
+    // Before this launch writes any record, in the same queue (off the main
+    // thread while launch writes are held): copies a write cut short left
+    // behind go, as they may hold the member record and its token.
+    FileWriteQueue::run([dataDir = AppConfig::shared().dataDir()] { AppConfig::removeCutShortWrites(dataDir); });
     m_window = std::make_unique<AppWindow>();
     m_background = new BackgroundMonitor(this);
     m_background->watch(m_window.get());

@@ -2,6 +2,7 @@
 #include "platform/AppFont.h"
 #include "platform/AppWindow.h"
 #include "platform/FileWriteQueue.h"
+#include "platform/QuitOnSignal.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -43,7 +44,11 @@ private:
 } // namespace
 int main(int argc, char *argv[])
 {
+    // A stop asked for by the system quits as the user would: the writes
+    // still waiting land before the process ends.
+    QuitOnSignal::catchSignals();
     QApplication app(argc, argv);
+    QuitOnSignal::quitWhenCaught();
     QApplication::setApplicationName(QStringLiteral("kvt-member"));
     QApplication::setOrganizationName(QStringLiteral("kvt"));
     QApplication::setApplicationVersion(QStringLiteral(KVT_APP_VERSION));

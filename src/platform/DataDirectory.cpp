@@ -1,7 +1,7 @@
 #include "platform/DataDirectory.h"
 
-#include <QDir>
-#include <QFile>
+#include "platform/PrivateFiles.h"
+
 #include <QStandardPaths>
 
 QString DataDirectory::path()
@@ -18,17 +18,13 @@ QString DataDirectory::privateDir(const QString &relative)
 
 QString DataDirectory::privateDirUnder(const QString &base, const QString &relative)
 {
-    static constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    const auto narrow = [](const QString &dir) {
-        QDir().mkpath(dir);
-        if (QFile::permissions(dir) != ownerOnly)
-            QFile::setPermissions(dir, ownerOnly);
-    };
+    // Each folder from the base down is a real one: a link in its place is
+    // replaced, so nothing of the app's is kept where it leads.
     QString dir = base;
-    narrow(dir);
+    PrivateFiles::makeFolder(dir);
     for (const QString &part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         dir += QLatin1Char('/') + part;
-        narrow(dir);
+        PrivateFiles::makeFolder(dir);
     }
     return dir;
 }

@@ -10,7 +10,8 @@ class DataDirectory
 public:
     static QString path();
     // path() with relative below it, each folder on the way made if missing
-    // and narrowed to its owner (also one an earlier version left open).
+    // and narrowed to its owner (also one an earlier version left open); one
+    // that is a link is replaced by a real folder, its target left alone.
     static QString privateDir(const QString &relative = QString());
     // The same below another base.
     static QString privateDirUnder(const QString &base, const QString &relative);

@@ -1,10 +1,11 @@
 #include "platform/FileWriteQueue.h"
 
 #include "platform/PendingValues.h"
+#include "platform/PrivateFiles.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
-#include <QSaveFile>
 #include <QThreadPool>
 
 #include <deque>
@@ -35,17 +36,17 @@ Queue &queue()
     return q;
 }
 
-bool writeNow(const QString &path, const QByteArray &bytes)
+bool writeNow(const QString &path, const QByteArray &bytes, const QString &logName)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Narrowed before anything is written; the rename keeps the mode.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.write(bytes) == bytes.size() && file.commit();
+    // Checked write by write and synced before the rename: a full disk
+    // leaves the old record whole, never an empty or cut one.
+    QString why;
+    if (PrivateFiles::replace(path, bytes, &why))
+        return true;
+    // The name says which record; its content stays out of the log.
+    qCWarning(lcFileWrites).noquote() << "record" << (logName.isEmpty() ? QFileInfo(path).fileName() : logName)
+                                      << "not written:" << why;
+    return false;
 }
 
 // Called with the lock held: hands the waiting writes to the thread.
@@ -99,23 +100,22 @@ void FileWriteQueue::waitForAll()
     queue().pool.waitForDone();
 }
 
-bool FileWriteQueue::replaceFile(const QString &path, const QByteArray &bytes)
+bool FileWriteQueue::replaceFile(const QString &path, const QByteArray &bytes, const QString &logName)
 {
     Queue &q = queue();
     // Named before it can run, so its end never comes first.
     q.pending.add(path, bytes);
     {
         QMutexLocker lock(&q.mutex);
-        const bool later = queuedLocked(q, [path, bytes] {
-            if (!writeNow(path, bytes))
-                qCWarning(lcFileWrites) << "a record file could not be written";
+        const bool later = queuedLocked(q, [path, bytes, logName] {
+            writeNow(path, bytes, logName);
             queue().pending.done(path);
         });
         if (later)
             return true;
     }
     q.pending.done(path);
-    return writeNow(path, bytes);
+    return writeNow(path, bytes, logName);
 }
 
 std::optional<QByteArray> FileWriteQueue::pendingContent(const QString &path)

@@ -22,9 +22,12 @@ public:
     // Releases and returns once every queued write is done.
     static void waitForAll();
 
-    // bytes become the whole of path, readable by its owner alone. True when
-    // written, or queued (a queued write that fails is logged).
-    static bool replaceFile(const QString &path, const QByteArray &bytes);
+    // bytes become the whole of path, readable by its owner alone (a link
+    // at path is replaced, not written through). True when written, or
+    // queued. A write that fails leaves the old file as it was and is logged
+    // with why, and named by logName (by the file's name when empty: give
+    // one when the name itself is not for the log).
+    static bool replaceFile(const QString &path, const QByteArray &bytes, const QString &logName = QString());
     // What a queued write will give path, while it waits.
     static std::optional<QByteArray> pendingContent(const QString &path);
     // Any other disk write, run now or queued in order like the files.

@@ -1,13 +1,13 @@
 #include "platform/PictureDiskCache.h"
 
+#include "platform/PrivateFiles.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -19,50 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 const QLatin1String kSuffix(".img");
-const QLatin1String kPartSuffix(".part");
 const QLatin1String kClearedMark(".cleared-");
 
 fs::path pathOfName(const QString &path)
 {
     return fs::path(path.toStdString());
-}
-
-bool isLink(const QString &path)
-{
-    std::error_code error;
-    return fs::is_symlink(fs::symlink_status(pathOfName(path), error));
-}
-
-// The folder itself must be a real folder: one reached through a link is
-// never written into nor emptied. The link goes (as a link) and a real,
-// owner-only folder takes its place.
-void makeOwnerOnlyFolder(const QString &path)
-{
-    std::error_code error;
-    const fs::path folder = pathOfName(path);
-    if (fs::is_symlink(fs::symlink_status(folder, error)))
-        fs::remove(folder, error);
-    fs::create_directories(folder, error);
-    if (fs::is_directory(fs::symlink_status(folder, error)))
-        ::chmod(folder.c_str(), S_IRWXU);
-}
-
-// Writes all of bytes to fd, then to the disk.
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *at = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, at, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        at += written;
-        left -= written;
-    }
-    return ::fdatasync(fd) == 0;
 }
 } // namespace
 
@@ -87,7 +48,7 @@ void PictureDiskCache::fillOnce()
     if (m_filled)
         return;
     m_filled = true;
-    makeOwnerOnlyFolder(m_folder);
+    PrivateFiles::makeFolder(m_folder);
 
     // Order of use across runs is the order of the files' last writes. The
     // file clock's ticks are compared as they are: no calendar, no time zone.
@@ -108,6 +69,13 @@ void PictureDiskCache::fillOnce()
         // it goes, as a link.
         if (fs::is_symlink(status) && name.endsWith(kSuffix)) {
             fs::remove(it->path(), entryError);
+            continue;
+        }
+        // A store cut short by the app's end: no store of this run has begun
+        // yet (each fills the index first), so none of these is in use. They
+        // go with the copies pushed out, and never count as kept.
+        if (PrivateFiles::isPartName(name)) {
+            m_doomed.insert(name);
             continue;
         }
         if (!fs::is_regular_file(status) || !name.endsWith(kSuffix))
@@ -224,8 +192,7 @@ QByteArray PictureDiskCache::read(const QString &key, qint64 maxBytes)
         ::close(fd);
     // Gone behind the index's back, or no longer a plain file: a link goes
     // as a link.
-    if (isLink(path))
-        ::unlink(QFile::encodeName(path).constData());
+    PrivateFiles::removeLink(path);
     QMutexLocker lock(&m_lock);
     if (generation == m_generation)
         forget(name);
@@ -251,18 +218,8 @@ void PictureDiskCache::store(const QString &key, const QByteArray &bytes, quint6
     // Written outside the lock: a clear never waits for a write. A new
     // owner-only file in the folder is renamed over the name, so whatever
     // sits there (a link included) is replaced, never written through.
-    const QString part = m_folder + QLatin1Char('/') + name + QLatin1Char('.')
-        + QString::number(QRandomGenerator::global()->generate64(), 16) + kPartSuffix;
-    const QByteArray partPath = QFile::encodeName(part);
-    const int fd = ::open(partPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
+    if (!PrivateFiles::replace(path, bytes))
         return;
-    const bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, bytes);
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(partPath.constData(), QFile::encodeName(path).constData()) != 0) {
-        ::unlink(partPath.constData());
-        return;
-    }
     {
         QMutexLocker lock(&m_lock);
         if (generation != m_generation) {
@@ -302,8 +259,8 @@ QString PictureDiskCache::clear()
     m_total = 0;
     // A missing folder is made; a link in its place is replaced by a real
     // folder, and what it leads to is left alone.
-    if (isLink(m_folder) || !QFileInfo::exists(m_folder)) {
-        makeOwnerOnlyFolder(m_folder);
+    if (PrivateFiles::isLink(m_folder) || !QFileInfo::exists(m_folder)) {
+        PrivateFiles::makeFolder(m_folder);
         return {};
     }
     // A rename is one step however many files there are; the caller deletes
@@ -311,7 +268,7 @@ QString PictureDiskCache::clear()
     const QString cleared = m_folder + kClearedMark + QString::number(QDateTime::currentMSecsSinceEpoch())
         + QLatin1Char('-') + QString::number(m_generation.load());
     if (QDir().rename(m_folder, cleared)) {
-        makeOwnerOnlyFolder(m_folder);
+        PrivateFiles::makeFolder(m_folder);
         return cleared;
     }
     // Cannot be renamed: emptied in place, links inside removed as links.

@@ -41,7 +41,8 @@ public:
 
     // Deletes old folders that earlier clears left behind (say the app
     // ended before they were gone), fills the index and deletes the copies
-    // it finds over the budget. Slow with many files: for a worker.
+    // it finds over the budget, and the files that stores cut short left
+    // (never counted as kept). Slow with many files: for a worker.
     void removeLeftovers();
 
     // What the index holds, for tests and benches.

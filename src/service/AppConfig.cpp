@@ -1,6 +1,7 @@
 #include "service/AppConfig.h"
 
 #include "platform/DataDirectory.h"
+#include "platform/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,6 +89,7 @@ QString AppConfig::value(const QString &key) const
 
 namespace {
 constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QString kDocuments = QStringLiteral("Documents");
 
 } // namespace
 
@@ -98,6 +100,9 @@ QString AppConfig::privateDir(const QString &relative) const
 
 void AppConfig::makeOwnerOnlyFile(const QString &path)
 {
+    // A link goes as a link: neither its target's mode nor its content is
+    // touched, and a real file takes the name.
+    PrivateFiles::removeLink(path);
     QFile file(path);
     if (!file.exists()) {
         // Made with its final mode, so it is never readable by others.
@@ -111,7 +116,13 @@ void AppConfig::makeOwnerOnlyFile(const QString &path)
 
 QString AppConfig::documentsDir() const
 {
-    return privateDir(QStringLiteral("Documents"));
+    return privateDir(kDocuments);
+}
+
+void AppConfig::removeCutShortWrites(const QString &dataDir)
+{
+    PrivateFiles::removeLeftovers(dataDir);
+    PrivateFiles::removeLeftovers(dataDir + QLatin1Char('/') + kDocuments);
 }
 
 std::unique_ptr<QSettings> AppConfig::userDefaults() const

@@ -1,9 +1,8 @@
 #include "service/ArchiveFile.h"
 
 #include "platform/FileWriteQueue.h"
+#include "platform/PrivateFiles.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 
 namespace {
@@ -15,12 +14,11 @@ std::optional<QJsonObject> ArchiveFile::read(const QString &path)
 {
     // A record still on its way to disk reads as it will be written.
     std::optional<QByteArray> bytes = FileWriteQueue::pendingContent(path);
-    if (!bytes) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSize)
-            return std::nullopt;
-        bytes = file.readAll();
-    }
+    // Never through a link: one planted at a record's name reads as none.
+    if (!bytes)
+        bytes = PrivateFiles::read(path, kMaxSize);
+    if (!bytes)
+        return std::nullopt;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -30,11 +28,11 @@ std::optional<QJsonObject> ArchiveFile::read(const QString &path)
 
 bool ArchiveFile::exists(const QString &path)
 {
-    return FileWriteQueue::pendingContent(path).has_value() || QFileInfo::exists(path);
+    return FileWriteQueue::pendingContent(path).has_value() || PrivateFiles::isPlainFile(path);
 }
 
-bool ArchiveFile::write(const QString &path, const QJsonObject &object)
+bool ArchiveFile::write(const QString &path, const QJsonObject &object, const QString &logName)
 {
     // Owner-only, replaced whole: a crash leaves the old record or the new.
-    return FileWriteQueue::replaceFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
+    return FileWriteQueue::replaceFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented), logName);
 }

@@ -10,12 +10,15 @@ class ArchiveFile
 {
 public:
     // The object stored at path; nothing when the file is missing,
-    // unreadable or not a JSON object.
+    // unreadable, a link or not a JSON object.
     static std::optional<QJsonObject> read(const QString &path);
-    // Whether path holds a record, on disk or on its way there.
+    // Whether path holds a record (a plain file, not a link), on disk or on
+    // its way there.
     static bool exists(const QString &path);
-    // Replaces the file at path with the object. False when it could not;
+    // Replaces the file at path with the object (a link there is replaced,
+    // not followed). False when it could not, the old file kept;
     // a write queued while writes are held counts as done (see
     // FileWriteQueue), and its failure is logged.
-    static bool write(const QString &path, const QJsonObject &object);
+    // A failure is logged by logName, else by the file's name.
+    static bool write(const QString &path, const QJsonObject &object, const QString &logName = QString());
 };

@@ -114,7 +114,8 @@ void KVTSetting::save() const
     fields.insert(kIsHiddenLocusKey, m_isHiddenLocus);
     QJsonObject root;
     root.insert(kRootKey, fields);
-    if (!ArchiveFile::write(settingsPath(uid), root))
+    // Named in the log by what it is: its file's name is the member id.
+    if (!ArchiveFile::write(settingsPath(uid), root, QStringLiteral("member settings")))
         qCWarning(lcSettings) << "settings file could not be written";
 }
 

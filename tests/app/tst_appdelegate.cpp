@@ -11,6 +11,7 @@
 #include "platform/AnalyticsClient.h"
 #include "platform/AppWindow.h"
 #include "platform/BackgroundMonitor.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/KeyboardManager.h"
 #include "platform/MainScreen.h"
 #include "platform/PlaceholderScreen.h"
@@ -193,6 +194,37 @@ private Q_SLOTS:
         QVERIFY(files.size() >= 4);
         for (const QString &file : std::as_const(files))
             QVERIFY2((QFile::permissions(file) & others) == QFileDevice::Permissions(), qPrintable(file));
+    }
+
+    // Copies of records a write cut short left behind (they may hold the
+    // member record and its token) are gone once the app has launched,
+    // held launch writes or not; the records themselves stay.
+    void launchRemovesCutShortCopies_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("writes at once") << false;
+        QTest::newRow("launch writes held") << true;
+    }
+
+    void launchRemovesCutShortCopies()
+    {
+        QFETCH(bool, held);
+        storeLock(true, true, true);
+        const QString dataDir = AppConfig::shared().dataDir();
+        const QStringList copies{dataDir + "/Documents/KVTUserModelFile.51c0ffee.part",
+                                 dataDir + "/defaults.ini.9d2e.part"};
+        for (const QString &path : copies) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("access_token") > 0);
+        }
+        if (held)
+            FileWriteQueue::hold();
+        auto delegate = launchWithCheck(FakeService::Answer::envelope(QJsonValue()));
+        FileWriteQueue::waitForAll();
+        for (const QString &path : copies)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        QVERIFY(QFileInfo::exists(dataDir + "/Documents/KVTUserModelFile"));
+        QCOMPARE(KVTSetting::userSettingWithUid(kUid)->gesturePassword(), QStringLiteral("01258"));
     }
 
     // The stored "version" decides the guide; the lock replaces whatever root.

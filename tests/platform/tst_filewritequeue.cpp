@@ -1,8 +1,32 @@
 #include "platform/FileWriteQueue.h"
 
+#include "FileSizeLimit.h"
+
+#include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+// Log lines, from whichever thread wrote them.
+QMutex logMutex;
+QStringList *logLines = nullptr;
+void keepLine(QtMsgType, const QMessageLogContext &, const QString &line)
+{
+    QMutexLocker lock(&logMutex);
+    if (logLines)
+        logLines->append(line);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+} // namespace
 
 class TestFileWriteQueue : public QObject
 {
@@ -10,6 +34,9 @@ class TestFileWriteQueue : public QObject
 private Q_SLOTS:
     void writesLandInOrder_data();
     void writesLandInOrder();
+    void failedWriteKeepsTheOldRecord_data();
+    void failedWriteKeepsTheOldRecord();
+    void openReaderKeepsTheOldRecord();
 };
 
 void TestFileWriteQueue::writesLandInOrder_data()
@@ -57,6 +84,68 @@ void TestFileWriteQueue::writesLandInOrder()
     QCOMPARE(file.readAll(), contents.last().toUtf8());
     QCOMPARE(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void TestFileWriteQueue::failedWriteKeepsTheOldRecord_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("written at once: told it failed") << false;
+    QTest::newRow("queued while held: logged when it fails") << true;
+}
+
+// The disk refuses the new record part way (a full disk): the old record
+// stays whole, no copy is left beside it, and the log names the record and
+// why, never its content.
+void TestFileWriteQueue::failedWriteKeepsTheOldRecord()
+{
+    QFETCH(bool, held);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("KVTUserModelFile"));
+    const QByteArray old = QByteArray("{\"uid\":\"m-1\"}").repeated(8);
+    QVERIFY(FileWriteQueue::replaceFile(path, old));
+    // Smaller than a write buffer, as records are: the refusal only shows
+    // when the buffer goes to disk.
+    const QByteArray larger = QByteArray("access-token-kept-secret;").repeated(160);
+
+    QStringList lines;
+    logLines = &lines;
+    const QtMessageHandler previous = qInstallMessageHandler(keepLine);
+    bool answer = false;
+    {
+        const FileSizeLimit limit(1024);
+        if (held)
+            FileWriteQueue::hold();
+        answer = FileWriteQueue::replaceFile(path, larger);
+        FileWriteQueue::waitForAll();
+    }
+    qInstallMessageHandler(previous);
+    logLines = nullptr;
+
+    QCOMPARE(answer, held); // a queued write is answered before it runs
+    QCOMPARE(contentOf(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("KVTUserModelFile")});
+    const QString logged = lines.join(QLatin1Char('\n'));
+    QVERIFY2(logged.contains(QLatin1String("KVTUserModelFile")), qPrintable(logged));
+    QVERIFY2(logged.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(logged));
+    QVERIFY2(!logged.contains(QLatin1String("secret")), qPrintable(logged));
+}
+
+// A record is replaced, never rewritten in place: a reader that opened the
+// old one before the write reads it whole, a reader after reads the new.
+void TestFileWriteQueue::openReaderKeepsTheOldRecord()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("record"));
+    const QByteArray old = QByteArray("old record;").repeated(100);
+    QVERIFY(FileWriteQueue::replaceFile(path, old));
+    QFile reader(path);
+    QVERIFY(reader.open(QIODevice::ReadOnly));
+
+    const QByteArray shorter("new");
+    QVERIFY(FileWriteQueue::replaceFile(path, shorter));
+    QCOMPARE(reader.readAll(), old);
+    QCOMPARE(contentOf(path), shorter);
 }
 
 QTEST_GUILESS_MAIN(TestFileWriteQueue)

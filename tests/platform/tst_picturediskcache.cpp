@@ -55,7 +55,8 @@ private Q_SLOTS:
     // place: where the link is planted ("copy": under the cache-file name
     // of "a"; "leftover": as an old cleared folder; "folder": the cache's
     // folder itself). target: what it leads to, outside. step: what the
-    // cache does then.
+    // cache does then ("store in use": stores "a" again after the link took
+    // the place of its copy, long after the folder was first read).
     void plantedLinksAreNeverFollowed_data()
     {
         QTest::addColumn<QString>("place");
@@ -68,6 +69,7 @@ private Q_SLOTS:
             {"copy", "file", "clear"},      {"leftover", "folder", "leftovers"},
             {"leftover", "file", "leftovers"}, {"folder", "folder", "store"}, {"folder", "folder", "fill"},
             {"folder", "folder", "clear"},  {"folder", "missing", "store"},
+            {"copy", "file", "store in use"}, {"copy", "missing", "store in use"},
         };
         for (const auto &[place, target, step] : rows)
             QTest::addRow("%s to a %s, %s", place, target, step) << place << target << step;
@@ -105,7 +107,7 @@ private Q_SLOTS:
             planted = cache.pathOf("a");
             QVERIFY(QDir().mkpath(folder));
             // Planted before the first use, or under a copy already kept.
-            if (step == "read" || step == "evict" || step == "clear") {
+            if (step == "read" || step == "evict" || step == "clear" || step == "store in use") {
                 cache.store("a", QByteArray(100, 'a'));
                 QVERIFY(QFile::remove(planted));
             }
@@ -113,7 +115,7 @@ private Q_SLOTS:
         }
 
         const QByteArray bytes(100, 'b');
-        if (step == "store") {
+        if (step == "store" || step == "store in use") {
             cache.store("a", bytes);
             QCOMPARE(cache.read("a", 1000), bytes);
             const QFileInfo kept(cache.pathOf("a"));
@@ -195,6 +197,45 @@ private Q_SLOTS:
         for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files))
             onDisk += info.size();
         QCOMPARE(onDisk, cache.totalBytes());
+    }
+
+    // Copies a store cut short left (the app ended midway) go with the
+    // launch worker or the first store, and never count as kept: the
+    // budget holds.
+    void cutShortStoresGoAtFirstUse_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("the launch worker") << "leftovers";
+        QTest::newRow("a store") << "store";
+    }
+
+    void cutShortStoresGoAtFirstUse()
+    {
+        QFETCH(QString, step);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("images");
+        {
+            PictureDiskCache earlier(folder, 1000);
+            earlier.store("a", QByteArray(30, 'a'));
+        }
+        const QString part = folder + "/" + QFileInfo(PictureDiskCache(folder, 1000).pathOf("b")).fileName()
+            + ".5f3a9c.part";
+        QFile cut(part);
+        QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write(QByteArray(500, 'b')) == 500);
+        cut.close();
+
+        PictureDiskCache cache(folder, 100);
+        if (step == "leftovers")
+            cache.removeLeftovers();
+        else
+            cache.store("c", QByteArray(40, 'c'));
+        QVERIFY(!QFile::exists(part));
+        QVERIFY(cache.totalBytes() <= 100);
+        qint64 onDisk = 0;
+        for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+            onDisk += info.size();
+        QCOMPARE(onDisk, cache.totalBytes());
+        QCOMPARE(cache.read("a", 1000), QByteArray(30, 'a'));
     }
 
     // A store leaves nothing behind but the copy, and a later cache over

@@ -6,12 +6,17 @@
 #include "service/KVTUserModel.h"
 #include "service/UserDefaults.h"
 
+#include "FileSizeLimit.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -152,6 +157,12 @@ private Q_SLOTS:
     void userDefaultsKeepTextAcrossInstances();
     void heldWritesReadBackThenLandOwnerOnly_data();
     void heldWritesReadBackThenLandOwnerOnly();
+
+    void plantedLinksAreReplacedNeverFollowed_data();
+    void plantedLinksAreReplacedNeverFollowed();
+    void refusedWritesKeepTheOldRecord_data();
+    void refusedWritesKeepTheOldRecord();
+    void cutShortWritesAreRemoved();
 };
 
 void TestRecords::init()
@@ -545,6 +556,194 @@ void TestRecords::heldWritesReadBackThenLandOwnerOnly()
         if (!path.endsWith(QLatin1String(".lock")))
             QVERIFY2(ownerOnly(path), qPrintable(path));
     }
+}
+
+namespace {
+// One kind of record: where it lives, text that reads as one of it holding
+// marker, how the app writes one holding marker, and what it reads back.
+struct RecordKind
+{
+    QString path;
+    std::function<QByteArray(const QString &marker)> stored;
+    std::function<void(const QString &marker)> write;
+    std::function<QString()> read;
+};
+
+RecordKind recordKind(const QString &record)
+{
+    const QString data = AppConfig::shared().dataDir();
+    if (record == QLatin1String("session")) {
+        return {sessionPath(),
+                [](const QString &marker) {
+                    return QStringLiteral(R"({"KVTUserModelKey":{"uid":"%1","access_token":"t"}})").arg(marker).toUtf8();
+                },
+                [](const QString &marker) {
+                    KVTUserModel *model = KVTUserModel::sharedUserModel();
+                    model->setUid(marker);
+                    KVTUserModel::saveModel(model);
+                },
+                [] {
+                    KVTUserModel::resetSharedForTesting();
+                    return KVTUserModel::sharedUserModel()->uid();
+                }};
+    }
+    if (record == QLatin1String("settings")) {
+        return {docs() + QStringLiteral("/m9"),
+                [](const QString &marker) {
+                    return QStringLiteral(R"({"KVTSettingKey":{"user":{"uid":"m9"},"gesturePassword":"%1"}})")
+                        .arg(marker)
+                        .toUtf8();
+                },
+                [](const QString &marker) {
+                    KVTSetting setting;
+                    setting.setUser(fullMember(QStringLiteral("m9")));
+                    setting.setGesturePassword(marker);
+                    setting.save();
+                },
+                [] { return KVTSetting::userSettingWithUid(QStringLiteral("m9"))->gesturePassword(); }};
+    }
+    if (record == QLatin1String("advertising")) {
+        return {data + QStringLiteral("/advertising-identifier"),
+                [](const QString &marker) { return marker.toLatin1(); },
+                [](const QString &marker) { FileWriteQueue::replaceFile(recordKind("advertising").path, marker.toLatin1()); },
+                [] { return AdvertisingIdentifier::uuidString(); }};
+    }
+    return {data + QStringLiteral("/defaults.ini"),
+            [](const QString &marker) { return QStringLiteral("[General]\nversion=%1\n").arg(marker).toUtf8(); },
+            [](const QString &marker) { UserDefaults::setString(QStringLiteral("version"), marker); },
+            [] {
+                AppConfig::reload();
+                return UserDefaults::stringForKey(QStringLiteral("version"));
+            }};
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QString upperUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+} // namespace
+
+void TestRecords::plantedLinksAreReplacedNeverFollowed_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("place"); // "name": the record's own name; "folder": its folder
+    QTest::newRow("member record") << QStringLiteral("session") << QStringLiteral("name");
+    QTest::newRow("member settings") << QStringLiteral("settings") << QStringLiteral("name");
+    QTest::newRow("advertising identifier") << QStringLiteral("advertising") << QStringLiteral("name");
+    QTest::newRow("user defaults") << QStringLiteral("defaults") << QStringLiteral("name");
+    QTest::newRow("member record, documents folder") << QStringLiteral("session") << QStringLiteral("folder");
+    QTest::newRow("member settings, documents folder") << QStringLiteral("settings") << QStringLiteral("folder");
+}
+
+// A link planted where a record or its folder belongs, leading to a file
+// that reads as a record: it is not read through, the app's write replaces
+// the link itself, and the file it led to keeps its content and mode.
+void TestRecords::plantedLinksAreReplacedNeverFollowed()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, place);
+    const bool uuid = record == QLatin1String("advertising");
+    const QString planted = uuid ? upperUuid() : QStringLiteral("planted");
+    const QString written = uuid ? upperUuid() : QStringLiteral("written");
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+
+    RecordKind kind = recordKind(record);
+    const QString linkPath = place == QLatin1String("name") ? kind.path : QFileInfo(kind.path).absolutePath();
+    const QString target = outside.filePath(QStringLiteral("target"));
+    const QString targetFile = place == QLatin1String("name") ? target : target + QLatin1Char('/') + QFileInfo(kind.path).fileName();
+    QVERIFY(QDir().mkpath(place == QLatin1String("name") ? outside.path() : target));
+    QFile file(targetFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kind.stored(planted));
+    file.close();
+    const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+        | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(file.setPermissions(mode));
+    QVERIFY(QDir().mkpath(QFileInfo(linkPath).absolutePath()));
+    QDir(linkPath).removeRecursively();
+    QVERIFY(QFile::link(target, linkPath));
+    const QByteArray before = contentOf(targetFile);
+
+    QVERIFY(kind.read() != planted);
+    kind = recordKind(record);
+    kind.write(written);
+    QCOMPARE(kind.read(), written);
+
+    QCOMPARE(contentOf(targetFile), before);
+    QCOMPARE(QFile::permissions(targetFile), mode);
+    QVERIFY(!QFileInfo(linkPath).isSymLink());
+    QVERIFY(!QFileInfo(kind.path).isSymLink() && QFileInfo(kind.path).isFile());
+    QVERIFY(ownerOnly(kind.path));
+}
+
+void TestRecords::refusedWritesKeepTheOldRecord_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("named"); // how the log names the record
+    QTest::newRow("member record") << QStringLiteral("session") << QStringLiteral("KVTUserModelFile");
+    QTest::newRow("member settings") << QStringLiteral("settings") << QStringLiteral("member settings");
+    QTest::newRow("user defaults") << QStringLiteral("defaults") << QStringLiteral("defaults.ini");
+}
+
+// The disk refuses the rewrite part way (a full disk): the record reads
+// back as it was, and the log says which record failed (never the member
+// id a settings file is named by, nor what was written).
+void TestRecords::refusedWritesKeepTheOldRecord()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, named);
+    RecordKind kind = recordKind(record);
+    kind.write(QStringLiteral("kept"));
+    QCOMPARE(kind.read(), QStringLiteral("kept"));
+    // Longer than the limit, shorter than a write buffer.
+    const QString longer = QStringLiteral("refused").repeated(400);
+    LogCapture log;
+    {
+        const FileSizeLimit limit(1024);
+        kind.write(longer);
+    }
+    QCOMPARE(recordKind(record).read(), QStringLiteral("kept"));
+    QVERIFY2(log.mentions(named), qPrintable(log.lines.join(QLatin1Char('\n'))));
+    QVERIFY(!log.mentions(QStringLiteral("refused")));
+    QVERIFY(!log.mentions(QStringLiteral("m9")));
+}
+
+// What writes cut short leave beside the records goes at the next launch;
+// the records, and files that only look alike, stay.
+void TestRecords::cutShortWritesAreRemoved()
+{
+    KVTUserModel *model = KVTUserModel::sharedUserModel();
+    model->setUid(QStringLiteral("m-5"));
+    KVTUserModel::saveModel(model);
+    UserDefaults::setString(QStringLiteral("version"), QStringLiteral("1.0"));
+    const QString data = AppConfig::shared().dataDir();
+    const QStringList leftovers{docs() + QStringLiteral("/KVTUserModelFile.3fa9c01b2d.part"),
+                                docs() + QStringLiteral("/KVTUserModelFile.Ab3xYz"),
+                                data + QStringLiteral("/defaults.ini.77e1.part"),
+                                data + QStringLiteral("/defaults.ini.q1W2e3")};
+    const QStringList kept{sessionPath(), data + QStringLiteral("/defaults.ini"),
+                           docs() + QStringLiteral("/notes.Ab3xYz"), docs() + QStringLiteral("/m7")};
+    for (const QString &path : leftovers + kept.mid(2))
+        writeBytes(path, "token");
+    QTemporaryDir outside;
+    const QString linked = docs() + QStringLiteral("/KVTUserModelFile.9.part");
+    QVERIFY(QFile::link(outside.path(), linked));
+
+    AppConfig::removeCutShortWrites(data);
+    for (const QString &path : leftovers + QStringList{linked})
+        QVERIFY2(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink(), qPrintable(path));
+    for (const QString &path : kept)
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    QVERIFY(QFileInfo(outside.path()).isDir());
+    KVTUserModel::resetSharedForTesting();
+    QCOMPARE(KVTUserModel::sharedUserModel()->uid(), QStringLiteral("m-5"));
 }
 
 QTEST_GUILESS_MAIN(TestRecords)
