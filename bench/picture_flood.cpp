@@ -86,112 +86,131 @@ QStringList addresses(const std::vector<std::unique_ptr<FakeService>> &hosts, co
     return urls;
 }
 
-// Peak resident bytes while the pixel bombs arrive; answered pictures in *shown.
-qint64 pixelBombFlood(const std::vector<std::unique_ptr<FakeService>> &hosts, int pictures, int *answered)
+// A phone-sized page: a carousel, a row of on-screen pictures and, when
+// asked, a painted list scrolling up and down; samples its peak resident
+// memory while it lives.
+struct FloodPage
 {
-    const QStringList carouselUrls = addresses(hosts, QStringLiteral("bomb/carousel"), pictures);
-    const QStringList rowUrls = addresses(hosts, QStringLiteral("bomb/row"), pictures);
-    const QStringList bannerUrls = addresses(hosts, QStringLiteral("bomb/banner"), pictures);
-
     QWidget home;
-    home.resize(375, 667);
-    auto *layout = new QVBoxLayout(&home);
-    auto *carousel = new PictureCarousel;
-    carousel->setFixedHeight(145);
-    carousel->setAutoScrollInterval(200);
-    layout->addWidget(carousel);
-    auto *list = new QListView;
-    layout->addWidget(list);
-    auto *model = new RowListModel(list);
-    list->setModel(model);
-    new PictureRow(list);
-    home.show();
-
+    PictureCarousel *carousel = new PictureCarousel;
+    QHBoxLayout *services = new QHBoxLayout;
+    QListView *list = nullptr;
+    RowListModel *model = nullptr;
     qint64 peak = residentBytes();
     QTimer sample;
-    QObject::connect(&sample, &QTimer::timeout, &home, [&] { peak = qMax(peak, residentBytes()); });
-    sample.start(5);
-    int step = 40;
     QTimer scroll;
-    QObject::connect(&scroll, &QTimer::timeout, list, [&] {
-        QScrollBar *bar = list->verticalScrollBar();
-        if (bar->value() + step > bar->maximum() || bar->value() + step < 0)
-            step = -step;
-        bar->setValue(bar->value() + step);
-    });
-    scroll.start(16);
+    int step = 40;
 
-    carousel->setImageUrls(carouselUrls);
+    FloodPage(bool withList, int turnMs)
+    {
+        home.resize(375, 667);
+        auto *layout = new QVBoxLayout(&home);
+        carousel->setFixedHeight(145);
+        if (turnMs > 0)
+            carousel->setAutoScrollInterval(turnMs);
+        layout->addWidget(carousel);
+        layout->addLayout(services);
+        if (withList) {
+            list = new QListView;
+            layout->addWidget(list);
+            model = new RowListModel(list);
+            list->setModel(model);
+            new PictureRow(list);
+            QObject::connect(&scroll, &QTimer::timeout, list, [this] {
+                QScrollBar *bar = list->verticalScrollBar();
+                if (bar->value() + step > bar->maximum() || bar->value() + step < 0)
+                    step = -step;
+                bar->setValue(bar->value() + step);
+            });
+            scroll.start(16);
+        } else {
+            layout->addStretch();
+        }
+        home.show();
+        QObject::connect(&sample, &QTimer::timeout, &home, [this] { peak = qMax(peak, residentBytes()); });
+        sample.start(5);
+    }
+};
+
+// On-screen pictures asked for, and when each arrived.
+struct OnScreenAsks
+{
+    QElapsedTimer clock;
+    std::vector<qint64> askedAt;
+    std::vector<qint64> arrivedAt;
+
+    OnScreenAsks() { clock.start(); }
+
+    // Asks for kOnScreen pictures under folder, each for a label in row.
+    void ask(const std::vector<std::unique_ptr<FakeService>> &hosts, const QString &folder, QHBoxLayout *row)
+    {
+        for (const QString &url : addresses(hosts, folder, kOnScreen)) {
+            auto *label = new QLabel;
+            label->setFixedSize(56, 56);
+            row->addWidget(label);
+            const size_t n = askedAt.size();
+            askedAt.push_back(clock.elapsed());
+            arrivedAt.push_back(-1);
+            RemoteImageLoader::shared()->load(url, label->size(), label, [this, n](const QPixmap &p) {
+                if (!p.isNull() && arrivedAt[n] < 0)
+                    arrivedAt[n] = clock.elapsed();
+            });
+        }
+    }
+
+    bool allShown() const
+    {
+        return std::all_of(arrivedAt.begin(), arrivedAt.end(), [](qint64 t) { return t >= 0; });
+    }
+
+    // The longest wait in ms, a picture still missing counting until now;
+    // how many arrived in *shown.
+    double longestWait(int *shown) const
+    {
+        double longest = 0;
+        *shown = 0;
+        for (size_t i = 0; i < askedAt.size(); ++i) {
+            const qint64 end = arrivedAt[i] >= 0 ? arrivedAt[i] : clock.elapsed();
+            *shown += arrivedAt[i] >= 0;
+            longest = qMax(longest, double(end - askedAt[i]));
+        }
+        return longest;
+    }
+};
+
+// Peak resident bytes while the pixel bombs arrive; answered pictures in *answered.
+qint64 pixelBombFlood(const std::vector<std::unique_ptr<FakeService>> &hosts, int pictures, int *answered)
+{
+    FloodPage page(true, 200);
+    page.carousel->setImageUrls(addresses(hosts, QStringLiteral("bomb/carousel"), pictures));
     QVariantList rows;
-    for (const QString &url : rowUrls)
+    for (const QString &url : addresses(hosts, QStringLiteral("bomb/row"), pictures))
         rows << url;
-    model->setRows(rows);
+    page.model->setRows(rows);
     *answered = 0;
-    for (const QString &url : bannerUrls)
-        RemoteImageLoader::shared()->load(url, QSize(375, 145), &home, [answered](const QPixmap &) { ++*answered; });
+    for (const QString &url : addresses(hosts, QStringLiteral("bomb/banner"), pictures))
+        RemoteImageLoader::shared()->load(url, QSize(375, 145), &page.home,
+                                          [answered](const QPixmap &) { ++*answered; });
     runUntil([&] { return *answered == pictures; }, 120000);
     // The carousel turns and the list scrolls a little longer.
     runUntil([] { return false; }, 2000);
-    return peak;
+    return page.peak;
 }
 
 // The longest wait, in ms, of on-screen pictures asked for beside trickles.
 double trickleFlood(const std::vector<std::unique_ptr<FakeService>> &hosts, int pictures, int *arrived, int *asked)
 {
-    QWidget home;
-    home.resize(375, 667);
-    auto *layout = new QVBoxLayout(&home);
-    auto *carousel = new PictureCarousel;
-    carousel->setFixedHeight(145);
-    layout->addWidget(carousel);
-    auto *services = new QHBoxLayout;
-    layout->addLayout(services);
-    layout->addStretch();
-    home.show();
+    FloodPage page(false, 0);
+    page.carousel->setImageUrls(addresses(hosts, QStringLiteral("trickle/carousel"), pictures));
 
-    carousel->setImageUrls(addresses(hosts, QStringLiteral("trickle/carousel"), pictures));
-
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<qint64> askedAt, arrivedAt;
-    auto askOnScreen = [&](const QString &folder) {
-        for (const QString &url : addresses(hosts, folder, kOnScreen)) {
-            auto *label = new QLabel;
-            label->setFixedSize(56, 56);
-            label->setScaledContents(true);
-            services->addWidget(label);
-            const size_t n = askedAt.size();
-            askedAt.push_back(clock.elapsed());
-            arrivedAt.push_back(-1);
-            RemoteImageLoader::shared()->load(url, label->size(), label, [&, n](const QPixmap &p) {
-                if (!p.isNull() && arrivedAt[n] < 0)
-                    arrivedAt[n] = clock.elapsed();
-            });
-        }
-    };
-    auto allArrived = [&] {
-        for (qint64 t : arrivedAt)
-            if (t < 0)
-                return false;
-        return true;
-    };
+    OnScreenAsks onScreen;
     // The member-service pictures beside the carousel, then another tab's.
-    askOnScreen(QStringLiteral("good/services"));
+    onScreen.ask(hosts, QStringLiteral("good/services"), page.services);
     runUntil([] { return false; }, 3000);
-    askOnScreen(QStringLiteral("good/mall"));
-    runUntil(allArrived, 60000);
-    double longest = 0;
-    *arrived = 0;
-    *asked = int(askedAt.size());
-    for (size_t i = 0; i < askedAt.size(); ++i) {
-        if (arrivedAt[i] >= 0) {
-            ++*arrived;
-            longest = qMax(longest, double(arrivedAt[i] - askedAt[i]));
-        } else {
-            longest = qMax(longest, double(clock.elapsed() - askedAt[i]));
-        }
-    }
-    return longest;
+    onScreen.ask(hosts, QStringLiteral("good/mall"), page.services);
+    runUntil([&] { return onScreen.allShown(); }, 60000);
+    *asked = int(onScreen.askedAt.size());
+    return onScreen.longestWait(arrived);
 }
 
 struct CostlyFigures
@@ -208,36 +227,8 @@ struct CostlyFigures
 // pictures asked beside them and another tab's 1 s later.
 CostlyFigures costlyFlood(const std::vector<std::unique_ptr<FakeService>> &hosts, const QString &folder, int count)
 {
-    QWidget home;
-    home.resize(375, 667);
-    auto *layout = new QVBoxLayout(&home);
-    auto *carousel = new PictureCarousel;
-    carousel->setFixedHeight(145);
-    carousel->setAutoScrollInterval(200);
-    layout->addWidget(carousel);
-    auto *services = new QHBoxLayout;
-    layout->addLayout(services);
-    auto *list = new QListView;
-    layout->addWidget(list);
-    auto *model = new RowListModel(list);
-    list->setModel(model);
-    new PictureRow(list);
-    home.show();
-
+    FloodPage page(true, 200);
     CostlyFigures figures;
-    figures.peak = residentBytes();
-    QTimer sample;
-    QObject::connect(&sample, &QTimer::timeout, &home, [&] { figures.peak = qMax(figures.peak, residentBytes()); });
-    sample.start(5);
-    int step = 40;
-    QTimer scroll;
-    QObject::connect(&scroll, &QTimer::timeout, list, [&] {
-        QScrollBar *bar = list->verticalScrollBar();
-        if (bar->value() + step > bar->maximum() || bar->value() + step < 0)
-            step = -step;
-        bar->setValue(bar->value() + step);
-    });
-    scroll.start(16);
 
     // One in three on each of the carousel, the list and the banners.
     const QStringList urls = addresses(hosts, folder, count);
@@ -252,45 +243,23 @@ CostlyFigures costlyFlood(const std::vector<std::unique_ptr<FakeService>> &hosts
         else
             banners << urls.at(i);
     }
-    carousel->setImageUrls(pages);
-    model->setRows(rows);
+    page.carousel->setImageUrls(pages);
+    page.model->setRows(rows);
     for (const QString &url : std::as_const(banners)) {
-        RemoteImageLoader::shared()->load(url, QSize(375, 145), &home,
+        RemoteImageLoader::shared()->load(url, QSize(375, 145), &page.home,
                                           [&figures](const QPixmap &) { ++figures.answered; });
     }
 
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<qint64> askedAt, arrivedAt;
-    auto askOnScreen = [&](const QString &tab) {
-        for (const QString &url : addresses(hosts, tab, kOnScreen)) {
-            auto *label = new QLabel;
-            label->setFixedSize(56, 56);
-            services->addWidget(label);
-            const size_t n = askedAt.size();
-            askedAt.push_back(clock.elapsed());
-            arrivedAt.push_back(-1);
-            RemoteImageLoader::shared()->load(url, label->size(), label, [&, n](const QPixmap &p) {
-                if (!p.isNull() && arrivedAt[n] < 0)
-                    arrivedAt[n] = clock.elapsed();
-            });
-        }
-    };
-    auto allShown = [&] {
-        return std::all_of(arrivedAt.begin(), arrivedAt.end(), [](qint64 t) { return t >= 0; });
-    };
-    askOnScreen(QStringLiteral("good/") + folder + QStringLiteral("/services"));
+    OnScreenAsks onScreen;
+    onScreen.ask(hosts, QStringLiteral("good/") + folder + QStringLiteral("/services"), page.services);
     runUntil([] { return false; }, 1000);
-    askOnScreen(QStringLiteral("good/") + folder + QStringLiteral("/mall"));
-    runUntil([&] { return allShown() && figures.answered == banners.size(); }, 120000);
+    onScreen.ask(hosts, QStringLiteral("good/") + folder + QStringLiteral("/mall"), page.services);
+    runUntil([&] { return onScreen.allShown() && figures.answered == banners.size(); }, 120000);
     // The carousel turns and the list scrolls a little longer.
     runUntil([] { return false; }, 2000);
-    figures.onScreen = int(askedAt.size());
-    for (size_t i = 0; i < askedAt.size(); ++i) {
-        const qint64 end = arrivedAt[i] >= 0 ? arrivedAt[i] : clock.elapsed();
-        figures.shown += arrivedAt[i] >= 0;
-        figures.longestWait = qMax(figures.longestWait, double(end - askedAt[i]));
-    }
+    figures.onScreen = int(onScreen.askedAt.size());
+    figures.longestWait = onScreen.longestWait(&figures.shown);
+    figures.peak = page.peak;
     return figures;
 }
 } // namespace
