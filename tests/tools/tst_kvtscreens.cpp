@@ -19,24 +19,44 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("serviceUp");
+        QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("says");
-        QTest::newRow("unknown storyboard") << QStringList{"Nowhere/grades"} << true << "no screen registered as Nowhere/grades";
-        QTest::newRow("unknown identifier") << QStringList{"Mine/nothing"} << true << "no screen registered as Mine/nothing";
-        QTest::newRow("wait not a number") << QStringList{"Mine/grades", "--wait", "abc"} << true << "--wait takes milliseconds";
-        QTest::newRow("wait with a unit") << QStringList{"Mine/grades", "--wait", "20ms"} << true << "--wait takes milliseconds";
-        QTest::newRow("wait below 0") << QStringList{"Mine/grades", "--wait", "-5"} << true << "--wait takes milliseconds";
+        QTest::addColumn<QString>("neverSays");
+        // Wrong usage exits 2, a login that did not happen 1.
+        QTest::newRow("unknown storyboard") << QStringList{"Nowhere/grades"} << true << 2
+                                            << "no screen registered as Nowhere/grades" << QString();
+        QTest::newRow("unknown identifier") << QStringList{"Mine/nothing"} << true << 2
+                                            << "no screen registered as Mine/nothing" << QString();
+        const QString waitMs = QStringLiteral("--wait takes milliseconds");
+        QTest::newRow("wait not a number") << QStringList{"Mine/grades", "--wait", "abc"} << true << 2 << waitMs << QString();
+        QTest::newRow("wait with a unit") << QStringList{"Mine/grades", "--wait", "20ms"} << true << 2 << waitMs << QString();
+        QTest::newRow("wait below 0") << QStringList{"Mine/grades", "--wait", "-5"} << true << 2 << waitMs << QString();
+        QTest::newRow("wait with a plus") << QStringList{"Mine/grades", "--wait", "+10"} << true << 2 << waitMs << QString();
+        QTest::newRow("wait after a space") << QStringList{"Mine/grades", "--wait", " 10"} << true << 2 << waitMs << QString();
+        QTest::newRow("wait before a space") << QStringList{"Mine/grades", "--wait", "10 "} << true << 2 << waitMs << QString();
+        QTest::newRow("wait empty") << QStringList{"Mine/grades", "--wait", ""} << true << 2 << waitMs << QString();
+        const QString service = QStringLiteral("the service refused it");
         QTest::newRow("wrong password") << QStringList{"Mine/grades", "--member", "13800138000", "--password", "wrong123"}
-                                        << true << "the service refused it: 用户名或密码错误";
-        QTest::newRow("unknown member") << QStringList{"Mine/grades", "--member", "13900000009"} << true
-                                        << "the service refused it: 用户名或密码错误";
-        QTest::newRow("nothing listens") << QStringList{"Mine/grades", "--member", "13800138000"} << false
-                                         << "is the sample service running there?";
+                                        << true << 1 << "the service refused it: 用户名或密码错误" << QString();
+        QTest::newRow("unknown member") << QStringList{"Mine/grades", "--member", "13900000009"} << true << 1
+                                        << "the service refused it: 用户名或密码错误" << QString();
+        // The login screen's own checks send nothing: the service never saw it.
+        QTest::newRow("password format") << QStringList{"Mine/grades", "--member", "13800138000", "--password", "short"}
+                                         << true << 1 << "the login screen refused it before asking the service: 密码格式不正确！" << service;
+        QTest::newRow("password empty") << QStringList{"Mine/grades", "--member", "13800138000", "--password", ""}
+                                        << true << 1 << "the login screen refused it before asking the service: 请输入登录密码！" << service;
+        QTest::newRow("mobile format") << QStringList{"Mine/grades", "--member", "12345"} << true << 1
+                                       << "the login screen refused it before asking the service: 登录名格式不正确！" << service;
+        QTest::newRow("nothing listens") << QStringList{"Mine/grades", "--member", "13800138000"} << false << 1
+                                         << "is the sample service running there?" << service;
     }
     void refusesWithAReason()
     {
         QFETCH(QStringList, args);
         QFETCH(bool, serviceUp);
+        QFETCH(int, exitCode);
         QFETCH(QString, says);
+        QFETCH(QString, neverSays);
         QVERIFY(m_sample.isListening());
         QString base = m_sample.baseUrl();
         if (!serviceUp) {
@@ -63,8 +83,10 @@ private Q_SLOTS:
         QVERIFY(finished.wait(120000));
         const QString err = QString::fromUtf8(tool.readAllStandardError());
         QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(tool.exitCode() != 0, qPrintable(err));
+        QVERIFY2(tool.exitCode() == exitCode, qPrintable(err));
         QVERIFY2(err.contains(says), qPrintable(err));
+        if (!neverSays.isEmpty())
+            QVERIFY2(!err.contains(neverSays), qPrintable(err));
         QVERIFY(!QFile::exists(picture));
     }
 };
