@@ -6,6 +6,9 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <chrono>
+#include <cstdio>
+
 namespace {
 
 class QuitOnFirstPaint : public QObject {
@@ -17,8 +20,19 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            // Queued, so the paint that triggered this finishes first.
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            // Queued, so the paint that triggered this finishes first; the
+            // mark is the one the app prints, at the same moment.
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    const auto now = std::chrono::system_clock::now().time_since_epoch();
+                    std::printf("first frame at %lld us\n",
+                                static_cast<long long>(
+                                    std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdio>
+
 namespace {
 // Launch writes wait in memory until the first frame is painted, then go to
 // disk off the main thread; within a second at the latest, should no frame
@@ -27,8 +30,17 @@ public:
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType() && !m_done) {
             m_done = true;
+            // For the start-up benchmark: the moment the frame is painted,
+            // before the launch writes go out, on the wall clock the script
+            // started its own timing on.
+            if (m_quit)
+                QTimer::singleShot(0, qApp, [] {
+                    const auto now = std::chrono::system_clock::now().time_since_epoch();
+                    std::printf("first frame at %lld us\n",
+                                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+                    std::fflush(stdout);
+                });
             QTimer::singleShot(0, qApp, [] { FileWriteQueue::release(); });
-            // For the start-up benchmark.
             if (m_quit)
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             qApp->removeEventFilter(this);
