@@ -15,6 +15,12 @@ class tst_KvtScreens : public QObject
     SampleService m_sample;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // Kept, so a case can tell whether a login was asked at all.
+        m_sample.service().setRecordLimit(-1);
+    }
+
     void refusesWithAReason_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -22,33 +28,32 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("says");
         QTest::addColumn<QString>("neverSays");
+        QTest::addColumn<int>("loginsAsked");
         // Wrong usage exits 2, a login that did not happen 1.
         QTest::newRow("unknown storyboard") << QStringList{"Nowhere/grades"} << true << 2
-                                            << "no screen registered as Nowhere/grades" << QString();
+                                            << "no screen registered as Nowhere/grades" << QString() << 0;
         QTest::newRow("unknown identifier") << QStringList{"Mine/nothing"} << true << 2
-                                            << "no screen registered as Mine/nothing" << QString();
+                                            << "no screen registered as Mine/nothing" << QString() << 0;
         const QString waitMs = QStringLiteral("--wait takes milliseconds");
-        QTest::newRow("wait not a number") << QStringList{"Mine/grades", "--wait", "abc"} << true << 2 << waitMs << QString();
-        QTest::newRow("wait with a unit") << QStringList{"Mine/grades", "--wait", "20ms"} << true << 2 << waitMs << QString();
-        QTest::newRow("wait below 0") << QStringList{"Mine/grades", "--wait", "-5"} << true << 2 << waitMs << QString();
-        QTest::newRow("wait with a plus") << QStringList{"Mine/grades", "--wait", "+10"} << true << 2 << waitMs << QString();
-        QTest::newRow("wait after a space") << QStringList{"Mine/grades", "--wait", " 10"} << true << 2 << waitMs << QString();
-        QTest::newRow("wait before a space") << QStringList{"Mine/grades", "--wait", "10 "} << true << 2 << waitMs << QString();
-        QTest::newRow("wait empty") << QStringList{"Mine/grades", "--wait", ""} << true << 2 << waitMs << QString();
+        const QStringList member{"--member", "13800138000"};
+        for (const char *wait : {"abc", "20ms", "-5", "+10", " 10", "10 ", ""})
+            QTest::addRow("wait \"%s\"", wait) << (QStringList{"Mine/grades", "--wait", wait} + member) << true << 2
+                                               << waitMs << QString() << 0;
         const QString service = QStringLiteral("the service refused it");
         QTest::newRow("wrong password") << QStringList{"Mine/grades", "--member", "13800138000", "--password", "wrong123"}
-                                        << true << 1 << "the service refused it: 用户名或密码错误" << QString();
+                                        << true << 1 << "the service refused it: 用户名或密码错误" << QString() << 1;
         QTest::newRow("unknown member") << QStringList{"Mine/grades", "--member", "13900000009"} << true << 1
-                                        << "the service refused it: 用户名或密码错误" << QString();
-        // The login screen's own checks send nothing: the service never saw it.
+                                        << "the service refused it: 用户名或密码错误" << QString() << 1;
+        // The login screen's own checks send nothing.
+        const QString screen = QStringLiteral("the login screen refused it before asking the service: ");
         QTest::newRow("password format") << QStringList{"Mine/grades", "--member", "13800138000", "--password", "short"}
-                                         << true << 1 << "the login screen refused it before asking the service: 密码格式不正确！" << service;
+                                         << true << 1 << screen + "密码格式不正确！" << service << 0;
         QTest::newRow("password empty") << QStringList{"Mine/grades", "--member", "13800138000", "--password", ""}
-                                        << true << 1 << "the login screen refused it before asking the service: 请输入登录密码！" << service;
+                                        << true << 1 << screen + "请输入登录密码！" << service << 0;
         QTest::newRow("mobile format") << QStringList{"Mine/grades", "--member", "12345"} << true << 1
-                                       << "the login screen refused it before asking the service: 登录名格式不正确！" << service;
+                                       << screen + "登录名格式不正确！" << service << 0;
         QTest::newRow("nothing listens") << QStringList{"Mine/grades", "--member", "13800138000"} << false << 1
-                                         << "is the sample service running there?" << service;
+                                         << "is the sample service running there?" << service << 0;
     }
     void refusesWithAReason()
     {
@@ -57,7 +62,9 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QString, says);
         QFETCH(QString, neverSays);
+        QFETCH(int, loginsAsked);
         QVERIFY(m_sample.isListening());
+        const int loginsBefore = m_sample.service().requestCount(QStringLiteral("login"));
         QString base = m_sample.baseUrl();
         if (!serviceUp) {
             // A port that was free a moment ago: nothing answers there.
@@ -88,6 +95,7 @@ private Q_SLOTS:
         if (!neverSays.isEmpty())
             QVERIFY2(!err.contains(neverSays), qPrintable(err));
         QVERIFY(!QFile::exists(picture));
+        QCOMPARE(m_sample.service().requestCount(QStringLiteral("login")) - loginsBefore, loginsAsked);
     }
 };
 
