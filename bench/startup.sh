@@ -200,6 +200,15 @@ else
     printf '%-16s %10s %16s\n' "paired ratio" "$t_ratio" "-"
 fi
 
+# The spread behind the median: one slow launch shows here, not in it.
+t_low=$(sort -n "$work/time.ratios" | head -n 1)
+t_high=$(sort -n "$work/time.ratios" | tail -n 1)
+t_over=0
+while read -r r; do
+    (( r > 1250 )) && t_over=$(( t_over + 1 ))
+done <"$work/time.ratios"
+echo "time ratios of the pairs: $(permille "$t_low")-$(permille "$t_high"), $t_over of $runs over 1.25"
+
 verdict=0
 if (( t_permille <= 1250 )); then
     echo "start-up time: within 1.25x of the bare window"
