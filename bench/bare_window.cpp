@@ -25,10 +25,9 @@ protected:
             QMetaObject::invokeMethod(
                 qApp,
                 [] {
-                    const auto now = std::chrono::system_clock::now().time_since_epoch();
-                    std::printf("first frame at %lld us\n",
-                                static_cast<long long>(
-                                    std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+                    using namespace std::chrono;
+                    const auto now = duration_cast<microseconds>(system_clock::now().time_since_epoch());
+                    std::printf("first frame at %lld us\n", static_cast<long long>(now.count()));
                     std::fflush(stdout);
                     QCoreApplication::quit();
                 },
