@@ -6,6 +6,9 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <chrono>
+#include <cstdio>
+
 namespace {
 
 class QuitOnFirstPaint : public QObject {
@@ -17,8 +20,18 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            // Queued, so the paint that triggered this finishes first.
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            // Queued, so the paint that triggered this finishes first; the
+            // mark is the one the app prints, at the same moment.
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    using namespace std::chrono;
+                    const auto now = duration_cast<microseconds>(system_clock::now().time_since_epoch());
+                    std::printf("first frame at %lld us\n", static_cast<long long>(now.count()));
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }

@@ -4,7 +4,8 @@
 // under the same phone scroller. Every news row carries its own picture
 // address on a local service, which answers it late (50 to 450 ms), fresh
 // addresses each round, so no picture is cached. Cases:
-//   finger flicks: FLICKS quick drags let go, from the top, each waited out;
+//   finger flicks: FLICKS quick drags let go, from the top, each waited out
+//     and the next started from rest, so both lists scroll the same rows;
 //   fling: the whole list, top to bottom, at SPEED_PX a frame (every row is
 //     painted new, as in a long fling; 475 px a frame is a fast one);
 //   pictures arriving: the finger flicks again, news rows without picture
@@ -26,7 +27,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QImage>
@@ -177,8 +177,10 @@ struct Round
     int rowPaints = 0;
 };
 
+// Each round starts at the top, at rest.
 void startRound(TimedTable &table, CountedNewsRow *row)
 {
+    QScroller::scroller(table.viewport())->stop();
     table.verticalScrollBar()->setValue(0);
     wait(100);
     table.paintNs = 0;
@@ -198,31 +200,39 @@ Round endRound(TimedTable &table, CountedNewsRow *row)
 }
 
 // Flicks the table upwards `flicks` times through its scroller, each flick a
-// quick drag let go, and waits for it to come to rest (3 s at most).
+// quick drag let go, and waits for it to come to rest. The drag's moves are
+// stamped 8 ms apart whatever the paints in between cost, so every flick
+// leaves the finger at the same speed and both lists scroll the same way.
 Round flickRound(TimedTable &table, int flicks, CountedNewsRow *row = nullptr)
 {
     startRound(table, row);
     QScroller *scroller = QScroller::scroller(table.viewport());
-    QElapsedTimer clock;
-    clock.start();
+    static qint64 stamp = 0;
     const qreal x = table.viewport()->width() / 2.0;
     for (int i = 0; i < flicks; ++i) {
         qreal y = 560;
-        scroller->handleInput(QScroller::InputPress, QPointF(x, y), clock.elapsed());
+        scroller->handleInput(QScroller::InputPress, QPointF(x, y), stamp);
         for (int step = 0; step < 6; ++step) {
             wait(8);
             y -= 70;
-            scroller->handleInput(QScroller::InputMove, QPointF(x, y), clock.elapsed());
+            stamp += 8;
+            scroller->handleInput(QScroller::InputMove, QPointF(x, y), stamp);
         }
-        scroller->handleInput(QScroller::InputRelease, QPointF(x, y), clock.elapsed());
+        scroller->handleInput(QScroller::InputRelease, QPointF(x, y), stamp);
         QEventLoop loop;
         QObject::connect(scroller, &QScroller::stateChanged, &loop, [&](QScroller::State state) {
             if (state == QScroller::Inactive)
                 loop.quit();
         });
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        // A flick takes about 4 s to come to rest.
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         if (scroller->state() != QScroller::Inactive)
             loop.exec();
+        // The next flick starts from rest: a flick into a moving list would
+        // be sped up by the scroller.
+        scroller->stop();
+        // Far apart in time from the last one, for the same reason.
+        stamp += 10000;
     }
     return endRound(table, row);
 }
@@ -378,18 +388,17 @@ int main(int argc, char *argv[])
     // News rows are fitted and shaped as they arrive, outside the paint
     // events timed above: what that costs, for the whole list and for a
     // page of the screen's size appended to it.
-    QElapsedTimer arrival;
-    arrival.start();
+    qint64 start = threadCpuNs();
     freshPictures(lists);
-    const double allMs = arrival.nsecsElapsed() / 1e6;
+    const double allMs = (threadCpuNs() - start) / 1e6;
     QVariantList page;
     for (int i = 0; i < 30; ++i)
         page << QVariant::fromValue(newsItem(rows + i, QString()));
-    arrival.restart();
+    start = threadCpuNs();
     lists.newsModel.appendRows(page);
-    const double pageMs = arrival.nsecsElapsed() / 1e6;
-    std::printf("rows arriving (not in the paint times above): %d rows in %.1f ms, %.1f us a row; "
-                "a page of 30 appended in %.2f ms\n",
+    const double pageMs = (threadCpuNs() - start) / 1e6;
+    std::printf("rows arriving (main-thread CPU time, not in the paint times above): %d rows in %.1f ms, "
+                "%.1f us a row; a page of 30 appended in %.2f ms\n",
                 rows, allMs, allMs * 1e3 / qMax(1, rows), pageMs);
     return 0;
 }

@@ -1,9 +1,11 @@
 // Picture cache benchmark.
 // 1. The first picture read from disk after launch (the index is filled
 //    then) with 100 and 10,000 copies, and with 10,000 over the budget.
-//    Run as root, the system's page cache is dropped before each launch and
-//    before the fill is timed, so these are cold figures; otherwise they are
-//    warm (the files were just written) and the output says so.
+//    With --drop-page-cache (as root) the system's page cache is dropped
+//    before each launch and before the fill is timed, so these are cold
+//    figures; otherwise they are warm (the files were just written) and the
+//    output says so. Dropping it slows everything else on the machine, so
+//    it is done only when asked.
 // 2. The cost of storing one picture on disk (each store pushes one old copy
 //    out) with 100 and with 10,000 copies kept, interleaved, and the ratio;
 //    beside it what writing and syncing one such file costs alone, which is
@@ -12,7 +14,7 @@
 //    picture: the time from a row's first paint to its picture's arrival
 //    (median and 95th percentile).
 //
-// Usage: kvt-bench-picture-cache [ROWS=10000] [STEP_PX=400] [ROUNDS=5]
+// Usage: kvt-bench-picture-cache [--drop-page-cache] [ROWS=10000] [STEP_PX=400] [ROUNDS=5]
 // QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
 #include "BenchSupport.h"
 #include "FakeService.h"
@@ -249,9 +251,11 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     BenchSupport::prepareEnvironment(data);
     QApplication app(argc, argv);
-    const int rows = argc > 1 ? qMax(10, QByteArray(argv[1]).toInt()) : 10000;
-    const int step = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 400;
-    const int rounds = argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 5;
+    QStringList args = app.arguments().mid(1);
+    const bool dropAsked = args.removeAll(QStringLiteral("--drop-page-cache")) > 0;
+    const int rows = args.size() > 0 ? qMax(10, args.at(0).toInt()) : 10000;
+    const int step = args.size() > 1 ? qMax(1, args.at(1).toInt()) : 400;
+    const int rounds = args.size() > 2 ? qMax(1, args.at(2).toInt()) : 5;
 
     // 1. The folders as an earlier run left them.
     const QString small = data.filePath(QStringLiteral("small/images"));
@@ -260,10 +264,15 @@ int main(int argc, char *argv[])
     prepareFolder(small, 100);
     prepareFolder(large, 10000);
     // On disk like copies stored long ago: read from the disk only when the
-    // page cache can be dropped (root); sync() alone drops nothing.
-    const bool cold = dropPageCache();
+    // page cache is dropped; sync() alone drops nothing.
+    const bool cold = dropAsked && dropPageCache();
+    if (dropAsked && !cold) {
+        std::fprintf(stderr, "error: cannot drop the page cache (needs root)\n");
+        return 1;
+    }
     std::printf(cold ? "page cache dropped before each fill and first read: cold figures\n"
-                     : "page cache not dropped (needs root): fill and first-read figures are warm\n");
+                     : "page cache left alone (--drop-page-cache, as root, drops it): fill and first-read "
+                       "figures are warm\n");
     {
         QElapsedTimer fill;
         fill.start();

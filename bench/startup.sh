@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Start-up benchmark: time to first painted frame and peak memory of the
 # member app against a bare five-tab Qt Widgets window.
+# Time runs from just before the launch to the moment each program says its
+# first frame is painted ("first frame at N us" on standard output, wall
+# clock): what either does after the frame until it exits (the app's launch
+# writes going to disk) is not counted.
 #
 # Usage: bench/startup.sh BUILD_DIR [RUNS=20] [cold|warm]
 #   warm (default): one data directory for all runs, primed by an untimed launch,
@@ -94,24 +98,31 @@ fi
 warm_dir=$work/warm-data
 mkdir -p "$warm_dir"
 
-# run_once NAME PROGRAM DATA_DIR: appends wall ms (and peak KiB) to $work/NAME.*
+# run_once NAME PROGRAM DATA_DIR: appends the microseconds to the first frame
+# (and peak KiB) to $work/NAME.*
 run_once() {
-    local name=$1 prog=$2 data=$3 start end rc
+    local name=$1 prog=$2 data=$3 start frame rc
     local log=$work/$name.log mem=$work/$name.mem.last
-    start=$(date +%s%N)
+    # Microseconds since the epoch, read without starting a process.
+    start=${EPOCHREALTIME//[!0-9]/}
     if [ -n "$timer" ]; then
         KVT_DATA_DIR=$data "$timer" -f %M -o "$mem" timeout "$run_timeout" "$prog" >"$log" 2>&1
     else
         KVT_DATA_DIR=$data timeout "$run_timeout" "$prog" >"$log" 2>&1
     fi
     rc=$?
-    end=$(date +%s%N)
     if [ "$rc" -ne 0 ]; then
         echo "error: $prog exited with status $rc (124 = no frame within ${run_timeout}s); its output:" >&2
         tail -n 20 "$log" >&2
         exit 1
     fi
-    echo $(( (end - start) / 1000 )) >>"$work/$name.us"
+    frame=$(sed -n 's/^first frame at \([0-9]*\) us$/\1/p' "$log" | head -n 1)
+    if [ -z "$frame" ]; then
+        echo "error: $prog did not say when its first frame was painted; its output:" >&2
+        tail -n 20 "$log" >&2
+        exit 1
+    fi
+    echo $(( frame - start )) >>"$work/$name.us"
     # /usr/bin/time may write a status line before the number; the last line is %M.
     [ -n "$timer" ] && tail -n 1 "$mem" >>"$work/$name.kib"
     return 0
@@ -188,6 +199,15 @@ else
     printf '%-16s %10s %16s\n' "$(basename "$app")" "$(fmt_ms "$app_us")" "-"
     printf '%-16s %10s %16s\n' "paired ratio" "$t_ratio" "-"
 fi
+
+# The spread behind the median: one slow launch shows here, not in it.
+t_low=$(sort -n "$work/time.ratios" | head -n 1)
+t_high=$(sort -n "$work/time.ratios" | tail -n 1)
+t_over=0
+while read -r r; do
+    (( r > 1250 )) && t_over=$(( t_over + 1 ))
+done <"$work/time.ratios"
+echo "time ratios of the pairs: $(permille "$t_low")-$(permille "$t_high"), $t_over of $runs over 1.25"
 
 verdict=0
 if (( t_permille <= 1250 )); then

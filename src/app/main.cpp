@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdio>
+
 namespace {
 // Launch writes wait in memory until the first frame is painted, then go to
 // disk off the main thread; within a second at the latest, should no frame
@@ -28,8 +31,17 @@ public:
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType() && !m_done) {
             m_done = true;
+            // For the start-up benchmark: the moment the frame is painted,
+            // before the launch writes go out, on the wall clock the script
+            // started its own timing on.
+            if (m_quit)
+                QTimer::singleShot(0, qApp, [] {
+                    using namespace std::chrono;
+                    const auto now = duration_cast<microseconds>(system_clock::now().time_since_epoch());
+                    std::printf("first frame at %lld us\n", static_cast<long long>(now.count()));
+                    std::fflush(stdout);
+                });
             QTimer::singleShot(0, qApp, [] { FileWriteQueue::release(); });
-            // For the start-up benchmark.
             if (m_quit)
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             qApp->removeEventFilter(this);

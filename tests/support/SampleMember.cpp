@@ -19,8 +19,10 @@ QString SampleMember::demoPassword()
 }
 
 bool SampleMember::logIn(AppWindow &window, const QString &mobile, const QString &password, int timeoutMs,
-                         QString *refusal)
+                         QString *refusal, bool *byScreen)
 {
+    if (byScreen)
+        *byScreen = false;
     ToastRecorder toasts;
     auto *login = qobject_cast<KVTLoginController *>(
         Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("Login")));
@@ -35,6 +37,10 @@ bool SampleMember::logIn(AppWindow &window, const QString &mobile, const QString
     login->phoneTextF->setText(mobile);
     login->passWordTextF->setText(password);
     login->loginBtnClick();
+    // Answers arrive later on the event loop: a toast already up is the
+    // screen's own check, and nothing was sent.
+    if (byScreen)
+        *byScreen = !toasts.texts().isEmpty();
     QElapsedTimer clock;
     clock.start();
     while (KVTUserModel::sharedUserModel()->uid().isEmpty() && toasts.texts().isEmpty() && clock.elapsed() < timeoutMs)

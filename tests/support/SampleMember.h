@@ -14,7 +14,8 @@ public:
     static QString demoPassword();
     // True once the session holds the member's user id (within timeoutMs).
     // False at once when the login screen shows a toast (a refusal or a
-    // network failure); refusal, when given, gets its text.
+    // network failure); refusal, when given, gets its text, and byScreen
+    // tells whether the screen's own checks refused before asking anyone.
     static bool logIn(AppWindow &window, const QString &mobile, const QString &password = demoPassword(),
-                      int timeoutMs = 5000, QString *refusal = nullptr);
+                      int timeoutMs = 5000, QString *refusal = nullptr, bool *byScreen = nullptr);
 };

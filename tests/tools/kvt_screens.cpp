@@ -16,6 +16,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 const char *const kUsage =
     "usage: kvt-screens --list [--sources]\n"
@@ -86,9 +88,12 @@ int main(int argc, char *argv[])
         }
         const QString value = args.at(++i);
         if (option == QLatin1String("--wait")) {
-            bool ok = false;
-            waitMs = value.toInt(&ok);
-            if (!ok || waitMs < 0) {
+            // Digits only: toInt alone would take " 10" and "+10".
+            bool ok = !value.isEmpty()
+                && std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+            if (ok)
+                waitMs = value.toInt(&ok);
+            if (!ok) {
                 err << "--wait takes milliseconds, a whole number from 0: " << value << '\n';
                 return 2;
             }
@@ -111,10 +116,13 @@ int main(int argc, char *argv[])
 
     AppWindow window;
     QString refusal;
-    if (!member.isEmpty() && !SampleMember::logIn(window, member, password, 15000, &refusal)) {
-        // The login screen's toast says what the service answered.
+    bool byScreen = false;
+    if (!member.isEmpty() && !SampleMember::logIn(window, member, password, 15000, &refusal, &byScreen)) {
+        // The login screen's toast says who refused and why.
         err << "could not log in " << member;
-        if (refusal.isEmpty())
+        if (byScreen)
+            err << ": the login screen refused it before asking the service: " << refusal << '\n';
+        else if (refusal.isEmpty())
             err << ": no answer within 15 s from " << AppConfig::shared().serviceBase() << '\n';
         else if (refusal == KVTExtension::networkFailure())
             err << ": the service at " << AppConfig::shared().serviceBase() << " cannot be reached (" << refusal
