@@ -215,12 +215,8 @@ QVariantList PagedListController::withoutListed(const QVariantList &rows, bool r
 {
     if (!refresh && m_model && m_listedStale) {
         m_listed.clear();
-        for (const QVariant &row : m_model->rows()) {
-            const QString key = m_rowKey(row);
-            if (!key.isEmpty())
-                ++m_listed[key];
-        }
         m_listedStale = false;
+        rowsListed(0, int(m_model->rows().size()) - 1);
     }
     // A refresh replaces every row: only the page's own rows count.
     const bool againstListed = !refresh && m_model;
