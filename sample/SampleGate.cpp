@@ -125,11 +125,6 @@ void refuse(QTcpSocket *socket, QTimer *idle, const Refusal &refusal)
 }
 } // namespace
 
-SampleGate::SampleGate(QObject *parent)
-    : SampleGate(Limits(), parent)
-{
-}
-
 SampleGate::SampleGate(const Limits &limits, QObject *parent)
     : QTcpServer(parent)
     , m_limits(limits)

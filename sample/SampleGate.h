@@ -22,9 +22,7 @@ public:
         int idleMs = 30000;
     };
 
-    explicit SampleGate(QObject *parent = nullptr);
     explicit SampleGate(const Limits &limits, QObject *parent = nullptr);
-    const Limits &limits() const { return m_limits; }
 
 protected:
     void incomingConnection(qintptr handle) override;

@@ -24,13 +24,12 @@ private:
     QJsonObject listFixture() const;
     // The pack of the list's fixture; empty for an unknown id.
     QJsonObject packOf(const QString &giftTypeId) const;
-
-    QDir m_fixtures;
-    SampleMembers &m_members;
     FakeService::Answer giftList(const FakeService::Request &request) const;
     // Gives member what pack names.
     void give(SampleMembers::Member &member, const QJsonObject &pack);
 
+    QDir m_fixtures;
+    SampleMembers &m_members;
     QSet<std::pair<QString, QString>> m_received; // uid, giftTypeId
     int m_nextVoucher = 1;
 };

@@ -94,12 +94,13 @@ SampleService::SampleService(quint16 port, const QString &variant, const SampleG
     m_service.setFallback([mall, account, fromFile, fixtureOrigin, origin](const FakeService::Request &request) {
         qCInfo(lcSample).noquote() << request.method << loggable(request.path);
         std::optional<FakeService::Answer> answer;
-        if (isAnswerable(request.path))
+        if (isAnswerable(request.path)) {
             answer = account->answer(request);
-        if (!answer && isAnswerable(request.path))
-            answer = mall->answer(request);
-        if (!answer && isAnswerable(request.path))
-            answer = fromFile(request);
+            if (!answer)
+                answer = mall->answer(request);
+            if (!answer)
+                answer = fromFile(request);
+        }
         if (!answer) {
             qCWarning(lcSample).noquote() << "no answer for" << loggable(request.path);
             return std::optional<FakeService::Answer>(

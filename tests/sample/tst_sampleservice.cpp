@@ -186,16 +186,17 @@ class tst_SampleService : public QObject
         return -1;
     }
 
-    // What a member holds, to tell that nothing moved.
+    // What a member holds and is told, to tell that nothing moved.
     struct Holdings
     {
         qint64 balance;
         QJsonArray ledger;
         QJsonArray records;
         QJsonArray gifts;
+        QString unread;
         bool operator==(const Holdings &) const = default;
     };
-    Holdings holdings(const QString &uid) { return {balance(uid), ledger(uid), records(uid), gifts(uid)}; }
+    Holdings holdings(const QString &uid) { return {balance(uid), ledger(uid), records(uid), gifts(uid), unread(uid)}; }
 
     // Sends head, then up to fill bytes as the socket takes them, until the
     // service answers or closes. The status code answered (-1 for none);
@@ -341,21 +342,15 @@ private Q_SLOTS:
 
     void shortBalanceIsRefusedAndNothingMoves()
     {
-        const qint64 before = balance(kUnverified);
-        QCOMPARE(before, 12000);
-        const QJsonArray ledgerBefore = ledger(kUnverified);
-        const QJsonArray recordsBefore = records(kUnverified);
-        const QString unreadBefore = unread(kUnverified);
+        const Holdings before = holdings(kUnverified);
+        QCOMPARE(before.balance, 12000);
 
         // 5 × 2990 = 14950 points against 12000.
         const QJsonObject answer = order(kUnverified, "100101", "5", "");
         QVERIFY(answer.value("errorCode").toInt() != 0);
         QVERIFY(answer.value("errorMessage").toString().contains("积分不足"));
 
-        QCOMPARE(balance(kUnverified), before);
-        QCOMPARE(ledger(kUnverified), ledgerBefore);
-        QCOMPARE(records(kUnverified), recordsBefore);
-        QCOMPARE(unread(kUnverified), unreadBefore);
+        QCOMPARE(holdings(kUnverified), before);
     }
 
     void signInAddsIncomeOncePerDay()
@@ -684,13 +679,11 @@ private Q_SLOTS:
         QCOMPARE(voucherIds(vouchers(kDemo)), left);
         QCOMPARE(voucherIds(vouchers(kUnverified)), offered);
 
-        const qint64 before = balance(kDemo);
-        const QJsonArray recordsBefore = records(kDemo);
+        const Holdings before = holdings(kDemo);
         const QJsonObject again = order(kDemo, "100101", "1", "g101");
         QVERIFY(again.value("errorCode").toInt() != 0);
         QCOMPARE(again.value("errorMessage").toString(), QString("抵用券不可用"));
-        QCOMPARE(balance(kDemo), before);
-        QCOMPARE(records(kDemo), recordsBefore);
+        QCOMPARE(holdings(kDemo), before);
     }
 
     void exchangeOfWhatCannotBeExchangedIsRefused_data()
@@ -708,18 +701,12 @@ private Q_SLOTS:
         QFETCH(QString, detailId);
         QFETCH(int, code);
         QFETCH(QString, message);
-        const qint64 before = balance(kDemo);
-        const QJsonArray ledgerBefore = ledger(kDemo);
-        const QJsonArray recordsBefore = records(kDemo);
-        const QString unreadBefore = unread(kDemo);
+        const Holdings before = holdings(kDemo);
         // 100101 has 20 in stock.
         const QJsonObject answer = order(kDemo, detailId, detailId == "100101" ? "21" : "1", "g101");
         QCOMPARE(answer.value("errorCode").toInt(), code);
         QCOMPARE(answer.value("errorMessage").toString(), message);
-        QCOMPARE(balance(kDemo), before);
-        QCOMPARE(ledger(kDemo), ledgerBefore);
-        QCOMPARE(records(kDemo), recordsBefore);
-        QCOMPARE(unread(kDemo), unreadBefore);
+        QCOMPARE(holdings(kDemo), before);
         QVERIFY(voucherIds(vouchers(kDemo)).contains("g101"));
     }
 
