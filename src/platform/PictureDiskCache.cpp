@@ -8,11 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
+#include <optional>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -178,18 +176,12 @@ QByteArray PictureDiskCache::read(const QString &key, qint64 maxBytes)
     // Never through a link, and never anything but a plain file (a pipe
     // would block the worker).
     const QString path = m_folder + QLatin1Char('/') + name;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat info = {};
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        QFile file;
-        if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            if (info.st_size > maxBytes)
-                return {};
-            return file.readAll();
-        }
-    }
-    if (fd >= 0)
-        ::close(fd);
+    if (std::optional<QByteArray> bytes = PrivateFiles::read(path, maxBytes))
+        return *std::move(bytes);
+    // Larger than this caller takes: kept for others.
+    const QFileInfo info(path);
+    if (!info.isSymLink() && info.isFile() && info.size() > maxBytes)
+        return {};
     // Gone behind the index's back, or no longer a plain file: a link goes
     // as a link.
     PrivateFiles::removeLink(path);

@@ -93,7 +93,9 @@ std::optional<QByteArray> PrivateFiles::read(const QString &path, qint64 maxByte
         ::close(fd);
         return std::nullopt;
     }
-    QByteArray bytes = file.read(maxBytes + 1);
+    // The read takes memory for all it asks at once: the file's size (and
+    // a byte more, to reach its end), not the limit.
+    QByteArray bytes = file.read(qMin(maxBytes, qint64(info.st_size)) + 1);
     if (bytes.size() > maxBytes)
         return std::nullopt;
     return bytes;

@@ -81,12 +81,15 @@ void store(const QString &key, const std::optional<QString> &value)
             settings->remove(key);
         // Not kept: the value read back is the one on disk. (The settings
         // class would otherwise answer with the unsaved one until a later
-        // save.)
+        // save.) The old value put back is synced here, guarded: left
+        // pending, the settings class would write it unguarded as it goes,
+        // and on a full disk cut the record short.
         if (!syncOwnerOnly(*settings)) {
             if (previous.isValid())
                 settings->setValue(key, previous);
             else
                 settings->remove(key);
+            syncOwnerOnly(*settings);
         }
         waiting().done(key);
     });

@@ -255,6 +255,19 @@ private Q_SLOTS:
         QCOMPARE(cache.totalBytes(), qint64(50));
         QCOMPARE(cache.read("a", 1000), QByteArray(20, 'a'));
     }
+
+    // A copy larger than one reader takes is not given to it, and stays
+    // kept for a reader that takes more.
+    void copyTooLargeForAReaderStays()
+    {
+        QTemporaryDir dir;
+        PictureDiskCache cache(dir.filePath("images"), 1000);
+        cache.store("a", QByteArray(30, 'a'));
+        QCOMPARE(cache.read("a", 10), QByteArray());
+        QVERIFY(cache.contains("a"));
+        QCOMPARE(cache.totalBytes(), qint64(30));
+        QCOMPARE(cache.read("a", 30), QByteArray(30, 'a'));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPictureDiskCache)

@@ -687,9 +687,18 @@ void TestRecords::refusedWritesKeepTheOldRecord_data()
 {
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("named"); // how the log names the record
-    QTest::newRow("member record") << QStringLiteral("session") << QStringLiteral("KVTUserModelFile");
-    QTest::newRow("member settings") << QStringLiteral("settings") << QStringLiteral("member settings");
-    QTest::newRow("user defaults") << QStringLiteral("defaults") << QStringLiteral("defaults.ini");
+    QTest::addColumn<QString>("kept"); // what the old record holds
+    const QString small = QStringLiteral("kept");
+    // Past the limit itself: a second write of the old record would be cut
+    // short too.
+    const QString large = QStringLiteral("kept").repeated(100);
+    QTest::newRow("member record") << QStringLiteral("session") << QStringLiteral("KVTUserModelFile") << small;
+    QTest::newRow("member settings") << QStringLiteral("settings") << QStringLiteral("member settings") << small;
+    QTest::newRow("user defaults") << QStringLiteral("defaults") << QStringLiteral("defaults.ini") << small;
+    QTest::newRow("member record past the limit") << QStringLiteral("session") << QStringLiteral("KVTUserModelFile")
+                                                  << large;
+    QTest::newRow("user defaults past the limit") << QStringLiteral("defaults") << QStringLiteral("defaults.ini")
+                                                  << large;
 }
 
 // The disk refuses the rewrite part way (a full disk): the record reads
@@ -699,17 +708,22 @@ void TestRecords::refusedWritesKeepTheOldRecord()
 {
     QFETCH(QString, record);
     QFETCH(QString, named);
+    QFETCH(QString, kept);
     RecordKind kind = recordKind(record);
-    kind.write(QStringLiteral("kept"));
-    QCOMPARE(kind.read(), QStringLiteral("kept"));
+    kind.write(kept);
+    QCOMPARE(kind.read(), kept);
+    const QByteArray onDisk = contentOf(kind.path);
     // Longer than the limit, shorter than a write buffer.
     const QString longer = QStringLiteral("refused").repeated(400);
     LogCapture log;
     {
-        const FileSizeLimit limit(1024);
+        // Room for the store's lock file, not for the old record again.
+        const FileSizeLimit limit(256);
         kind.write(longer);
     }
-    QCOMPARE(recordKind(record).read(), QStringLiteral("kept"));
+    QCOMPARE(recordKind(record).read(), kept);
+    // The file itself, not only what this process remembers of it.
+    QCOMPARE(contentOf(kind.path), onDisk);
     QVERIFY2(log.mentions(named), qPrintable(log.lines.join(QLatin1Char('\n'))));
     QVERIFY(!log.mentions(QStringLiteral("refused")));
     QVERIFY(!log.mentions(QStringLiteral("m9")));
