@@ -73,7 +73,8 @@ public:
     {
         m_url = url;
         m_askedAt = QSize();
-        ++m_serial;
+        m_firstAsk = m_asks + 1;
+        m_shownAsk = 0;
         show(placeholder);
         ask();
     }
@@ -113,13 +114,15 @@ private:
             return;
         }
         m_askedAt = size.isValid() ? size : QSize(0, 0);
-        const quint64 serial = m_serial;
+        const quint64 serial = ++m_asks;
         RemoteImageLoader::shared()->load(
             m_url, size, this,
             [this, serial](const QPixmap &pixmap) {
-                // The label may have been given another address meanwhile.
-                if (pixmap.isNull() || serial != m_serial)
+                // The label may have been given another address meanwhile,
+                // or have grown and shown the picture asked for since.
+                if (pixmap.isNull() || serial < m_firstAsk || serial < m_shownAsk)
                     return;
+                m_shownAsk = serial;
                 show(pixmap);
             },
             PictureFit::Art);
@@ -150,7 +153,11 @@ private:
     QPixmap m_picture;
     QString m_url;
     QSize m_askedAt;
-    quint64 m_serial = 0;
+    // Asks are numbered: the first of the current address, and the one
+    // whose picture shows.
+    quint64 m_asks = 0;
+    quint64 m_firstAsk = 0;
+    quint64 m_shownAsk = 0;
 };
 
 QMutex g_probeLock;
