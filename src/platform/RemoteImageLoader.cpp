@@ -552,16 +552,16 @@ void RemoteImageLoader::startWaitingDownloads()
 
 bool RemoteImageLoader::isWanted(const Download &download) const
 {
-    for (const QString &key : download.decodes) {
+    return std::any_of(download.decodes.cbegin(), download.decodes.cend(), [this](const QString &key) {
         const auto entry = m_decodes.constFind(key);
-        if (entry == m_decodes.constEnd())
-            continue;
-        for (const Waiter &w : entry->waiters) {
-            if (!w.hasContext || w.context)
-                return true;
-        }
-    }
-    return false;
+        return entry != m_decodes.constEnd() && isWanted(*entry);
+    });
+}
+
+bool RemoteImageLoader::isWanted(const Decode &decode)
+{
+    return std::any_of(decode.waiters.cbegin(), decode.waiters.cend(),
+                       [](const Waiter &w) { return !w.hasContext || w.context; });
 }
 
 void RemoteImageLoader::start(const QString &urlKey, Download &download)
@@ -671,6 +671,7 @@ void RemoteImageLoader::downloaded(const QString &urlKey, QNetworkReply *reply)
     if (found == m_downloads.end() || found->reply != reply)
         return;
     const QStringList keys = found->decodes;
+    const bool wanted = isWanted(*found);
     chargeFor(*found, 0);
     --m_runningDownloads;
     m_downloads.erase(found);
@@ -691,9 +692,16 @@ void RemoteImageLoader::downloaded(const QString &urlKey, QNetworkReply *reply)
             fail(key);
         return;
     }
-    // The first decode that reads the bytes as a picture keeps them on disk.
+    // Sizes given up while the bytes came (a carousel resized meanwhile)
+    // are not decoded beside one still wanted. The first decode that reads
+    // the bytes as a picture keeps them on disk.
     bool store = true;
     for (const QString &key : keys) {
+        const auto entry = m_decodes.constFind(key);
+        if (wanted && entry != m_decodes.constEnd() && !isWanted(*entry)) {
+            m_decodes.erase(entry);
+            continue;
+        }
         decodeBytes(key, bytes, store);
         store = false;
     }
