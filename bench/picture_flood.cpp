@@ -20,6 +20,7 @@
 #include "BenchSupport.h"
 #include "CostlyPictures.h"
 #include "FakeService.h"
+#include "GuiFixture.h"
 #include "PictureRow.h"
 #include "ResidentMemory.h"
 #include "platform/PictureCarousel.h"
@@ -29,7 +30,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -46,21 +46,6 @@
 
 namespace {
 constexpr int kOnScreen = 6;
-
-// Runs the event loop until done() or timeoutMs, checking every 20 ms.
-void runUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() > timeoutMs)
-            loop.quit();
-    });
-    check.start(20);
-    loop.exec();
-}
 
 QByteArray pixelBombPng()
 {
@@ -191,9 +176,9 @@ qint64 pixelBombFlood(const std::vector<std::unique_ptr<FakeService>> &hosts, in
     for (const QString &url : addresses(hosts, QStringLiteral("bomb/banner"), pictures))
         RemoteImageLoader::shared()->load(url, QSize(375, 145), &page.home,
                                           [answered](const QPixmap &) { ++*answered; });
-    runUntil([&] { return *answered == pictures; }, 120000);
+    GuiFixture::waitForInEventLoop([&] { return *answered == pictures; }, 120000);
     // The carousel turns and the list scrolls a little longer.
-    runUntil([] { return false; }, 2000);
+    GuiFixture::waitForInEventLoop([] { return false; }, 2000);
     return page.peak;
 }
 
@@ -206,9 +191,9 @@ double trickleFlood(const std::vector<std::unique_ptr<FakeService>> &hosts, int 
     OnScreenAsks onScreen;
     // The member-service pictures beside the carousel, then another tab's.
     onScreen.ask(hosts, QStringLiteral("good/services"), page.services);
-    runUntil([] { return false; }, 3000);
+    GuiFixture::waitForInEventLoop([] { return false; }, 3000);
     onScreen.ask(hosts, QStringLiteral("good/mall"), page.services);
-    runUntil([&] { return onScreen.allShown(); }, 60000);
+    GuiFixture::waitForInEventLoop([&] { return onScreen.allShown(); }, 60000);
     *asked = int(onScreen.askedAt.size());
     return onScreen.longestWait(arrived);
 }
@@ -252,11 +237,11 @@ CostlyFigures costlyFlood(const std::vector<std::unique_ptr<FakeService>> &hosts
 
     OnScreenAsks onScreen;
     onScreen.ask(hosts, QStringLiteral("good/") + folder + QStringLiteral("/services"), page.services);
-    runUntil([] { return false; }, 1000);
+    GuiFixture::waitForInEventLoop([] { return false; }, 1000);
     onScreen.ask(hosts, QStringLiteral("good/") + folder + QStringLiteral("/mall"), page.services);
-    runUntil([&] { return onScreen.allShown() && figures.answered == banners.size(); }, 120000);
+    GuiFixture::waitForInEventLoop([&] { return onScreen.allShown() && figures.answered == banners.size(); }, 120000);
     // The carousel turns and the list scrolls a little longer.
-    runUntil([] { return false; }, 2000);
+    GuiFixture::waitForInEventLoop([] { return false; }, 2000);
     figures.onScreen = int(onScreen.askedAt.size());
     figures.longestWait = onScreen.longestWait(&figures.shown);
     figures.peak = page.peak;

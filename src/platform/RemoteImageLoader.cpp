@@ -73,7 +73,8 @@ public:
     {
         m_url = url;
         m_askedAt = QSize();
-        ++m_serial;
+        m_firstAsk = m_asks + 1;
+        m_shownAsk = 0;
         show(placeholder);
         ask();
     }
@@ -113,13 +114,15 @@ private:
             return;
         }
         m_askedAt = size.isValid() ? size : QSize(0, 0);
-        const quint64 serial = m_serial;
+        const quint64 serial = ++m_asks;
         RemoteImageLoader::shared()->load(
             m_url, size, this,
             [this, serial](const QPixmap &pixmap) {
-                // The label may have been given another address meanwhile.
-                if (pixmap.isNull() || serial != m_serial)
+                // The label may have been given another address meanwhile,
+                // or have grown and shown the picture asked for since.
+                if (pixmap.isNull() || serial < m_firstAsk || serial < m_shownAsk)
                     return;
+                m_shownAsk = serial;
                 show(pixmap);
             },
             PictureFit::Art);
@@ -150,7 +153,11 @@ private:
     QPixmap m_picture;
     QString m_url;
     QSize m_askedAt;
-    quint64 m_serial = 0;
+    // Asks are numbered: the first of the current address, and the one
+    // whose picture shows.
+    quint64 m_asks = 0;
+    quint64 m_firstAsk = 0;
+    quint64 m_shownAsk = 0;
 };
 
 QMutex g_probeLock;
@@ -545,16 +552,16 @@ void RemoteImageLoader::startWaitingDownloads()
 
 bool RemoteImageLoader::isWanted(const Download &download) const
 {
-    for (const QString &key : download.decodes) {
+    return std::any_of(download.decodes.cbegin(), download.decodes.cend(), [this](const QString &key) {
         const auto entry = m_decodes.constFind(key);
-        if (entry == m_decodes.constEnd())
-            continue;
-        for (const Waiter &w : entry->waiters) {
-            if (!w.hasContext || w.context)
-                return true;
-        }
-    }
-    return false;
+        return entry != m_decodes.constEnd() && isWanted(*entry);
+    });
+}
+
+bool RemoteImageLoader::isWanted(const Decode &decode)
+{
+    return std::any_of(decode.waiters.cbegin(), decode.waiters.cend(),
+                       [](const Waiter &w) { return !w.hasContext || w.context; });
 }
 
 void RemoteImageLoader::start(const QString &urlKey, Download &download)
@@ -664,6 +671,7 @@ void RemoteImageLoader::downloaded(const QString &urlKey, QNetworkReply *reply)
     if (found == m_downloads.end() || found->reply != reply)
         return;
     const QStringList keys = found->decodes;
+    const bool wanted = isWanted(*found);
     chargeFor(*found, 0);
     --m_runningDownloads;
     m_downloads.erase(found);
@@ -684,9 +692,16 @@ void RemoteImageLoader::downloaded(const QString &urlKey, QNetworkReply *reply)
             fail(key);
         return;
     }
-    // The first decode that reads the bytes as a picture keeps them on disk.
+    // Sizes given up while the bytes came (a carousel resized meanwhile)
+    // are not decoded beside one still wanted. The first decode that reads
+    // the bytes as a picture keeps them on disk.
     bool store = true;
     for (const QString &key : keys) {
+        const auto entry = m_decodes.constFind(key);
+        if (wanted && entry != m_decodes.constEnd() && !isWanted(*entry)) {
+            m_decodes.erase(entry);
+            continue;
+        }
         decodeBytes(key, bytes, store);
         store = false;
     }

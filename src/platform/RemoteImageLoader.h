@@ -162,6 +162,7 @@ private:
     bool canStartAnother() const;
     void startWaitingDownloads();
     bool isWanted(const Download &download) const;
+    static bool isWanted(const Decode &decode);
     void start(const QString &urlKey, Download &download);
     void chargeFor(Download &download, qint64 bytes);
     void arrived(const QString &urlKey, QNetworkReply *reply);

@@ -198,6 +198,39 @@ private Q_SLOTS:
         QCOMPARE(asked(), (QList<int>{0, 1, 4, 5, 6, 9}));
     }
 
+    // A carousel resized while its picture is on its way asks again at each
+    // new size; the sizes given up are not decoded.
+    void resizedWhileLoadingDecodesOnlyTheLatestSize()
+    {
+        m_service.setFallback([](const FakeService::Request &) -> std::optional<FakeService::Answer> {
+            return FakeService::Answer::png(QColor(Qt::red), QSize(400, 200)).after(300);
+        });
+        auto restore = qScopeGuard([this] { m_service.setFallback({}); });
+        const QString url = m_service.urlForPath("page/resized.png");
+        std::atomic<int> decodes{0};
+        RemoteImageLoader::setDecodeProbe([&] { ++decodes; });
+        auto noProbe = qScopeGuard([] { RemoteImageLoader::setDecodeProbe(nullptr); });
+
+        // A child widget: its resizes take effect at once.
+        QWidget host;
+        host.resize(400, 120);
+        auto *carousel = new PictureCarousel(&host);
+        carousel->setAutoScroll(false);
+        carousel->resize(200, 100);
+        carousel->setImageUrls({url});
+        host.show();
+        QVERIFY(m_service.waitForRequest("page/resized.png"));
+        for (const int width : {250, 300, 350}) {
+            QTest::qWait(20);
+            carousel->resize(width, 100);
+        }
+        QTRY_COMPARE(colourAt(carousel, QPoint(175, 50)), QColor(Qt::red));
+        QTRY_COMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+        GuiFixture::settle();
+        QCOMPARE(decodes.load(), 1);
+        QCOMPARE(m_service.requestCount("page/resized.png"), 1);
+    }
+
     // A page turned away from gives up its picture, also one still on its
     // way, so a trickling picture holds no download for pages not shown;
     // it is no failure of the address.

@@ -275,6 +275,36 @@ private Q_SLOTS:
         QCOMPARE(centreOf(label.pixmap()), QColor(Qt::blue));
     }
 
+    // A stretching label that grows while its picture is on its way asks
+    // again at its new size. Here the larger one is kept already and comes
+    // at once: the smaller one, coming after it, does not replace it.
+    void grownLabelKeepsItsLargerPicture()
+    {
+        m_service.setFallback([](const FakeService::Request &) -> std::optional<FakeService::Answer> {
+            return FakeService::Answer::png(QColor(Qt::red), QSize(400, 400));
+        });
+        auto restore = qScopeGuard([this] { m_service.setFallback({}); });
+        const QString url = m_service.urlForPath("pic/grown.png");
+        const QSize large(120, 120);
+        QObject elsewhere;
+        Got kept;
+        RemoteImageLoader::shared()->load(
+            url, large, &elsewhere, [&](const QPixmap &p) { kept.pixmap = p; }, PictureFit::Art);
+        QTRY_VERIFY(!kept.pixmap.isNull());
+
+        QLabel label;
+        label.setScaledContents(true);
+        label.resize(40, 40);
+        label.show();
+        RemoteImageLoader::setImage(&label, url);
+        QCOMPARE(RemoteImageLoader::shared()->requestsInFlight(), 1);
+        label.resize(large);
+        QTRY_COMPARE(label.pixmap().size(), kept.pixmap.size());
+        QTRY_COMPARE(RemoteImageLoader::shared()->requestsInFlight(), 0);
+        GuiFixture::settle();
+        QCOMPARE(label.pixmap().size(), kept.pixmap.size());
+    }
+
     void labelGoneBeforeTheAnswer()
     {
         m_service.enqueue("pic/d.png", png(Qt::red, 100));
