@@ -111,28 +111,73 @@ class tst_SampleService : public QObject
                                     {"status", ""}, {"returnReason", ""}, {"invalidReason", ""}, {"giftId", giftId}});
     }
 
-    // The status line's code of one request sent as it is written: the
-    // request target reaches the service without a client tidying it.
-    int rawStatus(const QByteArray &method, const QByteArray &target, const QByteArray &body = QByteArray())
+    // The status line and header lines of the answer to one request sent as
+    // it is written: the request target reaches the service without a
+    // client tidying it.
+    QByteArray rawHead(const QByteArray &method, const QByteArray &target, const QByteArray &body = QByteArray())
     {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, m_sample->service().port());
         if (!socket.waitForConnected(10000))
-            return -1;
+            return {};
         socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        QByteArray answer;
+        return answerHead(socket);
+    }
+
+    int rawStatus(const QByteArray &method, const QByteArray &target, const QByteArray &body = QByteArray())
+    {
+        return statusOf(rawHead(method, target, body));
+    }
+
+    // What the socket is answered, up to the end of the header lines (or
+    // all that came before it closed); nothing past them is read.
+    static QByteArray answerHead(QTcpSocket &socket)
+    {
+        QByteArray head;
         // The service answers from this thread's event loop.
         QSignalSpy gone(&socket, &QTcpSocket::disconnected);
-        while (!answer.contains("\r\n") && socket.state() == QAbstractSocket::ConnectedState) {
-            if (!socket.bytesAvailable() && !QTest::qWaitFor([&] { return socket.bytesAvailable() > 0 || !gone.isEmpty(); }, 10000))
+        while (!head.endsWith("\r\n\r\n")) {
+            if (!socket.canReadLine()
+                && !QTest::qWaitFor([&] { return socket.canReadLine() || !gone.isEmpty(); }, 10000))
                 break;
-            answer += socket.readAll();
+            if (!socket.canReadLine()) {
+                head += socket.readAll();
+                break;
+            }
+            head += socket.readLine();
         }
-        answer += socket.readAll();
-        const QList<QByteArray> status = answer.left(answer.indexOf("\r\n")).split(' ');
+        return head.endsWith("\r\n\r\n") ? head.chopped(2) : head;
+    }
+
+    // Reads one whole answer, its body by its length; the status code.
+    static int readAnswer(QTcpSocket &socket)
+    {
+        const QByteArray head = answerHead(socket);
+        const qint64 length = headerOf(head, "content-length").toLongLong();
+        if (!QTest::qWaitFor([&] { return socket.bytesAvailable() >= length; }, 10000))
+            return -1;
+        socket.read(length);
+        return statusOf(head);
+    }
+
+    // The status line's code; -1 for none.
+    static int statusOf(const QByteArray &head)
+    {
+        const QList<QByteArray> status = head.left(head.indexOf("\r\n")).split(' ');
         return status.size() >= 2 ? status.at(1).toInt() : -1;
+    }
+
+    // The value of the header line name (lower case) of an answer head.
+    static QByteArray headerOf(const QByteArray &head, const QByteArray &name)
+    {
+        for (const QByteArray &line : head.split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().toLower() == name)
+                return line.mid(colon + 1).trimmed();
+        }
+        return {};
     }
 
     QJsonArray vouchers(const QString &uid)
@@ -629,6 +674,52 @@ private Q_SLOTS:
             QCOMPARE(status, 200);
         else
             QCOMPARE(status, 404);
+    }
+
+    // A service name answers POST alone: any other method gets 405 with
+    // Allow: POST and does nothing, though the whole form is in its query
+    // and its body.
+    void serviceNamesAnswerOnlyPost_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Form>("form");
+        const QList<std::pair<QString, Form>> asked{
+            {"submitOrder", {{"userId", kDemo}, {"productDetailId", "100101"}, {"num", "1"}, {"addrId", "a101"}}},
+            {"signIn", {{"userId", kDemo}}},
+            {"receiveGift", {{"userId", kDemo}, {"giftTypeId", "G100"}}},
+            {"homePages", {{"phoneModel", "2"}, {"userId", kDemo}}},
+        };
+        for (const QByteArray method : {"GET", "HEAD", "PUT", "DELETE", "OPTIONS", "PATCH", "TRACE"}) {
+            for (const auto &[path, form] : asked)
+                QTest::addRow("%s %s", method.constData(), qPrintable(path)) << method << path << form;
+        }
+    }
+    void serviceNamesAnswerOnlyPost()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(Form, form);
+        const Form packForm{{"userId", kDemo}, {"status", "0"}, {"pageNo", "1"}, {"pageSize", "50"}};
+        const Holdings before = holdings(kDemo);
+        const QJsonObject packsBefore = data("receiveGiftList", packForm);
+        const qint64 stockBefore = stock("1001", "100101");
+        QUrlQuery query;
+        for (const auto &[key, value] : form)
+            query.addQueryItem(key, value);
+        const QByteArray encoded = query.toString(QUrl::FullyEncoded).toLatin1();
+
+        const QByteArray head = rawHead(method, "/kvtService/mobile/" + path.toLatin1() + '?' + encoded, encoded);
+        QCOMPARE(statusOf(head), 405);
+        QCOMPARE(headerOf(head, "allow"), QByteArray("POST"));
+
+        // No order, no points, no sign-in, no gift pack.
+        QCOMPARE(holdings(kDemo), before);
+        QCOMPARE(stock("1001", "100101"), stockBefore);
+        QCOMPARE(data("homePages", {{"phoneModel", "2"}, {"userId", kDemo}}).value("isSign").toString(), QString("0"));
+        QCOMPARE(data("receiveGiftList", packForm), packsBefore);
+        // Posted, the same form is taken.
+        QCOMPARE(post(path, form).value("errorCode").toInt(-1), 0);
     }
 
     // Whatever a request's name holds, its log line stays one line.
