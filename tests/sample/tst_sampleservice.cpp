@@ -352,6 +352,66 @@ private Q_SLOTS:
         QVERIFY(card.value("cardId").toString() != data("memberInfo", {{"userId", kDemo}}).value("cardId").toString());
     }
 
+    // A card is activated once: then it answers as an activated card, and
+    // activating it again is refused and adds no member, card or points.
+    void cardActivatesOnce_data()
+    {
+        QTest::addColumn<QString>("cardId");
+        QTest::addColumn<int>("codeBefore");  // of the card check before any activation
+        QTest::addColumn<QString>("mobile");  // of the first activation; empty: the card's own
+        QTest::addColumn<QString>("holder");  // who the first activation registers
+        QTest::newRow("identity card") << "110101199003070011" << 0 << "13911110001" << "13911110001";
+        QTest::newRow("bound to a mobile") << "11010119900307002X" << 4 << "" << "13800138002";
+        QTest::newRow("passport") << "E12345678" << 0 << "13911110001" << "13911110001";
+        QTest::newRow("activated before the run") << "110101199003070038" << 2 << "13911110001" << "";
+    }
+    void cardActivatesOnce()
+    {
+        QFETCH(QString, cardId);
+        QFETCH(int, codeBefore);
+        QFETCH(QString, mobile);
+        QFETCH(QString, holder);
+        const QString password = md5("secret99");
+        auto activate = [&](const QString &with) {
+            return post("secondRegister", {{"mobile", with}, {"password", password}, {"repeatPassword", password},
+                                           {"business", "activation"}, {"cardId", cardId}});
+        };
+        const QJsonObject checked = post("verifyCardInCIS", {{"cardType", "1"}, {"cardId", cardId}, {"registPhone", ""}});
+        QCOMPARE(checked.value("errorCode").toInt(-1), codeBefore);
+        const QString cardType = checked.value("data").toObject().value("cardType").toString();
+        QVERIFY(!cardType.isEmpty());
+
+        if (!holder.isEmpty()) {
+            const QJsonObject first = activate(mobile);
+            QCOMPARE(first.value("errorCode").toInt(-1), 0);
+            const QString uid = first.value("data").toObject().value("uid").toString();
+            QVERIFY(!uid.isEmpty());
+            QCOMPARE(data("login", {{"mobile", holder}, {"password", password}}).value("uid").toString(), uid);
+            QCOMPARE(balance(uid), 5000);
+        }
+        const QString holderUid = holder.isEmpty() ? QString()
+            : data("login", {{"mobile", holder}, {"password", password}}).value("uid").toString();
+        const QJsonArray holderLedger = holderUid.isEmpty() ? QJsonArray() : ledger(holderUid);
+
+        // Checked again: activated, the alert that only informs.
+        const QJsonObject again = post("verifyCardInCIS", {{"cardType", "1"}, {"cardId", cardId}, {"registPhone", ""}});
+        QCOMPARE(again.value("errorCode").toInt(-1), 2);
+        QCOMPARE(again.value("errorMessage").toString(), QString("该会员卡已激活，请直接登录"));
+        QCOMPARE(again.value("data").toObject().value("cardType").toString(), cardType);
+
+        // Activated again, by another mobile: refused, nobody added.
+        const QJsonObject twice = activate("13911110002");
+        QCOMPARE(twice.value("errorCode").toInt(-1), 2);
+        QCOMPARE(twice.value("errorMessage").toString(), QString("该会员卡已激活，请直接登录"));
+        QVERIFY(twice.value("data").isNull());
+        QCOMPARE(post("checkMobile", {{"mobile", "13911110002"}}).value("errorCode").toInt(-1), 1);
+        QCOMPARE(post("login", {{"mobile", "13911110002"}, {"password", password}}).value("errorCode").toInt(-1), 1);
+        if (!holderUid.isEmpty()) {
+            QCOMPARE(balance(holderUid), 5000);
+            QCOMPARE(ledger(holderUid), holderLedger);
+        }
+    }
+
     void exchangeMovesEveryPointsAnswer()
     {
         const qint64 before = balance(kDemo);
