@@ -14,14 +14,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 using Form = QList<std::pair<QString, QString>>;
@@ -245,8 +248,9 @@ class tst_SampleService : public QObject
 
     // Sends head, then up to fill bytes as the socket takes them, until the
     // service answers or closes. The status code answered (-1 for none);
-    // *grew: how far this process's memory grew meanwhile.
-    int flood(const QByteArray &head, qint64 fill, qint64 *grew)
+    // *grew: how far this process's memory grew meanwhile; *answered, when
+    // given: the answer's status and header lines.
+    int flood(const QByteArray &head, qint64 fill, qint64 *grew, QByteArray *answered = nullptr)
     {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, m_sample->service().port());
@@ -259,7 +263,7 @@ class tst_SampleService : public QObject
         qint64 sent = 0;
         QByteArray answer;
         const QDeadlineTimer deadline(60000);
-        while (!answer.contains("\r\n") && socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+        while (!answer.contains("\r\n\r\n") && socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
             while (sent < fill && socket.bytesToWrite() < 4 * chunk.size()) {
                 socket.write(chunk);
                 sent += chunk.size();
@@ -270,8 +274,11 @@ class tst_SampleService : public QObject
         }
         answer += socket.readAll();
         *grew = peak - before;
-        const QList<QByteArray> status = answer.left(answer.indexOf("\r\n")).split(' ');
-        return status.size() >= 2 ? status.at(1).toInt() : -1;
+        if (answered) {
+            const qsizetype end = answer.indexOf("\r\n\r\n");
+            *answered = end < 0 ? answer : answer.left(end + 2);
+        }
+        return statusOf(answer);
     }
 
     QString unread(const QString &uid)
@@ -1284,6 +1291,133 @@ private Q_SLOTS:
         // Far less than what was sent is ever held.
         QVERIFY2(grew < 64 * 1024 * 1024, qPrintable(QString::number(grew)));
         QCOMPARE(rawStatus("POST", "/kvtService/mobile/homePages", "phoneModel=2"), 200);
+    }
+
+    // Bodies are bounded over all connections together: one that would take
+    // them past the total is answered 503 with Retry-After as soon as it is
+    // announced, while small forms are still answered. The room comes back
+    // when the body held goes: with its connection, or at its next request.
+    void bodiesAreBoundedTogether_data()
+    {
+        QTest::addColumn<QString>("then"); // what the first upload does once refused beside
+        QTest::addColumn<int>("status");   // what an upload is answered after that
+        QTest::newRow("first dropped mid-body") << "drop" << 200;
+        QTest::newRow("first answered, then closed") << "close" << 200;
+        QTest::newRow("first answered, then its next request") << "next" << 200;
+        QTest::newRow("first answered and kept alive") << "keep" << 503;
+    }
+    void bodiesAreBoundedTogether()
+    {
+        QFETCH(QString, then);
+        QFETCH(int, status);
+        SampleGate::Limits limits;
+        limits.bodiesBytes = 4 * 1024 * 1024; // uploads may fill 3 MiB of it
+        m_sample = std::make_unique<SampleService>(0, QString(), limits);
+        QVERIFY(m_sample->isListening());
+        const qint64 size = 2 * 1024 * 1024;
+        const QByteArray upload = "POST /kvtService/mobile/homePages HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                  "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                                  + QByteArray::number(size) + "\r\n\r\n";
+        const QByteArray small = "POST /kvtService/mobile/homePages HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                 "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 12\r\n\r\n"
+                                 "phoneModel=2";
+
+        // The first upload, half sent.
+        QTcpSocket first;
+        first.connectToHost(QHostAddress::LocalHost, m_sample->service().port());
+        QVERIFY(first.waitForConnected(10000));
+        first.write(upload + QByteArray(size / 2, 'a'));
+        QTRY_COMPARE(first.bytesToWrite(), qint64(0));
+        QCOMPARE(rawStatus("POST", "/kvtService/mobile/homePages", "phoneModel=2"), 200);
+
+        // A second one does not fit beside it.
+        qint64 grew = 0;
+        QByteArray refused;
+        QCOMPARE(flood(upload, size, &grew, &refused), 503);
+        QCOMPARE(headerOf(refused, "retry-after"), QByteArray("1"));
+        QCOMPARE(rawStatus("POST", "/kvtService/mobile/homePages", "phoneModel=2"), 200);
+
+        if (then == "drop") {
+            first.abort();
+        } else {
+            first.write(QByteArray(size - size / 2, 'a'));
+            QCOMPARE(readAnswer(first), 200);
+            if (then == "close")
+                first.disconnectFromHost();
+            if (then == "next") {
+                first.write(small);
+                QCOMPARE(readAnswer(first), 200);
+            }
+        }
+        QCOMPARE(rawStatus("POST", "/kvtService/mobile/homePages", "phoneModel=2"), 200);
+        QCOMPARE(flood(upload, size, &grew), status);
+    }
+
+    // Many uploads at once: the service holds no more of them than the
+    // total, refuses the rest with 503 and answers a small form meanwhile.
+    void uploadFloodIsBoundedTogether()
+    {
+        constexpr int kUploads = 32;
+        const qint64 size = 8 * 1024 * 1024;
+        const QByteArray head = "POST /kvtService/mobile/homePages HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                                + QByteArray::number(size) + "\r\n\r\n";
+        static const QByteArray chunk(256 * 1024, 'a');
+        struct Upload
+        {
+            QTcpSocket socket;
+            bool started = false;
+            qint64 left = 0;
+            QByteArray answer;
+        };
+        std::vector<std::unique_ptr<Upload>> uploads;
+        const qint64 before = heldBytes();
+        qint64 peak = before;
+        for (int i = 0; i < kUploads; ++i) {
+            auto upload = std::make_unique<Upload>();
+            upload->left = size;
+            upload->socket.connectToHost(QHostAddress::LocalHost, m_sample->service().port());
+            uploads.push_back(std::move(upload));
+        }
+        auto answered = [&] {
+            int done = 0;
+            for (const auto &u : uploads) {
+                if (u->socket.state() == QAbstractSocket::ConnectedState && !u->answer.contains("\r\n")) {
+                    if (!u->started)
+                        u->socket.write(head);
+                    u->started = true;
+                    while (u->left > 0 && u->socket.bytesToWrite() < 4 * chunk.size()) {
+                        const qint64 n = qMin<qint64>(chunk.size(), u->left);
+                        u->socket.write(chunk.constData(), n);
+                        u->left -= n;
+                    }
+                    u->answer += u->socket.readAll();
+                }
+                done += u->answer.contains("\r\n") || u->socket.state() == QAbstractSocket::UnconnectedState;
+            }
+            peak = qMax(peak, heldBytes());
+            return done;
+        };
+        bool asked = false;
+        const QDeadlineTimer deadline(120000);
+        while (answered() < kUploads && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            // Once some are refused, a small form beside the rest.
+            if (!asked && std::any_of(uploads.begin(), uploads.end(), [](const auto &u) { return statusOf(u->answer) == 503; })) {
+                asked = true;
+                QCOMPARE(rawStatus("POST", "/kvtService/mobile/homePages", "phoneModel=2"), 200);
+            }
+        }
+        QVERIFY(asked);
+        QMap<int, int> statuses;
+        for (const auto &u : uploads)
+            ++statuses[statusOf(u->answer)];
+        QCOMPARE(statuses.value(200) + statuses.value(503), kUploads);
+        QVERIFY(statuses.value(200) > 0);
+        // 256 MiB sent. Uploads take at most 48 MiB of the 64 MiB at once,
+        // which costs the service up to about three times that while it
+        // reads and decodes them, beside this side's socket buffers.
+        QVERIFY2(peak - before < 256 * 1024 * 1024, qPrintable(QString::number(peak - before)));
     }
 
     // A connection that brings no whole request within the idle time is
