@@ -1015,26 +1015,31 @@ private Q_SLOTS:
     void quantityIsAWholeNumberFromOne_data()
     {
         QTest::addColumn<QString>("num");
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("1") << "1" << true;
-        QTest::newRow("2") << "2" << true;
-        QTest::newRow("0") << "0" << false;
-        QTest::newRow("negative") << "-2" << false;
-        QTest::newRow("plus sign") << "+1" << false;
-        QTest::newRow("letters") << "abc" << false;
-        QTest::newRow("fraction") << "1.5" << false;
-        QTest::newRow("exponent") << "1e1" << false;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("blank before") << " 1" << false;
-        QTest::newRow("blank after") << "1 " << false;
-        QTest::newRow("other digits") << QString::fromUtf8("١") << false;
-        QTest::newRow("past an int") << "99999999999" << false;
-        QTest::newRow("past the bound") << "100000" << false;
+        QTest::addColumn<QString>("refusal"); // empty: the order is taken
+        const QString quantity = "请选择兑换数量";
+        QTest::newRow("1") << "1" << "";
+        QTest::newRow("2") << "2" << "";
+        // The quantity passes; no variant has the stock for it.
+        QTest::newRow("the bound") << "9999" << "库存不足";
+        QTest::newRow("one past the bound") << "10000" << quantity;
+        QTest::newRow("far past the bound") << "100000" << quantity;
+        QTest::newRow("0") << "0" << quantity;
+        QTest::newRow("negative") << "-2" << quantity;
+        QTest::newRow("plus sign") << "+1" << quantity;
+        QTest::newRow("letters") << "abc" << quantity;
+        QTest::newRow("fraction") << "1.5" << quantity;
+        QTest::newRow("exponent") << "1e1" << quantity;
+        QTest::newRow("empty") << "" << quantity;
+        QTest::newRow("blank before") << " 1" << quantity;
+        QTest::newRow("blank after") << "1 " << quantity;
+        QTest::newRow("other digits") << QString::fromUtf8("١") << quantity;
+        QTest::newRow("past an int") << "99999999999" << quantity;
     }
     void quantityIsAWholeNumberFromOne()
     {
         QFETCH(QString, num);
-        QFETCH(bool, taken);
+        QFETCH(QString, refusal);
+        const bool taken = refusal.isEmpty();
         const Holdings before = holdings(kDemo);
         const qint64 stockBefore = stock("1002", "100202");
         const QJsonObject confirmation = confirm(kDemo, "100202", num, "");
@@ -1044,7 +1049,7 @@ private Q_SLOTS:
                 QCOMPARE(answer.value("errorCode").toInt(-1), 0);
             } else {
                 QCOMPARE(answer.value("errorCode").toInt(), 1);
-                QCOMPARE(answer.value("errorMessage").toString(), QString("请选择兑换数量"));
+                QCOMPARE(answer.value("errorMessage").toString(), refusal);
             }
         }
         if (taken) {
@@ -1277,6 +1282,10 @@ private Q_SLOTS:
         QTest::newRow("many headers") << post + QByteArray("X-A: 1\r\n").repeated(20000) << qint64(0) << 431;
         QTest::newRow("chunked body") << post + "Transfer-Encoding: chunked\r\n\r\n" << qint64(0) << 411;
         QTest::newRow("body within its bound") << post + "Content-Length: 2097152\r\n\r\n" << qint64(2) * 1024 * 1024 << 200;
+        QTest::newRow("request line past its bound, small headers")
+            << "POST /kvtService/mobile/homePages?" + QByteArray(10 * 1024, 'a')
+                   + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n"
+            << qint64(0) << 431;
         QTest::newRow("long line within its bound")
             << "POST /kvtService/mobile/homePages?" + QByteArray(7000, 'a') + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n"
             << qint64(0) << 200;
