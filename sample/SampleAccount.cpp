@@ -9,6 +9,7 @@ namespace {
 const QString kCardHolderMobile = QStringLiteral("13900000002");
 // Points a card brings when it is activated.
 constexpr qint64 kCardPoints = 5000;
+const QString kActivatedMessage = QStringLiteral("该会员卡已激活，请直接登录");
 
 struct Card
 {
@@ -26,7 +27,7 @@ const QHash<QString, Card> &cards()
          {QStringLiteral("1"), 4, QStringLiteral("该会员卡已绑定手机号138****8002，请直接设置登录密码"),
           QStringLiteral("13800138002")}},
         {QStringLiteral("110101199003070038"),
-         {QStringLiteral("1"), 2, QStringLiteral("该会员卡已激活，请直接登录"), QString()}},
+         {QStringLiteral("1"), 2, kActivatedMessage, QString()}},
         {QStringLiteral("E12345678"), {QStringLiteral("3"), 0, QString(), QString()}},
     };
     return all;
@@ -123,6 +124,9 @@ SampleAccount::Answer SampleAccount::secondRegister(const FakeService::Request &
         mobile = cards().value(cardId).boundMobile;
     if (mobile.isEmpty())
         return refusal(1, QStringLiteral("手机号码不能为空"));
+    // A card brings its card and points once.
+    if (isActivated(cardId.toUpper()))
+        return refusal(2, kActivatedMessage);
     if (isMember(mobile))
         return refusal(1, QStringLiteral("该手机号已注册，请直接登录"));
     const QString password = request.value(QStringLiteral("password"));
@@ -131,6 +135,7 @@ SampleAccount::Answer SampleAccount::secondRegister(const FakeService::Request &
     SampleMembers::Member &m = m_members.add(mobile, password);
     // A card activated with the member's identity number brings its points.
     if (cards().contains(cardId.toUpper())) {
+        m_activated.insert(cardId.toUpper());
         m.identity = cardId.toUpper();
         m.cardId = QStringLiteral("6230 0000 %1 %2").arg(m.uid.left(4), m.uid.mid(4).rightJustified(4, QLatin1Char('0')));
         m.memberNum = QStringLiteral("M2026") + m.uid;
@@ -145,7 +150,14 @@ SampleAccount::Answer SampleAccount::verifyCardInCIS(const FakeService::Request 
     if (!cards().contains(cardId))
         return refusal(1, QStringLiteral("未查询到会员卡信息，请核对证件类型和号码"));
     const Card card = cards().value(cardId);
+    if (isActivated(cardId))
+        return envelope(QJsonObject{{QStringLiteral("cardType"), card.cardType}}, 2, kActivatedMessage);
     return envelope(QJsonObject{{QStringLiteral("cardType"), card.cardType}}, card.errorCode, card.message);
+}
+
+bool SampleAccount::isActivated(const QString &cardId) const
+{
+    return m_activated.contains(cardId) || (cards().contains(cardId) && cards().value(cardId).errorCode == 2);
 }
 
 SampleAccount::Answer SampleAccount::verifyMobileInCIS(const FakeService::Request &request) const

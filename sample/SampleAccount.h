@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -40,8 +41,12 @@ private:
     Answer memberInfo(const FakeService::Request &request) const;
 
     bool isMember(const QString &mobile) const { return m_members.byMobile(mobile) != nullptr; }
+    // The card of this identity number (upper case) has been activated:
+    // in this run, or before it (the card the service answers code 2 for).
+    bool isActivated(const QString &cardId) const;
     QJsonObject fixture(const QString &name) const;
 
     QDir m_fixtures;
     SampleMembers &m_members;
+    QSet<QString> m_activated;
 };

@@ -21,6 +21,18 @@ struct Reading
     QByteArray head;      // the current head, never past its bound
     qsizetype lineStart = 0;
     qint64 bodyLeft = 0;
+    // The bodies all connections hold, and this one's share: its last
+    // body, which the HTTP server keeps until the next request comes or
+    // the connection ends.
+    std::shared_ptr<qint64> bodiesHeld;
+    qint64 held = 0;
+
+    void release()
+    {
+        *bodiesHeld -= held;
+        held = 0;
+    }
+    ~Reading() { release(); }
 };
 
 struct Refusal
@@ -28,6 +40,7 @@ struct Refusal
     int status;
     QByteArray reason;
     QByteArray why; // for the log
+    QByteArray headers = {}; // further header lines, each with its CRLF
 };
 
 // The body length a whole head announces; a refusal for a wrong one, or
@@ -97,6 +110,15 @@ std::optional<Refusal> take(Reading &r, const SampleGate::Limits &limits, const 
             return wrong;
         if (length > limits.bodyBytes)
             return Refusal{413, "Payload Too Large", "a body past its bound"};
+        // A new request: the HTTP server lets the last body go.
+        r.release();
+        if (length > 0) {
+            const qint64 room = length <= limits.smallBodyBytes ? limits.bodiesBytes : limits.bodiesBytes / 4 * 3;
+            if (*r.bodiesHeld + length > room)
+                return Refusal{503, "Service Unavailable", "bodies past their total", "Retry-After: 1\r\n"};
+            *r.bodiesHeld += length;
+            r.held = length;
+        }
         r.head.clear();
         r.lineStart = 0;
         r.bodyLeft = length;
@@ -119,7 +141,7 @@ void refuse(QTcpSocket *socket, QTimer *idle, const Refusal &refusal)
     const QByteArray body = refusal.reason + '\n';
     socket->write("HTTP/1.1 " + QByteArray::number(refusal.status) + ' ' + refusal.reason
                   + "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size())
-                  + "\r\nConnection: close\r\n\r\n" + body);
+                  + "\r\n" + refusal.headers + "Connection: close\r\n\r\n" + body);
     QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
     QTimer::singleShot(kLingerMs, socket, [socket] { socket->abort(); });
 }
@@ -129,6 +151,9 @@ SampleGate::SampleGate(const Limits &limits, QObject *parent)
     : QTcpServer(parent)
     , m_limits(limits)
 {
+    // Connections that come at once while the service is busy wait in
+    // this queue; past it the system drops or resets them unanswered.
+    setListenBacklogSize(1024);
 }
 
 void SampleGate::incomingConnection(qintptr handle)
@@ -153,13 +178,17 @@ void SampleGate::incomingConnection(qintptr handle)
     // over below), so this sees each read first and can stop a connection
     // before the server holds more of it.
     auto reading = std::make_shared<Reading>();
+    reading->bodiesHeld = m_bodiesHeld;
     connect(socket, &QTcpSocket::readyRead, socket, [socket, idle, reading, limits = m_limits] {
         bool whole = false;
         const std::optional<Refusal> refused = take(*reading, limits, socket->peek(socket->bytesAvailable()), &whole);
-        if (refused)
+        if (refused) {
+            reading->release();
             refuse(socket, idle, *refused);
-        else if (whole)
+        } else if (whole) {
             idle->start();
+        }
     });
+    connect(socket, &QTcpSocket::disconnected, socket, [reading] { reading->release(); });
     addPendingConnection(socket);
 }

@@ -20,6 +20,23 @@ QTcpServer *listening(quint16 port, const SampleGate::Limits &limits)
         qCWarning(lcSample) << "cannot listen on 127.0.0.1 port" << port;
     return gate;
 }
+
+// One plain name under the base (FakeService strips the base and its
+// slash): a service name, answered by POST alone.
+bool isServiceName(const QString &path)
+{
+    return !path.startsWith(QLatin1Char('/')) && SampleService::isSafeName(path);
+}
+
+FakeService::Answer notAllowed(const FakeService::Request &request)
+{
+    // The app posts every form; another method must not read as an answer,
+    // let alone do what a post would.
+    FakeService::Answer answer = FakeService::Answer::raw(
+        request.method == "HEAD" ? QByteArray() : QByteArrayLiteral("only POST is answered here\n"), "text/plain", 405);
+    answer.headers.append({QByteArrayLiteral("Allow"), QByteArrayLiteral("POST")});
+    return answer;
+}
 } // namespace
 
 bool SampleService::isAnswerable(const QString &path)
@@ -36,7 +53,7 @@ bool SampleService::isAnswerable(const QString &path)
         return false;
     }
     // Under the base: one plain service name, no sub-path.
-    return isSafeName(path);
+    return isServiceName(path);
 }
 
 QString SampleService::loggable(const QString &path)
@@ -93,6 +110,8 @@ SampleService::SampleService(quint16 port, const QString &variant, const SampleG
     SampleAccount *account = m_account.get();
     m_service.setFallback([mall, account, fromFile, fixtureOrigin, origin](const FakeService::Request &request) {
         qCInfo(lcSample).noquote() << request.method << loggable(request.path);
+        if (isServiceName(request.path) && request.method != "POST")
+            return std::optional<FakeService::Answer>(notAllowed(request));
         std::optional<FakeService::Answer> answer;
         if (isAnswerable(request.path)) {
             answer = account->answer(request);

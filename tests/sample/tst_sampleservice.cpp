@@ -14,14 +14,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 using Form = QList<std::pair<QString, QString>>;
@@ -111,28 +114,73 @@ class tst_SampleService : public QObject
                                     {"status", ""}, {"returnReason", ""}, {"invalidReason", ""}, {"giftId", giftId}});
     }
 
-    // The status line's code of one request sent as it is written: the
-    // request target reaches the service without a client tidying it.
-    int rawStatus(const QByteArray &method, const QByteArray &target, const QByteArray &body = QByteArray())
+    // The status line and header lines of the answer to one request sent as
+    // it is written: the request target reaches the service without a
+    // client tidying it.
+    QByteArray rawHead(const QByteArray &method, const QByteArray &target, const QByteArray &body = QByteArray())
     {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, m_sample->service().port());
         if (!socket.waitForConnected(10000))
-            return -1;
+            return {};
         socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        QByteArray answer;
+        return answerHead(socket);
+    }
+
+    int rawStatus(const QByteArray &method, const QByteArray &target, const QByteArray &body = QByteArray())
+    {
+        return statusOf(rawHead(method, target, body));
+    }
+
+    // What the socket is answered, up to the end of the header lines (or
+    // all that came before it closed); nothing past them is read.
+    static QByteArray answerHead(QTcpSocket &socket)
+    {
+        QByteArray head;
         // The service answers from this thread's event loop.
         QSignalSpy gone(&socket, &QTcpSocket::disconnected);
-        while (!answer.contains("\r\n") && socket.state() == QAbstractSocket::ConnectedState) {
-            if (!socket.bytesAvailable() && !QTest::qWaitFor([&] { return socket.bytesAvailable() > 0 || !gone.isEmpty(); }, 10000))
+        while (!head.endsWith("\r\n\r\n")) {
+            if (!socket.canReadLine()
+                && !QTest::qWaitFor([&] { return socket.canReadLine() || !gone.isEmpty(); }, 10000))
                 break;
-            answer += socket.readAll();
+            if (!socket.canReadLine()) {
+                head += socket.readAll();
+                break;
+            }
+            head += socket.readLine();
         }
-        answer += socket.readAll();
-        const QList<QByteArray> status = answer.left(answer.indexOf("\r\n")).split(' ');
+        return head.endsWith("\r\n\r\n") ? head.chopped(2) : head;
+    }
+
+    // Reads one whole answer, its body by its length; the status code.
+    static int readAnswer(QTcpSocket &socket)
+    {
+        const QByteArray head = answerHead(socket);
+        const qint64 length = headerOf(head, "content-length").toLongLong();
+        if (!QTest::qWaitFor([&] { return socket.bytesAvailable() >= length; }, 10000))
+            return -1;
+        socket.read(length);
+        return statusOf(head);
+    }
+
+    // The status line's code; -1 for none.
+    static int statusOf(const QByteArray &head)
+    {
+        const QList<QByteArray> status = head.left(head.indexOf("\r\n")).split(' ');
         return status.size() >= 2 ? status.at(1).toInt() : -1;
+    }
+
+    // The value of the header line name (lower case) of an answer head.
+    static QByteArray headerOf(const QByteArray &head, const QByteArray &name)
+    {
+        for (const QByteArray &line : head.split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().toLower() == name)
+                return line.mid(colon + 1).trimmed();
+        }
+        return {};
     }
 
     QJsonArray vouchers(const QString &uid)
@@ -200,8 +248,9 @@ class tst_SampleService : public QObject
 
     // Sends head, then up to fill bytes as the socket takes them, until the
     // service answers or closes. The status code answered (-1 for none);
-    // *grew: how far this process's memory grew meanwhile.
-    int flood(const QByteArray &head, qint64 fill, qint64 *grew)
+    // *grew: how far this process's memory grew meanwhile; *answered, when
+    // given: the answer's status and header lines.
+    int flood(const QByteArray &head, qint64 fill, qint64 *grew, QByteArray *answered = nullptr)
     {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, m_sample->service().port());
@@ -214,7 +263,7 @@ class tst_SampleService : public QObject
         qint64 sent = 0;
         QByteArray answer;
         const QDeadlineTimer deadline(60000);
-        while (!answer.contains("\r\n") && socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+        while (!answer.contains("\r\n\r\n") && socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
             while (sent < fill && socket.bytesToWrite() < 4 * chunk.size()) {
                 socket.write(chunk);
                 sent += chunk.size();
@@ -225,8 +274,11 @@ class tst_SampleService : public QObject
         }
         answer += socket.readAll();
         *grew = peak - before;
-        const QList<QByteArray> status = answer.left(answer.indexOf("\r\n")).split(' ');
-        return status.size() >= 2 ? status.at(1).toInt() : -1;
+        if (answered) {
+            const qsizetype end = answer.indexOf("\r\n\r\n");
+            *answered = end < 0 ? answer : answer.left(end + 2);
+        }
+        return statusOf(answer);
     }
 
     QString unread(const QString &uid)
@@ -305,6 +357,66 @@ private Q_SLOTS:
         const QJsonObject card = data("memberInfo", {{"userId", uid}});
         QVERIFY(!card.value("cardId").toString().isEmpty());
         QVERIFY(card.value("cardId").toString() != data("memberInfo", {{"userId", kDemo}}).value("cardId").toString());
+    }
+
+    // A card is activated once: then it answers as an activated card, and
+    // activating it again is refused and adds no member, card or points.
+    void cardActivatesOnce_data()
+    {
+        QTest::addColumn<QString>("cardId");
+        QTest::addColumn<int>("codeBefore");  // of the card check before any activation
+        QTest::addColumn<QString>("mobile");  // of the first activation; empty: the card's own
+        QTest::addColumn<QString>("holder");  // who the first activation registers
+        QTest::newRow("identity card") << "110101199003070011" << 0 << "13911110001" << "13911110001";
+        QTest::newRow("bound to a mobile") << "11010119900307002X" << 4 << "" << "13800138002";
+        QTest::newRow("passport") << "E12345678" << 0 << "13911110001" << "13911110001";
+        QTest::newRow("activated before the run") << "110101199003070038" << 2 << "13911110001" << "";
+    }
+    void cardActivatesOnce()
+    {
+        QFETCH(QString, cardId);
+        QFETCH(int, codeBefore);
+        QFETCH(QString, mobile);
+        QFETCH(QString, holder);
+        const QString password = md5("secret99");
+        auto activate = [&](const QString &with) {
+            return post("secondRegister", {{"mobile", with}, {"password", password}, {"repeatPassword", password},
+                                           {"business", "activation"}, {"cardId", cardId}});
+        };
+        const QJsonObject checked = post("verifyCardInCIS", {{"cardType", "1"}, {"cardId", cardId}, {"registPhone", ""}});
+        QCOMPARE(checked.value("errorCode").toInt(-1), codeBefore);
+        const QString cardType = checked.value("data").toObject().value("cardType").toString();
+        QVERIFY(!cardType.isEmpty());
+
+        if (!holder.isEmpty()) {
+            const QJsonObject first = activate(mobile);
+            QCOMPARE(first.value("errorCode").toInt(-1), 0);
+            const QString uid = first.value("data").toObject().value("uid").toString();
+            QVERIFY(!uid.isEmpty());
+            QCOMPARE(data("login", {{"mobile", holder}, {"password", password}}).value("uid").toString(), uid);
+            QCOMPARE(balance(uid), 5000);
+        }
+        const QString holderUid = holder.isEmpty() ? QString()
+            : data("login", {{"mobile", holder}, {"password", password}}).value("uid").toString();
+        const QJsonArray holderLedger = holderUid.isEmpty() ? QJsonArray() : ledger(holderUid);
+
+        // Checked again: activated, the alert that only informs.
+        const QJsonObject again = post("verifyCardInCIS", {{"cardType", "1"}, {"cardId", cardId}, {"registPhone", ""}});
+        QCOMPARE(again.value("errorCode").toInt(-1), 2);
+        QCOMPARE(again.value("errorMessage").toString(), QString("该会员卡已激活，请直接登录"));
+        QCOMPARE(again.value("data").toObject().value("cardType").toString(), cardType);
+
+        // Activated again, by another mobile: refused, nobody added.
+        const QJsonObject twice = activate("13911110002");
+        QCOMPARE(twice.value("errorCode").toInt(-1), 2);
+        QCOMPARE(twice.value("errorMessage").toString(), QString("该会员卡已激活，请直接登录"));
+        QVERIFY(twice.value("data").isNull());
+        QCOMPARE(post("checkMobile", {{"mobile", "13911110002"}}).value("errorCode").toInt(-1), 1);
+        QCOMPARE(post("login", {{"mobile", "13911110002"}, {"password", password}}).value("errorCode").toInt(-1), 1);
+        if (!holderUid.isEmpty()) {
+            QCOMPARE(balance(holderUid), 5000);
+            QCOMPARE(ledger(holderUid), holderLedger);
+        }
     }
 
     void exchangeMovesEveryPointsAnswer()
@@ -631,6 +743,52 @@ private Q_SLOTS:
             QCOMPARE(status, 404);
     }
 
+    // A service name answers POST alone: any other method gets 405 with
+    // Allow: POST and does nothing, though the whole form is in its query
+    // and its body.
+    void serviceNamesAnswerOnlyPost_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Form>("form");
+        const QList<std::pair<QString, Form>> asked{
+            {"submitOrder", {{"userId", kDemo}, {"productDetailId", "100101"}, {"num", "1"}, {"addrId", "a101"}}},
+            {"signIn", {{"userId", kDemo}}},
+            {"receiveGift", {{"userId", kDemo}, {"giftTypeId", "G100"}}},
+            {"homePages", {{"phoneModel", "2"}, {"userId", kDemo}}},
+        };
+        for (const QByteArray method : {"GET", "HEAD", "PUT", "DELETE", "OPTIONS", "PATCH", "TRACE"}) {
+            for (const auto &[path, form] : asked)
+                QTest::addRow("%s %s", method.constData(), qPrintable(path)) << method << path << form;
+        }
+    }
+    void serviceNamesAnswerOnlyPost()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(Form, form);
+        const Form packForm{{"userId", kDemo}, {"status", "0"}, {"pageNo", "1"}, {"pageSize", "50"}};
+        const Holdings before = holdings(kDemo);
+        const QJsonObject packsBefore = data("receiveGiftList", packForm);
+        const qint64 stockBefore = stock("1001", "100101");
+        QUrlQuery query;
+        for (const auto &[key, value] : form)
+            query.addQueryItem(key, value);
+        const QByteArray encoded = query.toString(QUrl::FullyEncoded).toLatin1();
+
+        const QByteArray head = rawHead(method, "/kvtService/mobile/" + path.toLatin1() + '?' + encoded, encoded);
+        QCOMPARE(statusOf(head), 405);
+        QCOMPARE(headerOf(head, "allow"), QByteArray("POST"));
+
+        // No order, no points, no sign-in, no gift pack.
+        QCOMPARE(holdings(kDemo), before);
+        QCOMPARE(stock("1001", "100101"), stockBefore);
+        QCOMPARE(data("homePages", {{"phoneModel", "2"}, {"userId", kDemo}}).value("isSign").toString(), QString("0"));
+        QCOMPARE(data("receiveGiftList", packForm), packsBefore);
+        // Posted, the same form is taken.
+        QCOMPARE(post(path, form).value("errorCode").toInt(-1), 0);
+    }
+
     // Whatever a request's name holds, its log line stays one line.
     void logQuotesNames_data()
     {
@@ -857,26 +1015,31 @@ private Q_SLOTS:
     void quantityIsAWholeNumberFromOne_data()
     {
         QTest::addColumn<QString>("num");
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("1") << "1" << true;
-        QTest::newRow("2") << "2" << true;
-        QTest::newRow("0") << "0" << false;
-        QTest::newRow("negative") << "-2" << false;
-        QTest::newRow("plus sign") << "+1" << false;
-        QTest::newRow("letters") << "abc" << false;
-        QTest::newRow("fraction") << "1.5" << false;
-        QTest::newRow("exponent") << "1e1" << false;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("blank before") << " 1" << false;
-        QTest::newRow("blank after") << "1 " << false;
-        QTest::newRow("other digits") << QString::fromUtf8("١") << false;
-        QTest::newRow("past an int") << "99999999999" << false;
-        QTest::newRow("past the bound") << "100000" << false;
+        QTest::addColumn<QString>("refusal"); // empty: the order is taken
+        const QString quantity = "请选择兑换数量";
+        QTest::newRow("1") << "1" << "";
+        QTest::newRow("2") << "2" << "";
+        // The quantity passes; no variant has the stock for it.
+        QTest::newRow("the bound") << "9999" << "库存不足";
+        QTest::newRow("one past the bound") << "10000" << quantity;
+        QTest::newRow("far past the bound") << "100000" << quantity;
+        QTest::newRow("0") << "0" << quantity;
+        QTest::newRow("negative") << "-2" << quantity;
+        QTest::newRow("plus sign") << "+1" << quantity;
+        QTest::newRow("letters") << "abc" << quantity;
+        QTest::newRow("fraction") << "1.5" << quantity;
+        QTest::newRow("exponent") << "1e1" << quantity;
+        QTest::newRow("empty") << "" << quantity;
+        QTest::newRow("blank before") << " 1" << quantity;
+        QTest::newRow("blank after") << "1 " << quantity;
+        QTest::newRow("other digits") << QString::fromUtf8("١") << quantity;
+        QTest::newRow("past an int") << "99999999999" << quantity;
     }
     void quantityIsAWholeNumberFromOne()
     {
         QFETCH(QString, num);
-        QFETCH(bool, taken);
+        QFETCH(QString, refusal);
+        const bool taken = refusal.isEmpty();
         const Holdings before = holdings(kDemo);
         const qint64 stockBefore = stock("1002", "100202");
         const QJsonObject confirmation = confirm(kDemo, "100202", num, "");
@@ -886,7 +1049,7 @@ private Q_SLOTS:
                 QCOMPARE(answer.value("errorCode").toInt(-1), 0);
             } else {
                 QCOMPARE(answer.value("errorCode").toInt(), 1);
-                QCOMPARE(answer.value("errorMessage").toString(), QString("请选择兑换数量"));
+                QCOMPARE(answer.value("errorMessage").toString(), refusal);
             }
         }
         if (taken) {
@@ -1119,6 +1282,10 @@ private Q_SLOTS:
         QTest::newRow("many headers") << post + QByteArray("X-A: 1\r\n").repeated(20000) << qint64(0) << 431;
         QTest::newRow("chunked body") << post + "Transfer-Encoding: chunked\r\n\r\n" << qint64(0) << 411;
         QTest::newRow("body within its bound") << post + "Content-Length: 2097152\r\n\r\n" << qint64(2) * 1024 * 1024 << 200;
+        QTest::newRow("request line past its bound, small headers")
+            << "POST /kvtService/mobile/homePages?" + QByteArray(10 * 1024, 'a')
+                   + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n"
+            << qint64(0) << 431;
         QTest::newRow("long line within its bound")
             << "POST /kvtService/mobile/homePages?" + QByteArray(7000, 'a') + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n"
             << qint64(0) << 200;
@@ -1133,6 +1300,133 @@ private Q_SLOTS:
         // Far less than what was sent is ever held.
         QVERIFY2(grew < 64 * 1024 * 1024, qPrintable(QString::number(grew)));
         QCOMPARE(rawStatus("POST", "/kvtService/mobile/homePages", "phoneModel=2"), 200);
+    }
+
+    // Bodies are bounded over all connections together: one that would take
+    // them past the total is answered 503 with Retry-After as soon as it is
+    // announced, while small forms are still answered. The room comes back
+    // when the body held goes: with its connection, or at its next request.
+    void bodiesAreBoundedTogether_data()
+    {
+        QTest::addColumn<QString>("then"); // what the first upload does once refused beside
+        QTest::addColumn<int>("status");   // what an upload is answered after that
+        QTest::newRow("first dropped mid-body") << "drop" << 200;
+        QTest::newRow("first answered, then closed") << "close" << 200;
+        QTest::newRow("first answered, then its next request") << "next" << 200;
+        QTest::newRow("first answered and kept alive") << "keep" << 503;
+    }
+    void bodiesAreBoundedTogether()
+    {
+        QFETCH(QString, then);
+        QFETCH(int, status);
+        SampleGate::Limits limits;
+        limits.bodiesBytes = 4 * 1024 * 1024; // uploads may fill 3 MiB of it
+        m_sample = std::make_unique<SampleService>(0, QString(), limits);
+        QVERIFY(m_sample->isListening());
+        const qint64 size = 2 * 1024 * 1024;
+        const QByteArray upload = "POST /kvtService/mobile/homePages HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                  "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                                  + QByteArray::number(size) + "\r\n\r\n";
+        const QByteArray small = "POST /kvtService/mobile/homePages HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                 "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 12\r\n\r\n"
+                                 "phoneModel=2";
+
+        // The first upload, half sent.
+        QTcpSocket first;
+        first.connectToHost(QHostAddress::LocalHost, m_sample->service().port());
+        QVERIFY(first.waitForConnected(10000));
+        first.write(upload + QByteArray(size / 2, 'a'));
+        QTRY_COMPARE(first.bytesToWrite(), qint64(0));
+        QCOMPARE(rawStatus("POST", "/kvtService/mobile/homePages", "phoneModel=2"), 200);
+
+        // A second one does not fit beside it.
+        qint64 grew = 0;
+        QByteArray refused;
+        QCOMPARE(flood(upload, size, &grew, &refused), 503);
+        QCOMPARE(headerOf(refused, "retry-after"), QByteArray("1"));
+        QCOMPARE(rawStatus("POST", "/kvtService/mobile/homePages", "phoneModel=2"), 200);
+
+        if (then == "drop") {
+            first.abort();
+        } else {
+            first.write(QByteArray(size - size / 2, 'a'));
+            QCOMPARE(readAnswer(first), 200);
+            if (then == "close")
+                first.disconnectFromHost();
+            if (then == "next") {
+                first.write(small);
+                QCOMPARE(readAnswer(first), 200);
+            }
+        }
+        QCOMPARE(rawStatus("POST", "/kvtService/mobile/homePages", "phoneModel=2"), 200);
+        QCOMPARE(flood(upload, size, &grew), status);
+    }
+
+    // Many uploads at once: the service holds no more of them than the
+    // total, refuses the rest with 503 and answers a small form meanwhile.
+    void uploadFloodIsBoundedTogether()
+    {
+        constexpr int kUploads = 32;
+        const qint64 size = 8 * 1024 * 1024;
+        const QByteArray head = "POST /kvtService/mobile/homePages HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                                + QByteArray::number(size) + "\r\n\r\n";
+        static const QByteArray chunk(256 * 1024, 'a');
+        struct Upload
+        {
+            QTcpSocket socket;
+            bool started = false;
+            qint64 left = 0;
+            QByteArray answer;
+        };
+        std::vector<std::unique_ptr<Upload>> uploads;
+        const qint64 before = heldBytes();
+        qint64 peak = before;
+        for (int i = 0; i < kUploads; ++i) {
+            auto upload = std::make_unique<Upload>();
+            upload->left = size;
+            upload->socket.connectToHost(QHostAddress::LocalHost, m_sample->service().port());
+            uploads.push_back(std::move(upload));
+        }
+        auto answered = [&] {
+            int done = 0;
+            for (const auto &u : uploads) {
+                if (u->socket.state() == QAbstractSocket::ConnectedState && !u->answer.contains("\r\n")) {
+                    if (!u->started)
+                        u->socket.write(head);
+                    u->started = true;
+                    while (u->left > 0 && u->socket.bytesToWrite() < 4 * chunk.size()) {
+                        const qint64 n = qMin<qint64>(chunk.size(), u->left);
+                        u->socket.write(chunk.constData(), n);
+                        u->left -= n;
+                    }
+                    u->answer += u->socket.readAll();
+                }
+                done += u->answer.contains("\r\n") || u->socket.state() == QAbstractSocket::UnconnectedState;
+            }
+            peak = qMax(peak, heldBytes());
+            return done;
+        };
+        bool asked = false;
+        const QDeadlineTimer deadline(120000);
+        while (answered() < kUploads && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            // Once some are refused, a small form beside the rest.
+            if (!asked && std::any_of(uploads.begin(), uploads.end(), [](const auto &u) { return statusOf(u->answer) == 503; })) {
+                asked = true;
+                QCOMPARE(rawStatus("POST", "/kvtService/mobile/homePages", "phoneModel=2"), 200);
+            }
+        }
+        QVERIFY(asked);
+        QMap<int, int> statuses;
+        for (const auto &u : uploads)
+            ++statuses[statusOf(u->answer)];
+        QCOMPARE(statuses.value(200) + statuses.value(503), kUploads);
+        QVERIFY(statuses.value(200) > 0);
+        // 256 MiB sent. Uploads take at most 48 MiB of the 64 MiB at once,
+        // which costs the service up to about three times that while it
+        // reads and decodes them, beside this side's socket buffers.
+        QVERIFY2(peak - before < 256 * 1024 * 1024, qPrintable(QString::number(peak - before)));
     }
 
     // A connection that brings no whole request within the idle time is

@@ -173,6 +173,13 @@ void FakeService::serve()
         switch (req.method()) {
         case QHttpServerRequest::Method::Post: request.method = "POST"; break;
         case QHttpServerRequest::Method::Get: request.method = "GET"; break;
+        case QHttpServerRequest::Method::Head: request.method = "HEAD"; break;
+        case QHttpServerRequest::Method::Put: request.method = "PUT"; break;
+        case QHttpServerRequest::Method::Delete: request.method = "DELETE"; break;
+        case QHttpServerRequest::Method::Options: request.method = "OPTIONS"; break;
+        case QHttpServerRequest::Method::Patch: request.method = "PATCH"; break;
+        case QHttpServerRequest::Method::Connect: request.method = "CONNECT"; break;
+        case QHttpServerRequest::Method::Trace: request.method = "TRACE"; break;
         default: request.method = "OTHER"; break;
         }
         request.contentType = req.value("content-type");
@@ -265,7 +272,15 @@ void FakeService::respond(const Request &request, const Answer &answer,
         if (!socket || !socket->isOpen())
             return;
         const auto status = static_cast<QHttpServerResponder::StatusCode>(answer.status);
-        if (answer.contentType.isEmpty())
+        if (!answer.headers.isEmpty()) {
+            responder->writeStatusLine(status);
+            if (!answer.contentType.isEmpty())
+                responder->writeHeader("Content-Type", answer.contentType);
+            for (const auto &[name, value] : answer.headers)
+                responder->writeHeader(name, value);
+            responder->writeHeader("Content-Length", QByteArray::number(answer.body.size()));
+            responder->writeBody(answer.body);
+        } else if (answer.contentType.isEmpty())
             responder->write(answer.body, QHttpServerResponder::HeaderList{}, status);
         else
             responder->write(answer.body, answer.contentType, status);

@@ -35,6 +35,8 @@ public:
         QByteArray contentType = "application/json";
         // One of the statuses QHttpServerResponder::StatusCode names.
         int status = 200;
+        // Header lines sent besides Content-Type and Content-Length.
+        QList<std::pair<QByteArray, QByteArray>> headers;
         int delayMs = 0;
         // When set, a body of this many bytes made as the client reads it
         // (never held whole here); its length is announced only if asked.
@@ -69,6 +71,7 @@ public:
         // The service path below the base ("login"), or the whole URL path
         // when the request was outside the base.
         QString path;
+        // "GET", "POST", "HEAD", …; "OTHER" for a method HTTP does not name.
         QByteArray method;
         QByteArray contentType;
         QByteArray body;
