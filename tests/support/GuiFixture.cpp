@@ -151,22 +151,27 @@ void GuiFixture::doubleClickAt(QWidget *window, QPoint at, int gapMs)
 
 void GuiFixture::doubleTapInWindow(QWidget *window, QPoint at, int gapMs)
 {
+    quickTapsInWindow(window, at, at, gapMs);
+}
+
+void GuiFixture::quickTapsInWindow(QWidget *window, QPoint first, QPoint second, int gapMs)
+{
     waitForInput();
     QWindow *handle = window->windowHandle();
-    const QPointF global = window->mapToGlobal(QPointF(at));
-    // Clear of any earlier click, so only these two make the double click.
+    // Clear of any earlier click, so only these two make a double click.
     int stamp = QTest::lastMouseTimestamp + 2 * QTest::mouseDoubleClickInterval;
-    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
-        qt_handleMouseEvent(handle, QPointF(at), global, held, Qt::LeftButton, type, Qt::NoModifier, stamp);
+    const auto send = [&](QPoint at, QEvent::Type type, Qt::MouseButtons held) {
+        qt_handleMouseEvent(handle, QPointF(at), window->mapToGlobal(QPointF(at)), held, Qt::LeftButton, type,
+                            Qt::NoModifier, stamp);
     };
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(first, QEvent::MouseButtonPress, Qt::LeftButton);
     stamp += 30;
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(first, QEvent::MouseButtonRelease, Qt::NoButton);
     QTest::qWait(gapMs);
     stamp += gapMs;
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(second, QEvent::MouseButtonPress, Qt::LeftButton);
     stamp += 30;
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(second, QEvent::MouseButtonRelease, Qt::NoButton);
     QTest::lastMouseTimestamp = stamp + 2 * QTest::mouseDoubleClickInterval;
     QCoreApplication::processEvents();
 }

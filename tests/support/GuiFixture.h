@@ -60,6 +60,9 @@ public:
     // lies there by then and each release the widget its press reached, and
     // the second press, gapMs later, comes as a double click.
     static void doubleTapInWindow(QWidget *window, QPoint at, int gapMs = 80);
+    // The same with the second tap at a point of its own: a double click
+    // only where the two meet.
+    static void quickTapsInWindow(QWidget *window, QPoint first, QPoint second, int gapMs = 80);
     static void type(QWidget *widget, const QString &text);
     // Keys as the member presses them: to whatever has focus in window
     // (made the active window first), or to the window when nothing has.

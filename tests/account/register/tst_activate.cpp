@@ -81,18 +81,26 @@ private Q_SLOTS:
     void doubleTapOnADocumentTypeActsOnce_data()
     {
         QTest::addColumn<int>("row");
-        for (int row = 0; row < KVTActivateController::typeNames().size(); ++row)
-            QTest::addRow("%s", qPrintable(KVTActivateController::typeNames().at(row))) << row;
+        QTest::addColumn<bool>("onTheField"); // the second tap on the number field
+        for (int row = 0; row < KVTActivateController::typeNames().size(); ++row) {
+            const QByteArray name = KVTActivateController::typeNames().at(row).toUtf8();
+            QTest::addRow("%s", name.constData()) << row << false;
+            // Nothing that takes focus lies under the list: a member going
+            // on to the number field at once is what gives one focus.
+            QTest::addRow("%s, then the number field", name.constData()) << row << true;
+        }
     }
 
     // The second tap of a double tap on a type lands where the list was:
     // it reopens nothing, presses nothing beneath and gives no field the
-    // keyboard, however often the list is opened. The member typed the
-    // number first and tapped the title; a key typed after each double tap
-    // reaches no field.
+    // keyboard, however often the list is opened; nor does a tap on the
+    // number field as quick. The member typed the number first and tapped
+    // the title, so the field was the last to lose focus; a key typed after
+    // each double tap reaches no field.
     void doubleTapOnADocumentTypeActsOnce()
     {
         QFETCH(int, row);
+        QFETCH(bool, onTheField);
         GuiFixture f;
         KVTRegisterAndActivateController *c = open(f);
         KVTActivateController *a = c->activateCon();
@@ -100,16 +108,26 @@ private Q_SLOTS:
         NavigationBar *bar = c->navigationController()->navigationBar();
         const QPoint title(bar->width() / 2, NavigationBar::kHeight - NavigationBar::kBarHeight / 2);
         GuiFixture::clickInWindow(a->numerTextF);
+        QCOMPARE(QApplication::focusWidget(), a->numerTextF);
         GuiFixture::typeAtFocus(f.window(), QStringLiteral("E1234"));
+        const QList<QLineEdit *> fields = c->view()->findChildren<QLineEdit *>();
+        const auto texts = [&fields] {
+            QStringList all;
+            for (QLineEdit *field : fields)
+                all << field->text();
+            return all;
+        };
         QListView *list = a->typeTableView;
         for (int round = 1; round <= 3; ++round) {
             const QByteArray inRound = "round " + QByteArray::number(round);
             GuiFixture::clickInWindow(bar, title);
+            QVERIFY2(!QApplication::focusWidget(), inRound);
             GuiFixture::clickInWindow(a->listBtn);
             QVERIFY2(list->isVisible(), inRound);
-            QWidget *focusBefore = QApplication::focusWidget();
+            const QStringList textsBefore = texts();
             const QPoint at = list->viewport()->mapTo(f.window(), list->visualRect(list->model()->index(row, 0)).center());
-            GuiFixture::doubleTapInWindow(f.window(), at, 80);
+            const QPoint second = onTheField ? a->numerTextF->mapTo(f.window(), a->numerTextF->rect().center()) : at;
+            GuiFixture::quickTapsInWindow(f.window(), at, second, 80);
             GuiFixture::settle();
             GuiFixture::typeAtFocus(f.window(), QStringLiteral("z"));
 
@@ -118,13 +136,18 @@ private Q_SLOTS:
             QCOMPARE(a->typeL->text(), KVTActivateController::typeNames().at(row));
             QCOMPARE(a->index(), KVTActivateController::codeForRow(row));
             QWidget *focus = QApplication::focusWidget();
-            QVERIFY2(focus == focusBefore,
-                     inRound + ": focus went to " + (focus ? focus->objectName().toUtf8() : QByteArray("nothing")));
-            QCOMPARE(a->numerTextF->text(), QString("E1234"));
+            QVERIFY2(!focus, inRound + ": focus went to " + (focus ? focus->objectName().toUtf8() : QByteArray()));
+            const QStringList textsAfter = texts();
+            for (int i = 0; i < fields.size(); ++i) {
+                QVERIFY2(textsAfter.at(i) == textsBefore.at(i),
+                         inRound + ": the key went to " + fields.at(i)->objectName().toUtf8());
+                QVERIFY2(!fields.at(i)->hasSelectedText(), qPrintable(fields.at(i)->objectName()));
+            }
             QVERIFY(Toast::currentText(a->view()).isEmpty());
             QVERIFY(AlertPanel::visiblePanels(f.window()).isEmpty());
             QCOMPARE(f.topScreen(), c);
         }
+        QCOMPARE(a->numerTextF->text(), QString("E1234"));
         QCOMPARE(m_service.requestCountOnceAnswered("verifyCardInCIS"), 0);
     }
 

@@ -228,9 +228,11 @@ private Q_SLOTS:
         QFETCH(QSize, phone);
         const QSize before = MainScreen::size();
         MainScreen::setSize(phone);
+        // Three times as wide as high, as no header is at these widths (230,
+        // 285 and 324 by 84): stretched to one, its circle comes out oval.
         m_service.setFallback([](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
             if (request.path.startsWith("pic/head"))
-                return FakeService::Answer::png(CalibrationPicture::make(QSize(570, 168)));
+                return FakeService::Answer::png(CalibrationPicture::make(QSize(504, 168)));
             return std::nullopt;
         });
         auto restore = qScopeGuard([&] {
