@@ -14,16 +14,30 @@
 //    screen, SVG drawings of 240,000 shapes (about 14 MB), and progressive
 //    JPEGs of 4096x4096 with 20,000 scans (about 760 KB). For each, the
 //    peak resident memory and the longest wait of an on-screen picture.
+// 4. GIF code bombs in the home carousel: 4 of 1 MiB and 2 of 8 MiB, each
+//    a 16x16 frame whose codes make about 4,000 pixels apiece, with 6
+//    on-screen pictures asked 0.5 s later: their longest wait and the
+//    processor time the process used in the first 12 s. Beside it, what
+//    walking a GIF's codes costs, in ms a MiB, for an ordinary GIF of noise
+//    (walked whole) and for the bombs (walked until refused).
+// 5. Progressive JPEGs in the home carousel, 12 of each kind beside 6
+//    on-screen pictures: CMYK 4:4:4 of 4096x4096 (each keeps 128 MiB of
+//    coefficients while it decodes), and 4:2:0 photos of 4000x3000 as an
+//    encoder writes them. The peak resident memory, and how many show.
 //
-// Usage: kvt-bench-picture-flood [PICTURES=240] [HOSTS=60] [COSTLY=60]
+// Usage: kvt-bench-picture-flood [PICTURES=240] [HOSTS=60] [COSTLY=60] [FLOODS=all]
+// FLOODS names the floods to run, comma-separated: bombs, trickles, costly,
+// gifbombs, progressive.
 // QT_QPA_PLATFORM is honoured when set (offscreen otherwise).
 #include "BenchSupport.h"
 #include "CostlyPictures.h"
 #include "FakeService.h"
+#include "GifBuilder.h"
 #include "GuiFixture.h"
 #include "PictureRow.h"
 #include "ResidentMemory.h"
 #include "platform/PictureCarousel.h"
+#include "platform/PictureHeader.h"
 #include "platform/RemoteImageLoader.h"
 #include "platform/RowListModel.h"
 
@@ -42,6 +56,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -247,6 +262,96 @@ CostlyFigures costlyFlood(const std::vector<std::unique_ptr<FakeService>> &hosts
     figures.peak = page.peak;
     return figures;
 }
+
+// Processor time the process has used, user and system, in seconds.
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct CarouselFigures
+{
+    qint64 peak = 0;
+    double longestWait = 0;
+    int shown = 0;
+    int onScreen = 0;
+    int pagesShown = 0;
+    int pagesAnswered = 0;
+    double processor = 0;
+    double seconds = 0;
+};
+
+// Pictures (addresses urls) on the home carousel turning every turnMs,
+// each also asked for at the carousel's size to see whether it shows, and
+// the on-screen pictures asked 0.5 s later. Runs windowMs, or when 0 until
+// every picture has been answered and 1 s more.
+CarouselFigures carouselFlood(const std::vector<std::unique_ptr<FakeService>> &hosts, const QStringList &urls,
+                              const QString &goodFolder, int turnMs, int windowMs)
+{
+    CarouselFigures figures;
+    const double processorBefore = processorSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    FloodPage page(false, turnMs);
+    page.carousel->setImageUrls(urls);
+    for (const QString &url : urls) {
+        RemoteImageLoader::shared()->load(
+            url, page.carousel->size(), &page.home,
+            [&figures](const QPixmap &p) {
+                ++figures.pagesAnswered;
+                figures.pagesShown += !p.isNull();
+            },
+            PictureFit::Art);
+    }
+    GuiFixture::waitForInEventLoop([] { return false; }, 500);
+    OnScreenAsks onScreen;
+    onScreen.ask(hosts, goodFolder, page.services);
+    if (windowMs > 0) {
+        GuiFixture::waitForInEventLoop([&] { return clock.elapsed() >= windowMs; }, windowMs + 1000);
+    } else {
+        GuiFixture::waitForInEventLoop(
+            [&] { return onScreen.allShown() && figures.pagesAnswered == int(urls.size()); }, 180000);
+        GuiFixture::waitForInEventLoop([] { return false; }, 1000);
+    }
+    figures.processor = processorSeconds() - processorBefore;
+    figures.seconds = clock.elapsed() / 1000.0;
+    figures.onScreen = int(onScreen.askedAt.size());
+    figures.longestWait = onScreen.longestWait(&figures.shown);
+    figures.peak = page.peak;
+    return figures;
+}
+
+// Milliseconds a MiB that walking gif's codes takes, the best of rounds.
+double walkMsPerMiB(const QByteArray &gif, int rounds)
+{
+    double best = 1e9;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const volatile bool overrun = PictureHeader::gifFrames(gif).overrun;
+        Q_UNUSED(overrun);
+        best = qMin(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best / (gif.size() / 1048576.0);
+}
+
+QByteArray noiseGif(QSize size)
+{
+    QByteArray indices(qsizetype(size.width()) * size.height(), Qt::Uninitialized);
+    quint32 state = 2463534242u;
+    for (char &c : indices) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        c = char(state & 0xFF);
+    }
+    GifBuilder gif(size, 8);
+    gif.encodedFrame(QRect(QPoint(), size), indices, 8);
+    return gif.finish();
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -257,6 +362,8 @@ int main(int argc, char *argv[])
     const int pictures = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 240;
     const int hostCount = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 60;
     const int costly = argc > 3 ? qMax(3, QByteArray(argv[3]).toInt()) : 60;
+    const QList<QByteArray> floods = (argc > 4 ? QByteArray(argv[4]) : QByteArray("all")).split(',');
+    auto runs = [&floods](const char *name) { return floods.contains("all") || floods.contains(name); };
 
     const QByteArray bomb = pixelBombPng();
     const QByteArray good = [] {
@@ -271,6 +378,11 @@ int main(int argc, char *argv[])
     const QByteArray gif = CostlyPictures::gifOnScreen(QSize(5600, 5600));
     const QByteArray svg = CostlyPictures::svgShapes(240000);
     const QByteArray scans = CostlyPictures::jpegOfScans(20000, 4096);
+    const QByteArray gifBombSmall = CostlyPictures::gifBomb(QSize(16, 16), 1024 * 1024);
+    const QByteArray gifBombLarge = CostlyPictures::gifBomb(QSize(16, 16), 8 * 1024 * 1024);
+    const QByteArray cmykJpeg = CostlyPictures::flatJpeg(QSize(4096, 4096), {{1, 1}, {1, 1}, {1, 1}, {1, 1}},
+                                                         CostlyPictures::JpegCoding::Progressive);
+    const QByteArray photoJpeg = CostlyPictures::progressiveJpeg(QSize(4000, 3000));
     std::vector<std::unique_ptr<FakeService>> hosts;
     for (int h = 0; h < hostCount; ++h) {
         hosts.push_back(std::make_unique<FakeService>());
@@ -286,25 +398,38 @@ int main(int argc, char *argv[])
                 return FakeService::Answer::raw(svg, "image/svg+xml");
             if (request.path.startsWith(QLatin1String("scans/")))
                 return FakeService::Answer::raw(scans, "image/jpeg");
+            if (request.path.startsWith(QLatin1String("gifbomb/small")))
+                return FakeService::Answer::raw(gifBombSmall, "image/gif");
+            if (request.path.startsWith(QLatin1String("gifbomb/large")))
+                return FakeService::Answer::raw(gifBombLarge, "image/gif");
+            if (request.path.startsWith(QLatin1String("cmyk/")))
+                return FakeService::Answer::raw(cmykJpeg, "image/jpeg");
+            if (request.path.startsWith(QLatin1String("photo/")))
+                return FakeService::Answer::raw(photoJpeg, "image/jpeg");
             return FakeService::Answer::streamed(16LL * 1024 * 1024, "image/png", true).slowTail(64, 100);
         });
     }
 
-    const qint64 before = residentBytes();
-    int answered = 0;
-    const qint64 peak = pixelBombFlood(hosts, pictures, &answered);
-    std::printf("pixel bombs: %d pictures of %lld KB naming 3000x3000 from %d hosts (carousel, list, banners)\n",
-                pictures, qlonglong(bomb.size() / 1024), hostCount);
-    std::printf("resident before: %.0f MB, peak during the flood: %.0f MB (goal: under 300 MB), %d of %d answered\n",
-                before / 1e6, peak / 1e6, answered, pictures);
+    if (runs("bombs")) {
+        const qint64 before = residentBytes();
+        int answered = 0;
+        const qint64 peak = pixelBombFlood(hosts, pictures, &answered);
+        std::printf("pixel bombs: %d pictures of %lld KB naming 3000x3000 from %d hosts (carousel, list, banners)\n",
+                    pictures, qlonglong(bomb.size() / 1024), hostCount);
+        std::printf("resident before: %.0f MB, peak during the flood: %.0f MB (goal: under 300 MB), %d of %d "
+                    "answered\n",
+                    before / 1e6, peak / 1e6, answered, pictures);
+    }
 
-    RemoteImageLoader::shared()->clearMemoryCache();
-    int arrived = 0, asked = 0;
-    const double wait = trickleFlood(hosts, pictures, &arrived, &asked);
-    std::printf("trickles: %d carousel pages of 16 MiB trickling, %d on-screen pictures beside them\n", pictures,
-                asked);
-    std::printf("longest wait of an on-screen picture beside them: %.2f s (goal: at most 2 s), %d of %d shown\n",
-                wait / 1000, arrived, asked);
+    if (runs("trickles")) {
+        RemoteImageLoader::shared()->clearMemoryCache();
+        int arrived = 0, asked = 0;
+        const double wait = trickleFlood(hosts, pictures, &arrived, &asked);
+        std::printf("trickles: %d carousel pages of 16 MiB trickling, %d on-screen pictures beside them\n", pictures,
+                    asked);
+        std::printf("longest wait of an on-screen picture beside them: %.2f s (goal: at most 2 s), %d of %d shown\n",
+                    wait / 1000, arrived, asked);
+    }
 
     const struct
     {
@@ -316,6 +441,8 @@ int main(int argc, char *argv[])
         {"scans", QStringLiteral("progressive JPEGs of %1 KB, 4096x4096 in 20,000 scans").arg(scans.size() / 1024)},
     };
     for (const auto &kind : kinds) {
+        if (!runs("costly"))
+            break;
         RemoteImageLoader::shared()->clearMemoryCache();
         const qint64 start = residentBytes();
         const CostlyFigures f = costlyFlood(hosts, QString::fromLatin1(kind.folder), costly);
@@ -323,6 +450,55 @@ int main(int argc, char *argv[])
         std::printf("  resident before: %.0f MB, peak: %.0f MB (goal: under 300 MB); longest on-screen wait: %.2f s "
                     "(goal: at most 2 s), %d of %d shown\n",
                     start / 1e6, f.peak / 1e6, f.longestWait / 1000, f.shown, f.onScreen);
+    }
+
+    if (runs("progressive")) {
+        const struct
+        {
+            const char *folder;
+            QString what;
+        } jpegs[] = {
+            {"cmyk", QStringLiteral("progressive CMYK 4:4:4 JPEGs of 4096x4096 (%1 KB)").arg(cmykJpeg.size() / 1024)},
+            {"photo", QStringLiteral("progressive 4:2:0 photos of 4000x3000 (%1 KB)").arg(photoJpeg.size() / 1024)},
+        };
+        for (const auto &kind : jpegs) {
+            RemoteImageLoader::shared()->clearMemoryCache();
+            const qint64 start = residentBytes();
+            QStringList urls;
+            for (int i = 0; i < 12; ++i)
+                urls << hosts[size_t(i) % hosts.size()]->urlForPath(
+                    QStringLiteral("%1/%2.jpg").arg(kind.folder).arg(i));
+            const CarouselFigures f =
+                carouselFlood(hosts, urls, QStringLiteral("good/%1").arg(kind.folder), 200, 0);
+            std::printf("%s: 12 %s in the home carousel, 6 on-screen pictures beside them\n", kind.folder,
+                        qPrintable(kind.what));
+            std::printf("  resident before: %.0f MB, peak: %.0f MB (goal: under 200 MB); %d of 12 shown; longest "
+                        "on-screen wait: %.2f s, %d of %d shown\n",
+                        start / 1e6, f.peak / 1e6, f.pagesShown, f.longestWait / 1000, f.shown, f.onScreen);
+        }
+    }
+
+    if (runs("gifbombs")) {
+        const QByteArray ordinary = noiseGif(QSize(2048, 2048));
+        std::printf("GIF code walk: %.2f ms a MiB for an ordinary GIF of noise (%.1f MiB, 2048x2048, walked "
+                    "whole); until refused: %.1f us for a bomb of 1 MiB, %.1f us for one of 8 MiB\n",
+                    walkMsPerMiB(ordinary, 20), ordinary.size() / 1048576.0,
+                    walkMsPerMiB(gifBombSmall, 20) * gifBombSmall.size() / 1048576.0 * 1000,
+                    walkMsPerMiB(gifBombLarge, 20) * gifBombLarge.size() / 1048576.0 * 1000);
+        RemoteImageLoader::shared()->clearMemoryCache();
+        QStringList urls;
+        const char *sizes[] = {"small", "large", "small", "small", "large", "small"};
+        for (int i = 0; i < 6; ++i)
+            urls << hosts[size_t(i) % hosts.size()]->urlForPath(
+                QStringLiteral("gifbomb/%1/%2.gif").arg(sizes[i]).arg(i));
+        const CarouselFigures f = carouselFlood(hosts, urls, QStringLiteral("good/gifbombs"), 1000, 12000);
+        std::printf("GIF code bombs: 4 of 1 MiB and 2 of 8 MiB (16x16 frames) in the home carousel, 6 on-screen "
+                    "pictures asked 0.5 s later\n");
+        std::printf("  longest on-screen wait: %.2f s (goal: at most 2 s), %d of %d shown; processor time used: "
+                    "%.1f s in %.1f s; bombs answered: %d of 6, shown: %d\n",
+                    f.longestWait / 1000, f.shown, f.onScreen, f.processor, f.seconds, f.pagesAnswered,
+                    f.pagesShown);
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -181,14 +181,28 @@ void yieldToTheMainThread()
 #endif
 }
 
+// The most bytes decoding a picture holds at once, counted against the
+// pixel cap at 32 bits. Most decoders make every pixel of the picture
+// (allocated, at pixelBytes each) before it is scaled; a JPEG's is decoded
+// straight to about the size wanted, but one that keeps its coefficients
+// for the whole picture (workingBytes) keeps them beside those pixels at
+// full size, whatever size it is decoded at.
+qint64 decodeCost(QSize allocated, qint64 pixelBytes, qint64 workingBytes, QSize wanted)
+{
+    return qMax(qint64(allocated.width()) * allocated.height() * pixelBytes,
+                workingBytes + qint64(wanted.width()) * wanted.height() * 4);
+}
+
 // Runs on a worker: the picture in bytes, scaled while decoding to the
 // size mode draws it at in target (never enlarged), in a format painting
 // takes as is. Only raster formats are taken, and what decoding would
-// allocate is read from the header first: a picture that would take more
-// than any screen could use is never decoded, nor a JPEG of more scans than
-// an encoder writes. A picture too large to be kept in memory comes scaled
-// down to what is kept, at its own size in logical pixels (a pixel ratio
-// below 1): not kept, each paint would ask for it and decode it again.
+// allocate and do is read from the bytes first: a picture that would take
+// more than any screen could use is never decoded, nor a JPEG of more
+// scans than an encoder writes, nor a GIF whose codes make more pixels
+// than its frames hold. A picture too large to be kept in memory comes
+// scaled down to what is kept, at its own size in logical pixels (a pixel
+// ratio below 1): not kept, each paint would ask for it and decode it
+// again.
 QImage decode(const QByteArray &bytes, const QSize &target, PictureFit::Mode mode)
 {
     yieldToTheMainThread();
@@ -202,10 +216,25 @@ QImage decode(const QByteArray &bytes, const QSize &target, PictureFit::Mode mod
         qCInfo(lcImages) << "picture refused before decoding: not in a raster format";
         return {};
     }
+    qint64 workingBytes = 0;
     if (format == "jpeg") {
         const int scans = PictureHeader::jpegScans(bytes, RemoteImageLoader::kMaxJpegScans);
         if (scans > RemoteImageLoader::kMaxJpegScans) {
             qCInfo(lcImages) << "picture refused before decoding: a JPEG of more than" << scans - 1 << "scans";
+            return {};
+        }
+        workingBytes = PictureHeader::jpegCoefficientBytes(bytes);
+    } else if (format == "gif") {
+        // Its decoder follows every code, whatever its frame holds: a few
+        // bytes of codes make thousands of pixels each.
+        const PictureHeader::GifFrames frames = PictureHeader::gifFrames(bytes);
+        if (frames.overrun) {
+            qCInfo(lcImages) << "picture refused before decoding: a GIF whose codes make more pixels than its"
+                             << "frames hold";
+            return {};
+        }
+        if (frames.largestFrame > RemoteImageLoader::kMaxPixels) {
+            qCInfo(lcImages) << "picture refused before decoding: a GIF frame of" << frames.largestFrame << "pixels";
             return {};
         }
     }
@@ -221,12 +250,9 @@ QImage decode(const QByteArray &bytes, const QSize &target, PictureFit::Mode mod
     QSize allocated = natural;
     if (format == "gif")
         allocated = allocated.expandedTo(PictureHeader::gifScreen(bytes));
-    const qint64 pixelBytes = qMax(4, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8);
     if (natural.isEmpty() || allocated.width() > RemoteImageLoader::kMaxSide
-        || allocated.height() > RemoteImageLoader::kMaxSide
-        || qint64(allocated.width()) * allocated.height() * pixelBytes > RemoteImageLoader::kMaxPixels * 4) {
-        qCInfo(lcImages) << "picture refused before decoding, its header names" << allocated << "at" << pixelBytes
-                         << "bytes a pixel";
+        || allocated.height() > RemoteImageLoader::kMaxSide) {
+        qCInfo(lcImages) << "picture refused before decoding, its header names" << allocated;
         return {};
     }
     QSize wanted = natural;
@@ -243,6 +269,13 @@ QImage decode(const QByteArray &bytes, const QSize &target, PictureFit::Mode mod
         const QSize kept(qMax(1, qFloor(wanted.width() * factor)), qMax(1, qFloor(wanted.height() * factor)));
         shrunk = qreal(kept.width()) / wanted.width();
         wanted = kept;
+    }
+    const qint64 pixelBytes = qMax(4, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8);
+    const qint64 cost = decodeCost(allocated, pixelBytes, workingBytes, wanted);
+    if (cost > RemoteImageLoader::kMaxPixels * 4) {
+        qCInfo(lcImages) << "picture refused before decoding, it would hold" << cost << "bytes:" << allocated << "at"
+                         << pixelBytes << "bytes a pixel and" << workingBytes << "bytes of coefficients";
+        return {};
     }
     if (wanted != natural)
         reader.setScaledSize(wanted);

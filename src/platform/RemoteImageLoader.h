@@ -28,11 +28,15 @@ class QThreadPool;
 // drawn at (times the screen's pixel ratio), and kept decoded in one memory
 // cache with a byte budget, least recently used out first; the downloaded
 // bytes stay on disk under the data directory. Only raster formats are
-// decoded. A picture whose decoding would allocate more than kMaxPixels at
-// 32 bits, or a side longer than kMaxSide, or that names no size at all, or
-// a JPEG of more than kMaxJpegScans scans, is refused before it is decoded. One address is never downloaded
-// twice at the same time: everyone who asks while it is on its way is
-// served by the one request, and a recent failure answers every asker.
+// decoded. A picture whose decoding would hold more than kMaxPixels at 32
+// bits at once (its pixels, and the coefficients of the whole picture a
+// progressive JPEG's decoder keeps), or a side longer than kMaxSide, or
+// that names no size at all, or a JPEG of more than kMaxJpegScans scans, or
+// a GIF whose codes make more pixels than its frames hold (or a frame of
+// more than kMaxPixels), is refused before it is decoded. One address is
+// never downloaded twice at the same time: everyone who asks while it is on
+// its way is served by the one request, and a recent failure answers every
+// asker.
 // Handlers run on the main thread. Only http and https addresses are loaded.
 // Downloads share one budget of bytes in flight (counting what arrives
 // once it passes what was announced) and a cap on how many run at once;

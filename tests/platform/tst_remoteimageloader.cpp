@@ -1,5 +1,6 @@
 #include "CostlyPictures.h"
 #include "FakeService.h"
+#include "GifBuilder.h"
 #include "GuiFixture.h"
 #include "ResidentMemory.h"
 #include "platform/DataDirectory.h"
@@ -68,6 +69,23 @@ QByteArray encoded(const QImage &image, const char *format)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
+}
+
+// A GIF of frames of a diagonal ramp of four colours (2,000 pixels at
+// most), each encoded as an encoder does with padding more pixels past its
+// rectangle; the screen is the first frame's.
+QByteArray gif(const QList<QRect> &frames, int padding = 0)
+{
+    GifBuilder builder(frames.first().size());
+    for (const QRect &rect : frames) {
+        builder.delay(10);
+        QByteArray indices;
+        const qint64 count = qint64(rect.width()) * rect.height() + padding;
+        for (qint64 i = 0; i < qMin<qint64>(count, 2000); ++i)
+            indices.append(char((i % rect.width() + i / rect.width()) % 4));
+        builder.encodedFrame(rect, indices);
+    }
+    return builder.finish();
 }
 
 // Sets a loader setting for one test and puts it back after.
@@ -498,7 +516,7 @@ private Q_SLOTS:
         small.fill(Qt::darkCyan);
         QTest::newRow("XPM, a format outside the raster list") << encoded(small, "XPM") << false;
         QTest::newRow("BMP") << encoded(small, "BMP") << true;
-        QTest::newRow("JPEG: progressive, as encoded") << CostlyPictures::progressiveJpeg(64) << true;
+        QTest::newRow("JPEG: progressive, as encoded") << CostlyPictures::progressiveJpeg(QSize(64, 64)) << true;
         QTest::newRow("JPEG: as many scans as allowed") << CostlyPictures::jpegOfScans(scans, 64) << true;
         QTest::newRow("JPEG: one scan more than allowed") << CostlyPictures::jpegOfScans(scans + 1, 64) << false;
         QTest::newRow("JPEG: thousands of scans") << CostlyPictures::jpegOfScans(5000, 64) << false;
@@ -507,7 +525,7 @@ private Q_SLOTS:
         QByteArray comment;
         for (int i = 0; i <= scans; ++i)
             comment += QByteArray::fromHex("ffda000c");
-        QByteArray commented = CostlyPictures::progressiveJpeg(64);
+        QByteArray commented = CostlyPictures::progressiveJpeg(QSize(64, 64));
         commented.insert(2, QByteArray::fromHex("fffe") + char((comment.size() + 2) >> 8)
                                 + char((comment.size() + 2) & 0xff) + comment);
         QTest::newRow("JPEG: scan markers inside a comment") << commented << true;
@@ -517,6 +535,30 @@ private Q_SLOTS:
         QImage shallow(3000, 3000, QImage::Format_RGB32);
         shallow.fill(Qt::darkCyan);
         QTest::newRow("PNG of 8 bits a channel, the same size") << encoded(shallow, "PNG") << true;
+
+        // A GIF's decoder follows every code, whatever its frame holds.
+        QTest::newRow("GIF: codes of thousands of pixels each in a 16x16 frame")
+            << CostlyPictures::gifBomb(QSize(16, 16), 64 * 1024) << false;
+        QTest::newRow("GIF: as encoded") << gif({QRect(0, 0, 40, 30)}) << true;
+        QTest::newRow("GIF: animated, frames of their own sizes")
+            << gif({QRect(0, 0, 50, 40), QRect(10, 5, 30, 20), QRect(20, 10, 30, 30)}) << true;
+        QTest::newRow("GIF: padded with a row past its frame") << gif({QRect(0, 0, 40, 30)}, 40) << true;
+        const QByteArray whole = gif({QRect(0, 0, 40, 30)});
+        QTest::newRow("GIF: cut off in its codes") << whole.left(whole.size() * 2 / 3) << true;
+        QTest::newRow("GIF: a later frame of more pixels than the cap")
+            << gif({QRect(0, 0, 40, 30), QRect(0, 0, 5000, 5000)}) << false;
+        // A progressive JPEG's decoder keeps every coefficient of the
+        // picture, whatever size it is decoded at.
+        const QList<QSize> cmyk{{1, 1}, {1, 1}, {1, 1}, {1, 1}};
+        using Coding = CostlyPictures::JpegCoding;
+        QTest::newRow("JPEG: progressive CMYK 4:4:4 of 4096x4096")
+            << CostlyPictures::flatJpeg(QSize(4096, 4096), cmyk, Coding::Progressive) << false;
+        QTest::newRow("JPEG: CMYK of 4096x4096 in a scan per component")
+            << CostlyPictures::flatJpeg(QSize(4096, 4096), cmyk, Coding::SeparateScans) << false;
+        QTest::newRow("JPEG: baseline CMYK 4:4:4 of 4096x4096")
+            << CostlyPictures::flatJpeg(QSize(4096, 4096), cmyk, Coding::Baseline) << true;
+        QTest::newRow("JPEG: progressive 4:2:0 of 4000x3000, as encoded")
+            << CostlyPictures::progressiveJpeg(QSize(4000, 3000)) << true;
     }
 
     void costlyPicturesAreRefusedBeforeDecoding()

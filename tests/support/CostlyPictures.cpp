@@ -1,5 +1,7 @@
 #include "CostlyPictures.h"
 
+#include "GifBuilder.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
@@ -22,6 +24,21 @@ QByteArray CostlyPictures::gifOnScreen(QSize screen)
     return gif;
 }
 
+QByteArray CostlyPictures::gifBomb(QSize frame, qsizetype bytes)
+{
+    GifBuilder gif(frame);
+    gif.beginFrame(QRect(QPoint(), frame));
+    gif.code(gif.clearCode());
+    gif.code(0);
+    // Each code names the entry it defines: one pixel longer than the last.
+    while (gif.nextEntry() < 4096)
+        gif.code(gif.nextEntry());
+    while (gif.size() < bytes)
+        gif.code(4095);
+    gif.endFrame();
+    return gif.finish();
+}
+
 QByteArray CostlyPictures::svgShapes(int shapes, int side)
 {
     QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + QByteArray::number(side) + "\" height=\""
@@ -36,9 +53,9 @@ QByteArray CostlyPictures::svgShapes(int shapes, int side)
     return svg;
 }
 
-QByteArray CostlyPictures::progressiveJpeg(int side)
+QByteArray CostlyPictures::progressiveJpeg(QSize size)
 {
-    QImage image(side, side, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(200, 80, 40));
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -52,7 +69,7 @@ QByteArray CostlyPictures::progressiveJpeg(int side)
 
 QByteArray CostlyPictures::jpegOfScans(int scans, int side)
 {
-    const QByteArray jpeg = progressiveJpeg(side);
+    const QByteArray jpeg = progressiveJpeg(QSize(side, side));
     const auto *data = reinterpret_cast<const uchar *>(jpeg.constData());
     const qsizetype size = jpeg.size();
     // Each scan from its header to the marker after its coded data.
@@ -100,4 +117,87 @@ QByteArray CostlyPictures::jpegOfScans(int scans, int side)
         out += scan;
     out += QByteArray::fromHex("ffd9");
     return out;
+}
+
+namespace {
+void appendSegment(QByteArray &jpeg, uchar marker, const QByteArray &body)
+{
+    jpeg.append(char(0xFF));
+    jpeg.append(char(marker));
+    jpeg.append(char((body.size() + 2) >> 8));
+    jpeg.append(char((body.size() + 2) & 0xFF));
+    jpeg.append(body);
+}
+
+// Coded data of the given number of zero bits, its last byte filled with
+// ones; zeros need no stuffing.
+QByteArray zeroBits(qint64 bits)
+{
+    QByteArray data(qsizetype((bits + 7) / 8), '\0');
+    if (bits % 8)
+        data.back() = char((1 << (8 - bits % 8)) - 1);
+    return data;
+}
+
+qint64 ceilDiv(qint64 a, qint64 b)
+{
+    return (a + b - 1) / b;
+}
+} // namespace
+
+QByteArray CostlyPictures::flatJpeg(QSize size, const QList<QSize> &sampling, JpegCoding coding)
+{
+    QByteArray jpeg = QByteArray::fromHex("ffd8");
+    // One quantisation table of ones.
+    appendSegment(jpeg, 0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
+    int maxH = 1;
+    int maxV = 1;
+    QByteArray frame;
+    frame.append(char(8));
+    frame.append(char(size.height() >> 8)).append(char(size.height() & 0xFF));
+    frame.append(char(size.width() >> 8)).append(char(size.width() & 0xFF));
+    frame.append(char(sampling.size()));
+    for (int i = 0; i < sampling.size(); ++i) {
+        const QSize f = sampling.at(i);
+        frame.append(char(i + 1)).append(char((f.width() << 4) | f.height())).append('\0');
+        maxH = qMax(maxH, f.width());
+        maxV = qMax(maxV, f.height());
+    }
+    appendSegment(jpeg, coding == JpegCoding::Progressive ? 0xC2 : 0xC0, frame);
+    // Tables of one code each, one bit long: a DC difference of nothing and
+    // the end of a block.
+    const QByteArray oneCode = QByteArray(1, '\1') + QByteArray(15, '\0') + QByteArray(1, '\0');
+    appendSegment(jpeg, 0xC4, QByteArray(1, '\x00') + oneCode);
+    appendSegment(jpeg, 0xC4, QByteArray(1, '\x10') + oneCode);
+    // Bits a block: its DC term, and in a sequential scan its end as well.
+    const int bitsPerBlock = coding == JpegCoding::Progressive ? 1 : 2;
+    auto scanHeader = [](const QList<int> &components, bool dcOnly) {
+        QByteArray header;
+        header.append(char(components.size()));
+        for (const int c : components)
+            header.append(char(c + 1)).append('\0');
+        header.append('\0').append(char(dcOnly ? 0 : 63)).append('\0');
+        return header;
+    };
+    if (coding == JpegCoding::SeparateScans) {
+        for (int i = 0; i < sampling.size(); ++i) {
+            const QSize f = sampling.at(i);
+            const qint64 across = ceilDiv(ceilDiv(qint64(size.width()) * f.width(), maxH), 8);
+            const qint64 down = ceilDiv(ceilDiv(qint64(size.height()) * f.height(), maxV), 8);
+            appendSegment(jpeg, 0xDA, scanHeader({i}, false));
+            jpeg.append(zeroBits(across * down * bitsPerBlock));
+        }
+    } else {
+        QList<int> all;
+        int blocksPerUnit = 0;
+        for (int i = 0; i < sampling.size(); ++i) {
+            all.append(i);
+            blocksPerUnit += sampling.at(i).width() * sampling.at(i).height();
+        }
+        const qint64 units = ceilDiv(size.width(), 8 * maxH) * ceilDiv(size.height(), 8 * maxV);
+        appendSegment(jpeg, 0xDA, scanHeader(all, coding == JpegCoding::Progressive));
+        jpeg.append(zeroBits(units * blocksPerUnit * bitsPerBlock));
+    }
+    jpeg.append(QByteArray::fromHex("ffd9"));
+    return jpeg;
 }
