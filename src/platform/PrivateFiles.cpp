@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -76,28 +75,49 @@ bool PrivateFiles::replace(const QString &path, const QByteArray &bytes, QString
     return error == 0;
 }
 
-std::optional<QByteArray> PrivateFiles::read(const QString &path, qint64 maxBytes)
+std::optional<QByteArray> PrivateFiles::read(const QString &path, qint64 maxBytes, QString *why)
 {
     // Never through a link, and never anything but a plain file (a pipe
     // would block the reader).
     const int fd = ::open(local(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        // Nothing there, a link, a socket, or a file not ours to read: no
+        // file of the app's. Anything else is the system failing.
+        const int error = errno;
+        if (why && error != ENOENT && error != ELOOP && error != ENXIO && error != ENOTDIR && error != EACCES
+            && error != EPERM)
+            *why = errorText(error);
         return std::nullopt;
+    }
     struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes) {
         ::close(fd);
         return std::nullopt;
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
     // The read takes memory for all it asks at once: the file's size (and
     // a byte more, to reach its end), not the limit.
-    QByteArray bytes = file.read(qMin(maxBytes, qint64(info.st_size)) + 1);
-    if (bytes.size() > maxBytes)
+    QByteArray bytes(qMin(maxBytes, qint64(info.st_size)) + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    int error = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (error != 0) {
+        if (why)
+            *why = errorText(error);
         return std::nullopt;
+    }
+    if (got > maxBytes)
+        return std::nullopt;
+    bytes.truncate(got);
     return bytes;
 }
 
@@ -161,28 +181,4 @@ void PrivateFiles::removeLeftovers(const QString &folder)
         if (lstatOf(path, &info) && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)))
             ::unlink(local(path).constData());
     }
-}
-
-QString PrivateFiles::linkAside(const QString &path)
-{
-    if (!isPlainFile(path))
-        return {};
-    const QString aside = partNameFor(path);
-    return ::link(local(path).constData(), local(aside).constData()) == 0 ? aside : QString();
-}
-
-bool PrivateFiles::moveOver(const QString &from, const QString &to)
-{
-    return ::rename(local(from).constData(), local(to).constData()) == 0;
-}
-
-void PrivateFiles::withOwnerOnlyMode(const std::function<void()> &make)
-{
-    // The mask is the process's: narrowed for a moment, so a file another
-    // thread makes meanwhile is owner-only too, which every file should be.
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    const mode_t previous = ::umask(S_IRWXG | S_IRWXO);
-    make();
-    ::umask(previous);
 }

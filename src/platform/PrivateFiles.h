@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <optional>
 
 // Files and folders kept for the owner alone, that never lead elsewhere: a
@@ -18,8 +17,10 @@ public:
     // the error) is put in *why.
     static bool replace(const QString &path, const QByteArray &bytes, QString *why = nullptr);
     // What path holds when it is a plain file of at most maxBytes; nothing
-    // otherwise (missing, a link, a folder, a pipe, too large).
-    static std::optional<QByteArray> read(const QString &path, qint64 maxBytes);
+    // otherwise (missing, a link, a folder, a pipe, too large). When the
+    // system failed the read of what may be such a file, *why says why (the
+    // system's text); it is left alone when there is no such file.
+    static std::optional<QByteArray> read(const QString &path, qint64 maxBytes, QString *why = nullptr);
     // Whether path is a plain file (a link to one is not).
     static bool isPlainFile(const QString &path);
     static bool isLink(const QString &path);
@@ -36,14 +37,4 @@ public:
     // ".part" files, and the "<name>.XXXXXX" copies an earlier version's
     // writes made beside a file still there. Links go as links.
     static void removeLeftovers(const QString &folder);
-
-    // A second name beside path for its file as it is now (a hard link, no
-    // copy), so a writer that may fail can put it back; "" when path is not
-    // a plain file. moveOver renames from over to (replacing to itself).
-    static QString linkAside(const QString &path);
-    static bool moveOver(const QString &from, const QString &to);
-
-    // Runs make with new files made owner-only (for writers that choose
-    // their files' modes themselves).
-    static void withOwnerOnlyMode(const std::function<void()> &make);
 };

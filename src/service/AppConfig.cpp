@@ -6,9 +6,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHostAddress>
-#include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
+#include <memory>
 
 namespace {
 std::unique_ptr<AppConfig> &instance()
@@ -88,30 +89,12 @@ QString AppConfig::value(const QString &key) const
 }
 
 namespace {
-constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const QString kDocuments = QStringLiteral("Documents");
-
 } // namespace
 
 QString AppConfig::privateDir(const QString &relative) const
 {
     return DataDirectory::privateDirUnder(m_dataDir, relative);
-}
-
-void AppConfig::makeOwnerOnlyFile(const QString &path)
-{
-    // A link goes as a link: neither its target's mode nor its content is
-    // touched, and a real file takes the name.
-    PrivateFiles::removeLink(path);
-    QFile file(path);
-    if (!file.exists()) {
-        // Made with its final mode, so it is never readable by others.
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile))
-            file.close();
-        return;
-    }
-    if (file.permissions() != kOwnerOnlyFile)
-        file.setPermissions(kOwnerOnlyFile);
 }
 
 QString AppConfig::documentsDir() const
@@ -123,12 +106,4 @@ void AppConfig::removeCutShortWrites(const QString &dataDir)
 {
     PrivateFiles::removeLeftovers(dataDir);
     PrivateFiles::removeLeftovers(dataDir + QLatin1Char('/') + kDocuments);
-}
-
-std::unique_ptr<QSettings> AppConfig::userDefaults() const
-{
-    const QString path = privateDir() + QStringLiteral("/defaults.ini");
-    // The store rewrites through a save file, which keeps this mode.
-    makeOwnerOnlyFile(path);
-    return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QHash>
-#include <QSettings>
 #include <QString>
-#include <memory>
 
 // Deployment values: read from one settings file (built-in default, or the
 // file named by KVT_CONFIG), each overridable from the environment.
@@ -36,15 +34,10 @@ public:
     // dataDir() and the folders below it down to relative, made when missing;
     // every one of them readable by the owner only.
     QString privateDir(const QString &relative = QString()) const;
-    // Creates the file owner-only when missing, narrows it when it exists; a
-    // link in its place is removed first (its target left alone).
-    static void makeOwnerOnlyFile(const QString &path);
     // Deletes the copies that record writes cut short (the app ended midway)
     // left in dataDir and its documents folder: they may hold the member
     // record and its token. Two small folders read, nothing made.
     static void removeCutShortWrites(const QString &dataDir);
-    // The user-defaults store (QSettings in INI form under dataDir()).
-    std::unique_ptr<QSettings> userDefaults() const;
 
 private:
     AppConfig();

@@ -1,107 +1,76 @@
 #include "service/UserDefaults.h"
 
 #include "platform/FileWriteQueue.h"
-#include "platform/PendingValues.h"
+#include "platform/IniText.h"
 #include "platform/PrivateFiles.h"
 #include "service/AppConfig.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSettings>
 #include <optional>
 
 namespace {
 Q_LOGGING_CATEGORY(lcDefaults, "kvt.defaults")
 
-// Whether the file at path reads back as exactly what settings hold. Read
-// under a name of its own: the settings class keeps what it last wrote by
-// file name, and would answer from memory.
-bool readsBack(const QString &path, const QSettings &settings)
+const QLatin1String kFileName("defaults.ini");
+// A few short texts; anything far larger is not ours.
+constexpr qint64 kMaxSize = 1024 * 1024;
+
+QString storePath()
 {
-    const QString second = PrivateFiles::linkAside(path);
-    if (second.isEmpty())
-        return false;
-    bool same = true;
-    {
-        const QSettings written(second, QSettings::IniFormat);
-        const QStringList keys = settings.allKeys();
-        same = written.status() == QSettings::NoError && written.allKeys().size() == keys.size();
-        for (const QString &key : keys)
-            same = same && written.value(key) == settings.value(key);
+    return AppConfig::shared().dataDir() + QLatin1Char('/') + kFileName;
+}
+
+// What the store holds: as its write still waiting will leave it, else as on
+// disk. Read like every record, only from a plain file, never through a
+// link and never waiting on a pipe: anything else there holds no values.
+// Nothing when the system failed the read (why says why).
+std::optional<QMap<QString, QString>> load(const QString &path, QString *why = nullptr)
+{
+    std::optional<QByteArray> bytes = FileWriteQueue::pendingContent(path);
+    if (!bytes) {
+        QString failed;
+        bytes = PrivateFiles::read(path, kMaxSize, &failed);
+        if (!failed.isEmpty()) {
+            if (why)
+                *why = failed;
+            return std::nullopt;
+        }
     }
-    QFile::remove(second);
-    return same;
+    return bytes ? IniText::parse(*bytes) : QMap<QString, QString>();
 }
 
-// The store holds values such as the first gesture drawing: owner-only,
-// like every file of the device's records, its lock file included. It is
-// rewritten whole on each sync, and a rewrite the disk refused (it may look
-// done) is undone: the store as it was is put back, and the failure logged.
-// False then.
-bool syncOwnerOnly(QSettings &settings)
-{
-    const QString path = settings.fileName();
-    // Replaced, never written through.
-    PrivateFiles::removeLink(path);
-    const QString before = PrivateFiles::linkAside(path);
-    PrivateFiles::withOwnerOnlyMode([&settings] { settings.sync(); });
-    const QSettings::Status status = settings.status();
-    const bool whole = status == QSettings::NoError && readsBack(path, settings);
-    if (!whole) {
-        if (!before.isEmpty())
-            PrivateFiles::moveOver(before, path);
-        qCWarning(lcDefaults).noquote() << "record" << QFileInfo(path).fileName() << "not written:"
-                                        << (status == QSettings::NoError ? QStringLiteral("it did not read back whole")
-                                                                         : QStringLiteral("settings status %1").arg(int(status)));
-    }
-    if (!before.isEmpty())
-        QFile::remove(before);
-    return whole;
-}
-
-// Values whose write waits its turn in the write queue (none: the key
-// removed), so they read back at once.
-PendingValues<std::optional<QString>> &waiting()
-{
-    static PendingValues<std::optional<QString>> values;
-    return values;
-}
-
-// Stores value (none: removes the key), at once or in its turn.
+// Stores value (none: removes the key), at once or in its turn. The store is
+// rewritten whole by the records' writer: a new owner-only file of the
+// app's own replaces the name, so whatever was there (a link, a pipe, a
+// second name of another file) is left as it was. A rewrite that fails
+// leaves the old store, which is what reads back then; it is logged with
+// the system's reason.
 void store(const QString &key, const std::optional<QString> &value)
 {
-    waiting().add(key, value);
-    FileWriteQueue::run([key, value] {
-        const auto settings = AppConfig::shared().userDefaults();
-        const QVariant previous = settings->value(key);
-        if (value)
-            settings->setValue(key, *value);
-        else
-            settings->remove(key);
-        // Not kept: the value read back is the one on disk. (The settings
-        // class would otherwise answer with the unsaved one until a later
-        // save.) The old value put back is synced here, guarded: left
-        // pending, the settings class would write it unguarded as it goes,
-        // and on a full disk cut the record short.
-        if (!syncOwnerOnly(*settings)) {
-            if (previous.isValid())
-                settings->setValue(key, previous);
-            else
-                settings->remove(key);
-            syncOwnerOnly(*settings);
-        }
-        waiting().done(key);
-    });
+    // The folder is made (owner-only) before anything is written in it.
+    const QString path = AppConfig::shared().privateDir() + QLatin1Char('/') + kFileName;
+    QString why;
+    std::optional<QMap<QString, QString>> values = load(path, &why);
+    // Values the store could not show are not written over.
+    if (!values) {
+        qCWarning(lcDefaults).noquote() << "record" << kFileName << "not written:" << why;
+        return;
+    }
+    QMap<QString, QString> changed = *values;
+    if (value)
+        changed.insert(key, *value);
+    else
+        changed.remove(key);
+    if (changed == *values)
+        return;
+    FileWriteQueue::replaceFile(path, IniText::format(changed));
 }
 } // namespace
 
 QString UserDefaults::stringForKey(const QString &key)
 {
-    if (const std::optional<std::optional<QString>> pending = waiting().find(key))
-        return pending->value_or(QString());
-    const QVariant value = AppConfig::shared().userDefaults()->value(key);
-    return value.isValid() ? value.toString() : QString();
+    const std::optional<QMap<QString, QString>> values = load(storePath());
+    return values ? values->value(key) : QString();
 }
 
 void UserDefaults::setString(const QString &key, const QString &value)

@@ -198,33 +198,44 @@ private Q_SLOTS:
 
     // Copies of records a write cut short left behind (they may hold the
     // member record and its token) are gone once the app has launched,
-    // held launch writes or not; the records themselves stay.
+    // held launch writes or not: this version's ".part" files, and the
+    // "<name>.XXXXXX" copies an earlier version's writer made beside a
+    // record. The records themselves stay.
     void launchRemovesCutShortCopies_data()
     {
         QTest::addColumn<bool>("held");
-        QTest::newRow("writes at once") << false;
-        QTest::newRow("launch writes held") << true;
+        QTest::addColumn<QStringList>("copies"); // below the data folder
+        const QStringList parts{QStringLiteral("Documents/KVTUserModelFile.51c0ffee.part"),
+                                QStringLiteral("defaults.ini.9d2e.part")};
+        const QStringList earlier{QStringLiteral("Documents/KVTUserModelFile.Ab3xYz"),
+                                  QStringLiteral("Documents/") + kUid + QStringLiteral(".q1W2e3"),
+                                  QStringLiteral("defaults.ini.k9LmN0")};
+        QTest::newRow("part files, writes at once") << false << parts;
+        QTest::newRow("part files, launch writes held") << true << parts;
+        QTest::newRow("earlier version's copies, writes at once") << false << earlier;
+        QTest::newRow("earlier version's copies, launch writes held") << true << earlier;
     }
 
     void launchRemovesCutShortCopies()
     {
         QFETCH(bool, held);
+        QFETCH(QStringList, copies);
         storeLock(true, true, true);
+        UserDefaults::setString(QStringLiteral("version"), kVersion);
         const QString dataDir = AppConfig::shared().dataDir();
-        const QStringList copies{dataDir + "/Documents/KVTUserModelFile.51c0ffee.part",
-                                 dataDir + "/defaults.ini.9d2e.part"};
-        for (const QString &path : copies) {
-            QFile file(path);
+        for (const QString &name : std::as_const(copies)) {
+            QFile file(dataDir + "/" + name);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write("access_token") > 0);
         }
         if (held)
             FileWriteQueue::hold();
         auto delegate = launchWithCheck(FakeService::Answer::envelope(QJsonValue()));
         FileWriteQueue::waitForAll();
-        for (const QString &path : copies)
-            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        for (const QString &name : std::as_const(copies))
+            QVERIFY2(!QFileInfo::exists(dataDir + "/" + name), qPrintable(name));
         QVERIFY(QFileInfo::exists(dataDir + "/Documents/KVTUserModelFile"));
         QCOMPARE(KVTSetting::userSettingWithUid(kUid)->gesturePassword(), QStringLiteral("01258"));
+        QCOMPARE(UserDefaults::stringForKey(QStringLiteral("version")), kVersion);
     }
 
     // The stored "version" decides the guide; the lock replaces whatever root.
@@ -259,8 +270,14 @@ private Q_SLOTS:
         QFETCH(bool, loggedIn);
         QFETCH(Root, root);
 
-        if (versionStored)
-            AppConfig::shared().userDefaults()->setValue(QStringLiteral("version"), version);
+        if (versionStored) {
+            // As the settings class wrote it: a null value is "@Invalid()".
+            QVERIFY(QDir().mkpath(AppConfig::shared().dataDir()));
+            QFile file(AppConfig::shared().dataDir() + QStringLiteral("/defaults.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[General]\nversion=" + (version.isNull() ? QByteArray("@Invalid()") : version.toString().toUtf8())
+                       + "\n");
+        }
         storeLock(pattern, lockOn, loggedIn);
 
         AppDelegate delegate;

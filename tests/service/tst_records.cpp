@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -134,6 +136,7 @@ class TestRecords : public QObject
 
 private Q_SLOTS:
     void init();
+    void cleanup();
     void cleanupTestCase();
 
     void firstLaunchCreatesSessionFileWithEmptyFields();
@@ -170,6 +173,12 @@ void TestRecords::init()
     KVTUserModel::resetSharedForTesting();
     QDir(AppConfig::shared().dataDir()).removeRecursively();
     AppConfig::reload();
+}
+
+void TestRecords::cleanup()
+{
+    // A test that failed while writes were held leaves none waiting.
+    FileWriteQueue::waitForAll();
 }
 
 void TestRecords::cleanupTestCase()
@@ -543,19 +552,15 @@ void TestRecords::heldWritesReadBackThenLandOwnerOnly()
         readBack = [] { return KVTSetting::userSettingWithUid(QStringLiteral("m8"))->gesturePassword(); };
     }
     QCOMPARE(readBack(), written);
-    // Nothing new or changed on disk while held (the defaults store may be
-    // made empty, as it always is on first use).
-    for (auto [path, bytes] : snapshot().asKeyValueRange())
-        QVERIFY2(bytes.isEmpty() || before.value(path) == bytes, qPrintable(path));
+    // Nothing new or changed on disk while held.
+    QCOMPARE(snapshot(), before);
 
     FileWriteQueue::waitForAll();
     QCOMPARE(readBack(), written);
     const QMap<QString, QByteArray> after = snapshot();
     QVERIFY(after != before);
-    for (auto [path, bytes] : after.asKeyValueRange()) {
-        if (!path.endsWith(QLatin1String(".lock")))
-            QVERIFY2(ownerOnly(path), qPrintable(path));
-    }
+    for (auto [path, bytes] : after.asKeyValueRange())
+        QVERIFY2(ownerOnly(path), qPrintable(path));
 }
 
 namespace {
@@ -611,10 +616,7 @@ RecordKind recordKind(const QString &record)
     return {data + QStringLiteral("/defaults.ini"),
             [](const QString &marker) { return QStringLiteral("[General]\nversion=%1\n").arg(marker).toUtf8(); },
             [](const QString &marker) { UserDefaults::setString(QStringLiteral("version"), marker); },
-            [] {
-                AppConfig::reload();
-                return UserDefaults::stringForKey(QStringLiteral("version"));
-            }};
+            [] { return UserDefaults::stringForKey(QStringLiteral("version")); }};
 }
 
 QByteArray contentOf(const QString &path)
@@ -688,27 +690,37 @@ void TestRecords::refusedWritesKeepTheOldRecord_data()
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("named"); // how the log names the record
     QTest::addColumn<QString>("kept"); // what the old record holds
+    QTest::addColumn<bool>("held"); // the write waits in memory first
     const QString small = QStringLiteral("kept");
     // Past the limit itself: a second write of the old record would be cut
     // short too.
     const QString large = QStringLiteral("kept").repeated(100);
-    QTest::newRow("member record") << QStringLiteral("session") << QStringLiteral("KVTUserModelFile") << small;
-    QTest::newRow("member settings") << QStringLiteral("settings") << QStringLiteral("member settings") << small;
-    QTest::newRow("user defaults") << QStringLiteral("defaults") << QStringLiteral("defaults.ini") << small;
-    QTest::newRow("member record past the limit") << QStringLiteral("session") << QStringLiteral("KVTUserModelFile")
-                                                  << large;
-    QTest::newRow("user defaults past the limit") << QStringLiteral("defaults") << QStringLiteral("defaults.ini")
-                                                  << large;
+    for (const bool held : {false, true}) {
+        const char *when = held ? ", held" : "";
+        QTest::addRow("member record%s", when) << QStringLiteral("session") << QStringLiteral("KVTUserModelFile")
+                                               << small << held;
+        QTest::addRow("member settings%s", when) << QStringLiteral("settings") << QStringLiteral("member settings")
+                                                 << small << held;
+        QTest::addRow("user defaults%s", when) << QStringLiteral("defaults") << QStringLiteral("defaults.ini") << small
+                                               << held;
+        QTest::addRow("member record past the limit%s", when)
+            << QStringLiteral("session") << QStringLiteral("KVTUserModelFile") << large << held;
+        QTest::addRow("user defaults past the limit%s", when)
+            << QStringLiteral("defaults") << QStringLiteral("defaults.ini") << large << held;
+    }
 }
 
 // The disk refuses the rewrite part way (a full disk): the record reads
-// back as it was, and the log says which record failed (never the member
-// id a settings file is named by, nor what was written).
+// back as it was, and the log says which record failed and why (never the
+// member id a settings file is named by, nor what was written). A write
+// that waited in memory reads back as written while it waits; once refused,
+// what the app reads is the old record again.
 void TestRecords::refusedWritesKeepTheOldRecord()
 {
     QFETCH(QString, record);
     QFETCH(QString, named);
     QFETCH(QString, kept);
+    QFETCH(bool, held);
     RecordKind kind = recordKind(record);
     kind.write(kept);
     QCOMPARE(kind.read(), kept);
@@ -717,14 +729,23 @@ void TestRecords::refusedWritesKeepTheOldRecord()
     const QString longer = QStringLiteral("refused").repeated(400);
     LogCapture log;
     {
-        // Room for the store's lock file, not for the old record again.
+        // Room for neither the new record nor, past it, the old one again.
         const FileSizeLimit limit(256);
+        if (held)
+            FileWriteQueue::hold();
         kind.write(longer);
+        if (held) {
+            QCOMPARE(recordKind(record).read(), longer);
+            FileWriteQueue::waitForAll();
+        }
     }
     QCOMPARE(recordKind(record).read(), kept);
     // The file itself, not only what this process remembers of it.
     QCOMPARE(contentOf(kind.path), onDisk);
-    QVERIFY2(log.mentions(named), qPrintable(log.lines.join(QLatin1Char('\n'))));
+    const QString logged = log.lines.join(QLatin1Char('\n'));
+    QVERIFY2(log.mentions(named), qPrintable(logged));
+    // The system's reason: the file-size limit's "File too large".
+    QVERIFY2(log.mentions(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(logged));
     QVERIFY(!log.mentions(QStringLiteral("refused")));
     QVERIFY(!log.mentions(QStringLiteral("m9")));
 }

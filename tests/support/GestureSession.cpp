@@ -11,9 +11,9 @@
 #include "service/AppConfig.h"
 #include "service/KVTSetting.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QRectF>
-#include <QSettings>
 
 const QString &GestureSession::uid()
 {
@@ -33,7 +33,7 @@ bool GestureSession::start(FakeService &service)
 void GestureSession::reset(FakeService &service, const QString &device)
 {
     service.reset();
-    AppConfig::shared().userDefaults()->clear();
+    QFile::remove(AppConfig::shared().dataDir() + QStringLiteral("/defaults.ini"));
     AccountSession::reset(QStringLiteral("stored-token"), device, uid());
 }
 
