@@ -286,7 +286,7 @@ int main(int argc, char *argv[])
                     r + 1, round->early, round->late, round->ratio, round->growing);
         std::fflush(stdout);
     }
-    std::printf("news centre load-more, list grown to %d rows, %d of 20 items a tenth; median of %d rounds, "
+    std::printf("news centre load-more, list grown to %d rows, %d pages of 20 items in a tenth; median of %d rounds, "
                 "main-thread CPU from the footer's load-more to the rows painted:\n",
                 rows, rows / 10 / KVTNewsTableViewController::kPageSize, rounds);
     std::printf("  first tenth of the pages: %.3f ms a page\n", BenchSupport::median(early));
