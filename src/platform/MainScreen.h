@@ -8,10 +8,20 @@
 class MainScreen
 {
 public:
+    // Each side of a size given as text: the narrowest phone the screens
+    // are laid out for, up to what a window can sensibly be.
+    static constexpr int kSmallestSide = 320;
+    static constexpr int kLargestSide = 4096;
+
     static QSize size();
     static void setSize(const QSize &size);
-    // "WxH" with three or four digits each; an invalid size otherwise.
+    // "WxH": ASCII digits, a lower-case x, each side from kSmallestSide to
+    // kLargestSide; an invalid size otherwise.
     static QSize fromText(const QString &text);
+    // The size KVT_SCREEN_SIZE=text gives: fromText(text) when that is
+    // valid, otherwise 375 x 667, said once on standard error unless text
+    // is empty (unset).
+    static QSize fromSetting(const QString &text);
     static int width() { return size().width(); }
     static int height() { return size().height(); }
 };
