@@ -26,10 +26,8 @@
 #include "ui/KVTNewsModel.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QEventLoop>
 #include <QHeaderView>
-#include <QImage>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QScroller>
@@ -285,15 +283,7 @@ int main(int argc, char *argv[])
 
     // Pictures come late (spread out) from a local service.
     FakeService service;
-    const QByteArray picture = [] {
-        QImage image(180, 120, QImage::Format_RGB32);
-        image.fill(QColor(200, 120, 60));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }();
+    const QByteArray picture = FakeService::Answer::png(QColor(200, 120, 60), QSize(180, 120)).body;
     service.setFallback([&](const FakeService::Request &request) -> std::optional<FakeService::Answer> {
         const int n = request.path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toInt();
         return FakeService::Answer::raw(picture, "image/png").after(50 + (n * 37) % 400);

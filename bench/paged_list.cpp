@@ -29,9 +29,7 @@
 #include "platform/Storyboard.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QEventLoop>
-#include <QImage>
 #include <QJsonArray>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -77,17 +75,6 @@ QJsonObject newsItem(const QString &origin, int n)
     };
 }
 
-QByteArray thumbnailPng()
-{
-    QImage image(180, 180, QImage::Format_RGB32);
-    image.fill(QColor(220, 80, 60));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A news service on a thread of its own: pages of the size asked for, as
 // many as asked, and the thumbnails.
 class NewsService
@@ -97,7 +84,7 @@ public:
     {
         m_thread.start();
         m_anchor->moveToThread(&m_thread);
-        const QByteArray png = thumbnailPng();
+        const QByteArray png = FakeService::Answer::png(QColor(220, 80, 60), QSize(180, 180)).body;
         QMetaObject::invokeMethod(
             m_anchor,
             [this, png] {

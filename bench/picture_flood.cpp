@@ -366,15 +366,7 @@ int main(int argc, char *argv[])
     auto runs = [&floods](const char *name) { return floods.contains("all") || floods.contains(name); };
 
     const QByteArray bomb = pixelBombPng();
-    const QByteArray good = [] {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImage image(120, 120, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }();
+    const QByteArray good = FakeService::Answer::png(QColor(Qt::darkGreen), QSize(120, 120)).body;
     const QByteArray gif = CostlyPictures::gifOnScreen(QSize(5600, 5600));
     const QByteArray svg = CostlyPictures::svgShapes(240000);
     const QByteArray scans = CostlyPictures::jpegOfScans(20000, 4096);

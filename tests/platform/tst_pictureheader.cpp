@@ -2,9 +2,7 @@
 #include "GifBuilder.h"
 #include "platform/PictureHeader.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <QTest>
 
 namespace {
@@ -12,19 +10,6 @@ using Coding = CostlyPictures::JpegCoding;
 
 const QList<QSize> kCmyk444{{1, 1}, {1, 1}, {1, 1}, {1, 1}};
 const QList<QSize> kYcc420{{2, 2}, {1, 1}, {1, 1}};
-
-QByteArray qtJpeg(QSize size, bool progressive)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(200, 80, 40));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
-    return bytes;
-}
 
 // Palette indices of a size: a diagonal ramp of the given number of colours.
 QByteArray ramp(QSize size, int colours)
@@ -129,8 +114,8 @@ private Q_SLOTS:
         // The encoder writes 4:2:0: brightness 13x8 blocks padded to 14x8,
         // colour 50x30 samples, 7x4 blocks.
         QTest::newRow("progressive, as encoded, 100x60")
-            << qtJpeg(QSize(100, 60), true) << (14 * 8 + 2 * 7 * 4) * 128LL;
-        QTest::newRow("baseline, as encoded") << qtJpeg(QSize(100, 60), false) << 0LL;
+            << CostlyPictures::qtJpeg(QSize(100, 60), true) << (14 * 8 + 2 * 7 * 4) * 128LL;
+        QTest::newRow("baseline, as encoded") << CostlyPictures::qtJpeg(QSize(100, 60), false) << 0LL;
         const QByteArray whole = CostlyPictures::flatJpeg(QSize(64, 64), kCmyk444, Coding::Progressive);
         QTest::newRow("cut off inside its frame header") << whole.left(whole.indexOf("\xff\xc2") + 8) << 0LL;
         QTest::newRow("no JPEG") << QByteArray("GIF89a") << 0LL;

@@ -55,13 +55,18 @@ QByteArray CostlyPictures::svgShapes(int shapes, int side)
 
 QByteArray CostlyPictures::progressiveJpeg(QSize size)
 {
+    return qtJpeg(size, true);
+}
+
+QByteArray CostlyPictures::qtJpeg(QSize size, bool progressive)
+{
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(200, 80, 40));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
+    writer.setProgressiveScanWrite(progressive);
     writer.setQuality(80);
     writer.write(image);
     return bytes;

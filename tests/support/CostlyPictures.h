@@ -23,6 +23,8 @@ public:
     static QByteArray jpegOfScans(int scans, int side);
     // The same picture with the scans its encoder wrote.
     static QByteArray progressiveJpeg(QSize size);
+    // That picture as Qt's own writer codes it, progressive or baseline.
+    static QByteArray qtJpeg(QSize size, bool progressive);
 
     // How a hand-built JPEG's blocks come: all components in one scan, a
     // progressive first scan of every block's DC term (all a decoder needs
