@@ -233,20 +233,25 @@ private Q_SLOTS:
                                      &field);
         int answered = -1;
         connect(panel, &AlertPanel::buttonClicked, this, [&](int index) { answered = index; });
+        bool cancelled = false;
+        connect(panel, &AlertPanel::cancelled, this, [&] { cancelled = true; });
         GuiFixture::settle();
         GuiFixture::typeAtFocus(&scene.window, QStringLiteral("pw"));
         QCOMPARE(panel->textFieldText(), QString("pw"));
-        // Tab walks the alert's own controls and comes round to the field.
-        QList<QWidget *> seen;
+        // Tab stays on the field: the alert's buttons take no focus, so
+        // Space and Return answer nothing (a tap does).
         for (int i = 0; i < 3; ++i) {
             GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
-            seen << QApplication::focusWidget();
+            QCOMPARE(QApplication::focusWidget(), panel->textField());
         }
-        QCOMPARE(seen.last(), panel->textField());
-        GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
-        GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
         GuiFixture::pressKey(&scene.window, Qt::Key_Space);
-        QCOMPARE(answered, 1);
+        GuiFixture::pressKey(&scene.window, Qt::Key_Return);
+        QCOMPARE(panel->textFieldText(), QString("pw "));
+        QCOMPARE(answered, -1);
+        // Escape is the system cancelling it.
+        GuiFixture::pressKey(&scene.window, Qt::Key_Escape);
+        QVERIFY(cancelled);
+        QCOMPARE(answered, -1);
     }
 
     void twoLayersTheUpperWins()
