@@ -147,6 +147,9 @@ void AppWindow::present(Screen *screen, bool animated, std::function<void()> com
             top->beginAppearance(false, animated);
             screen->beginAppearance(true, animated);
         }
+        // The screens beneath stay drawn, but take no keys: focus goes up
+        // with the new screen and comes back when it goes.
+        InputBlocker::install(screen->view(), InputBlocker::Entry::Layer);
         installView(screen);
         if (live) {
             top->endAppearance();

@@ -12,6 +12,9 @@
 namespace {
 using ObjectKind::asWidget;
 
+// Set on a layer's blocker when focus enters the layer itself (Entry::Layer).
+const char *const kEntersLayer = "kvtEntersLayer";
+
 QList<QPointer<QWidget>> &layers()
 {
     static QList<QPointer<QWidget>> list;
@@ -86,10 +89,26 @@ QWidget *coveringLayer(const QWidget *widget)
     return nullptr;
 }
 
+// Of the layers over widget, one nothing covers: a screen presented over
+// another that is presented over widget, an alert over all of them.
+QWidget *uppermostLayerOver(const QWidget *widget)
+{
+    QWidget *layer = coveringLayer(widget);
+    for (qsizetype i = 0; layer && i < layers().size(); ++i) {
+        QWidget *above = coveringLayer(layer);
+        if (!above)
+            break;
+        layer = above;
+    }
+    return layer;
+}
+
+// Fields under a layer nested in within (a screen covering another) are
+// not within's to give focus to.
 bool focusable(const QWidget *w, const QWidget *within)
 {
     return w->isEnabled() && w->isVisibleTo(within) && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)
-        && !w->focusProxy();
+        && !w->focusProxy() && !coveringLayer(w);
 }
 
 // The layer's controls in focus-chain order.
@@ -100,6 +119,19 @@ QList<QWidget *> focusChainOf(QWidget *layer)
         if (layer->isAncestorOf(w) && focusable(w, layer))
             chain << w;
     return chain;
+}
+
+// Where focus goes in layer: as it shows, and when something beneath asks.
+QWidget *entryOf(QWidget *layer)
+{
+    const auto *blocker = layer->findChild<InputBlocker *>(QString(), Qt::FindDirectChildrenOnly);
+    if (blocker && blocker->property(kEntersLayer).toBool()) {
+        // A screen back on top gets back the field it had.
+        QWidget *last = layer->focusWidget();
+        return last && last != layer && focusable(last, layer) ? last : layer;
+    }
+    const QList<QWidget *> chain = focusChainOf(layer);
+    return chain.isEmpty() ? layer : chain.first();
 }
 
 // The widget a key event is meant for, when the receiver is not a widget.
@@ -151,11 +183,10 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::FocusIn) {
             QWidget *w = asWidget(watched);
-            if (QWidget *layer = w ? coveringLayer(w) : nullptr) {
+            if (QWidget *layer = w ? uppermostLayerOver(w) : nullptr) {
                 if (!m_refocusing) {
                     m_refocusing = true;
-                    const QList<QWidget *> chain = focusChainOf(layer);
-                    (chain.isEmpty() ? layer : chain.first())->setFocus(Qt::OtherFocusReason);
+                    entryOf(layer)->setFocus(Qt::OtherFocusReason);
                     m_refocusing = false;
                 }
                 // The widget beneath never acts as focused (no caret, no selection).
@@ -211,19 +242,20 @@ private:
 };
 } // namespace
 
-InputBlocker::InputBlocker(QWidget *layer)
+InputBlocker::InputBlocker(QWidget *layer, Entry entry)
     : QObject(layer)
     , m_layer(layer)
 {
     setObjectName(QStringLiteral("inputBlocker"));
+    setProperty(kEntersLayer, entry == Entry::Layer);
 }
 
-void InputBlocker::install(QWidget *layer)
+void InputBlocker::install(QWidget *layer, Entry entry)
 {
     if (!layer || layer->findChild<InputBlocker *>(QString(), Qt::FindDirectChildrenOnly))
         return;
     Gate::ensure();
-    auto *blocker = new InputBlocker(layer);
+    auto *blocker = new InputBlocker(layer, entry);
     layer->installEventFilter(blocker);
     // The layer itself takes focus when it has no control to give it to.
     if (layer->focusPolicy() == Qt::NoFocus)
@@ -265,6 +297,12 @@ bool InputBlocker::eventFilter(QObject *watched, QEvent *event)
         TapGuard::absorbTransition();
         giveFocusBack();
         break;
+    case QEvent::ZOrderChange:
+        // Raised over what it shared its place with (a screen chosen by a
+        // segment, one revealed by a dismissal): on top, it takes focus.
+        if (m_layer->isVisible())
+            takeFocus();
+        break;
     case QEvent::Wheel:
         // A layer scrolls nothing beneath it.
         event->accept();
@@ -280,14 +318,13 @@ void InputBlocker::takeFocus()
     QWidget *focus = QApplication::focusWidget();
     if (focus && (focus == m_layer || m_layer->isAncestorOf(focus)))
         return;
-    if (focus && covers(m_layer, focus))
-        m_focusBefore = focus;
-    else if (!focus || focus->window() != m_layer->window())
-        m_focusBefore = nullptr;
-    else
+    const bool beneath = focus && covers(m_layer, focus);
+    if (focus && !beneath && focus->window() == m_layer->window())
         return; // focus is elsewhere in the window, outside what the layer covers
-    const QList<QWidget *> chain = focusChainOf(m_layer);
-    (chain.isEmpty() ? m_layer : chain.first())->setFocus(Qt::OtherFocusReason);
+    // Raised again while up, it keeps what it first came over.
+    if (!m_focusBefore)
+        m_focusBefore = beneath ? focus : nullptr;
+    entryOf(m_layer)->setFocus(Qt::OtherFocusReason);
 }
 
 void InputBlocker::giveFocusBack()
@@ -296,8 +333,10 @@ void InputBlocker::giveFocusBack()
     const bool inLayer = focus && (focus == m_layer || m_layer->isAncestorOf(focus));
     if (focus && !inLayer)
         return;
-    // Hidden already, so the layer no longer covers what it gives focus to.
-    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled() && !isBlocked(m_focusBefore))
+    // Hidden already, so the layer no longer covers what it gives focus to;
+    // if something came over that meanwhile (a screen presented beneath an
+    // alert), the gate hands focus on to that.
+    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
         m_focusBefore->setFocus(Qt::OtherFocusReason);
     else if (inLayer)
         focus->clearFocus();

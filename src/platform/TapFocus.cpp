@@ -2,6 +2,7 @@
 
 #include "platform/ObjectKind.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabBar>
 #include <QTextEdit>
 
 namespace {
@@ -96,12 +98,19 @@ private:
     bool m_held = false;
 };
 
-void dropClickFocus(QWidget *w)
+// Pressed by keys while it holds focus: a button, a segment bar.
+bool refusesFocus(const QWidget *w)
 {
-    const Qt::FocusPolicy policy = w->focusPolicy();
-    if (!(policy & Qt::ClickFocus) || TapFocus::takesFocusFromTap(w))
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QTabBar *>(w);
+}
+
+// Neither a tap nor Tab gives focus to anything but a field; code still can
+// (an alert takes it so that Escape reaches it).
+void dropFocus(QWidget *w)
+{
+    if (w->focusPolicy() == Qt::NoFocus || TapFocus::takesFocusFromTap(w))
         return;
-    w->setFocusPolicy((policy & Qt::TabFocus) ? Qt::TabFocus : Qt::NoFocus);
+    w->setFocusPolicy(Qt::NoFocus);
 }
 } // namespace
 
@@ -112,6 +121,21 @@ void TapFocus::install()
         return;
     installed = new TapFocus(qApp);
     qApp->installEventFilter(installed);
+    connect(qApp, &QApplication::focusChanged, installed, &TapFocus::focusChanged);
+}
+
+void TapFocus::focusChanged(QWidget *old, QWidget *now)
+{
+    if (m_refusing || !now || !refusesFocus(now))
+        return;
+    // A button holding focus would be pressed by Space, whatever lies over it.
+    m_refusing = true;
+    if (old && old != now && !refusesFocus(old) && old->isVisible() && old->isEnabled()
+        && old->window() == now->window())
+        old->setFocus(Qt::OtherFocusReason);
+    else
+        now->clearFocus();
+    m_refusing = false;
 }
 
 bool TapFocus::takesFocusFromTap(const QWidget *widget)
@@ -132,7 +156,7 @@ bool TapFocus::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
         // Show too: some widgets set their policy again after polishing.
         if (QWidget *w = asWidget(watched)) {
-            dropClickFocus(w);
+            dropFocus(w);
             if (auto *edit = qobject_cast<QLineEdit *>(w))
                 FieldTouch::attach(edit);
         }

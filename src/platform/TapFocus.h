@@ -4,14 +4,15 @@
 
 class QWidget;
 
-// Phone controls: a tap gives keyboard focus to text fields only. Buttons,
-// switches, links, lists and pickers lose their click focus as they are
-// polished (they stay reachable by Tab), so a tap never moves the caret
-// away from the field being edited and never leaves a focus ring behind.
-// Fields never come back with their whole text selected. Fields take taps
-// as a phone's do: a tap places the caret, while a drag or double tap
-// selects nothing (a drag is the page's to scroll), and nothing anywhere
-// opens a desktop context menu.
+// Phone controls: only text fields take keyboard focus. Buttons, switches,
+// links, lists and pickers lose their focus policy as they are polished,
+// so neither a tap nor Tab gives them focus: a tap never moves the caret
+// away from the field being edited, and no key presses a button. Focus
+// given to a button or segment bar from code goes back where it was (or
+// nowhere). Fields never come back with their whole text selected. Fields
+// take taps as a phone's do: a tap places the caret, while a drag or double
+// tap selects nothing (a drag is the page's to scroll), and nothing
+// anywhere opens a desktop context menu.
 class TapFocus : public QObject
 {
     Q_OBJECT
@@ -26,4 +27,7 @@ protected:
 
 private:
     using QObject::QObject;
+    void focusChanged(QWidget *old, QWidget *now);
+
+    bool m_refusing = false;
 };

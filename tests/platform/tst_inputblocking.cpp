@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-enum class Layer { Alert, AlertWithField, Progress, BlockingOverlay, Sheet };
+enum class Layer { Alert, AlertWithField, Progress, BlockingOverlay, Sheet, PresentedScreen };
 
 // A screen with the kinds of control a layer must shield: a text field,
 // a button, a scrolling area and a window-wide shortcut.
@@ -94,6 +94,15 @@ class TestInputBlocking : public QObject
         }
         case Layer::Sheet:
             return new ActionSheet({QStringLiteral("拍照"), QStringLiteral("从相册选择")});
+        case Layer::PresentedScreen: {
+            // Drawn over the screen, which stays shown beneath it.
+            auto *over = new Screen;
+            auto *layout = new QVBoxLayout(over->view());
+            layout->addWidget(new QLineEdit(over->view()));
+            layout->addWidget(new QPushButton(QStringLiteral("取消"), over->view()));
+            scene.screen->presentViewController(over, false);
+            return over->view();
+        }
         }
         return nullptr;
     }
@@ -115,6 +124,7 @@ private Q_SLOTS:
         QTest::newRow("progress overlay") << Layer::Progress << false;
         QTest::newRow("blocking overlay (update prompt, notice, sheet)") << Layer::BlockingOverlay << false;
         QTest::newRow("action sheet") << Layer::Sheet << false;
+        QTest::newRow("presented screen") << Layer::PresentedScreen << false;
         QTest::newRow("progress overlay, deleted") << Layer::Progress << true;
         QTest::newRow("blocking overlay, deleted") << Layer::BlockingOverlay << true;
     }
@@ -175,6 +185,8 @@ private Q_SLOTS:
         } else {
             if (auto *panel = qobject_cast<AlertPanel *>(layer.data()))
                 panel->close();
+            else if (kind == Layer::PresentedScreen)
+                s->dismissViewControllerAnimated(false);
             else
                 layer->hide();
             GuiFixture::settle();
@@ -233,20 +245,76 @@ private Q_SLOTS:
                                      &field);
         int answered = -1;
         connect(panel, &AlertPanel::buttonClicked, this, [&](int index) { answered = index; });
+        bool cancelled = false;
+        connect(panel, &AlertPanel::cancelled, this, [&] { cancelled = true; });
         GuiFixture::settle();
         GuiFixture::typeAtFocus(&scene.window, QStringLiteral("pw"));
         QCOMPARE(panel->textFieldText(), QString("pw"));
-        // Tab walks the alert's own controls and comes round to the field.
-        QList<QWidget *> seen;
+        // Tab stays on the field: the alert's buttons take no focus, so
+        // Space and Return answer nothing (a tap does).
         for (int i = 0; i < 3; ++i) {
             GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
-            seen << QApplication::focusWidget();
+            QCOMPARE(QApplication::focusWidget(), panel->textField());
         }
-        QCOMPARE(seen.last(), panel->textField());
-        GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
-        GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
         GuiFixture::pressKey(&scene.window, Qt::Key_Space);
-        QCOMPARE(answered, 1);
+        GuiFixture::pressKey(&scene.window, Qt::Key_Return);
+        QCOMPARE(panel->textFieldText(), QString("pw "));
+        QCOMPARE(answered, -1);
+        // Escape is the system cancelling it.
+        GuiFixture::pressKey(&scene.window, Qt::Key_Escape);
+        QVERIFY(cancelled);
+        QCOMPARE(answered, -1);
+    }
+
+    // A screen presented over a presented screen: what asks for focus
+    // beneath either of them gets the upper one; dismissed, it hands focus
+    // back to the one beneath.
+    void presentedOverPresentedTheUpperTakesFocus()
+    {
+        Scene scene;
+        const auto present = [](Screen *from) {
+            auto *over = new Screen;
+            auto *layout = new QVBoxLayout(over->view());
+            auto *field = new QLineEdit(over->view());
+            layout->addWidget(field);
+            from->presentViewController(over, false);
+            return over;
+        };
+        Screen *middle = present(scene.screen);
+        Screen *upper = present(middle);
+        GuiFixture::settle();
+        QVERIFY(insideLayer(upper->view()));
+        for (QWidget *beneath : QList<QWidget *>{scene.screen->field, middle->view()->findChild<QLineEdit *>()}) {
+            beneath->setFocus();
+            QVERIFY(insideLayer(upper->view()));
+            GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
+            QVERIFY(insideLayer(upper->view()));
+        }
+        upper->dismissViewControllerAnimated(false);
+        GuiFixture::settle();
+        QVERIFY(insideLayer(middle->view()));
+        scene.screen->field->setFocus();
+        QVERIFY(insideLayer(middle->view()));
+    }
+
+    // A screen presented while an alert is up comes beneath the alert,
+    // which keeps the focus; the screen gets it once the alert goes.
+    void screenPresentedUnderAnAlertLeavesItTheFocus()
+    {
+        Scene scene;
+        auto *panel = new AlertPanel(QStringLiteral("提示"), QStringLiteral("登录已过期"), {QStringLiteral("确定")});
+        GuiFixture::settle();
+        QVERIFY(insideLayer(panel));
+        auto *over = new Screen;
+        auto *field = new QLineEdit(over->view());
+        scene.screen->presentViewController(over, false);
+        GuiFixture::settle();
+        QVERIFY(insideLayer(panel));
+        GuiFixture::typeAtFocus(&scene.window, QStringLiteral("1"));
+        QCOMPARE(field->text(), QString());
+        panel->close();
+        GuiFixture::settle();
+        QVERIFY(insideLayer(over->view()));
     }
 
     void twoLayersTheUpperWins()

@@ -7,6 +7,7 @@
 #include "platform/SwitchButton.h"
 #include "platform/WheelPicker.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -165,12 +166,26 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), s->second);
         QVERIFY(!s->control->hasFocus());
 
-        // Typing still goes to the field, and Tab still moves between fields.
+        // Typing still goes to the field, and Tab still moves between
+        // fields, never to the control.
         GuiFixture::typeAtFocus(&scene.window, QStringLiteral("d"));
         QCOMPARE(s->second->text(), QString("abcd"));
         s->first->setFocus(Qt::MouseFocusReason);
         GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), s->second);
+        for (int i = 0; i < 3; ++i) {
+            GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
+            QVERIFY(!s->control->hasFocus() && !s->control->isAncestorOf(QApplication::focusWidget()));
+        }
+        s->first->setFocus(Qt::MouseFocusReason);
+        GuiFixture::pressKey(&scene.window, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s->second);
+        // A button or segment given focus from code leaves it where it was:
+        // Space never presses one.
+        if (qobject_cast<QAbstractButton *>(s->control) || qobject_cast<QTabBar *>(s->control)) {
+            s->control->setFocus();
+            QCOMPARE(QApplication::focusWidget(), s->second);
+        }
 
         // After Tab the window shows keyboard focus; the next tap ends that,
         // so a sheet or alert opened by a tap shows no focused row.
@@ -256,14 +271,14 @@ private Q_SLOTS:
         QCOMPARE(text(), QString(before).insert(at, QLatin1Char('9')));
     }
 
-    // Focus passed on by Qt (the focused control went away) or by Tab
+    // Focus passed on by Qt (the focused field went away) or by Tab
     // reaches a field with its text as it was, not selected.
     void fieldsComeBackUnselected()
     {
         Scene scene(Control::Button);
         FormScreen *s = scene.screen;
         auto *panel = new QWidget(s->view());
-        auto *inPanel = new QPushButton(QStringLiteral("返回"), panel);
+        auto *inPanel = new QLineEdit(QStringLiteral("搜索"), panel);
         panel->show();
         inPanel->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), inPanel);

@@ -3,6 +3,7 @@
 #include "account/login/AccountNavigation.h"
 #include "account/register/KVTActivateController.h"
 #include "account/register/KVTRegisterController.h"
+#include "platform/InputBlocker.h"
 #include "platform/Storyboard.h"
 #include "service/KVTBaseMethod.h"
 #include "ui/KVTContractController.h"
@@ -55,6 +56,9 @@ void KVTRegisterAndActivateController::viewDidLoad()
     m_activateCon->setDelegate(this);
     stack->addWidget(m_registerCon->view(), 0, 0);
     stack->addWidget(m_activateCon->view(), 0, 0);
+    // The covered child takes no keys: the one on top holds the focus.
+    for (Screen *child : {static_cast<Screen *>(m_registerCon), static_cast<Screen *>(m_activateCon)})
+        InputBlocker::install(child->view(), InputBlocker::Entry::Layer);
     m_activateCon->view()->hide();
     m_shown = m_registerCon;
     m_registerCon->view()->raise();

@@ -189,7 +189,8 @@ void KVTMoreViewController::addAlertView()
         w->show();
         w->raise();
     }
-    m_alert->confirm->setFocus();
+    // The prompt holds focus, none of its buttons: no key dials.
+    m_alert->setFocus();
     // Keys belong to the prompt while it is up.
     qApp->installEventFilter(this);
 }

@@ -286,8 +286,8 @@ private Q_SLOTS:
         QCOMPARE(f.topScreen(), login);
     }
 
-    // While the login is out its overlay takes every key: the focused
-    // button cannot be pressed again from the keyboard.
+    // While the login is out its overlay takes every key: not even a key
+    // sent to the button itself sends a second login.
     void keysUnderTheOverlaySendNoSecondLogin()
     {
         m_service.enqueue("login", FakeService::Answer::envelope(kMember).after(400));
@@ -296,8 +296,7 @@ private Q_SLOTS:
         GuiFixture::settle();
         login->phoneTextF->setText("13800138000");
         login->passWordTextF->setText("demo1234");
-        login->loginBtn->setFocus();
-        GuiFixture::pressKey(f.window(), Qt::Key_Space);
+        GuiFixture::tap(login->loginBtn);
         QVERIFY(m_service.waitForRequest("login"));
         QVERIFY(login->progressOverlay() && login->progressOverlay()->isVisible());
         GuiFixture::pressKey(f.window(), Qt::Key_Space);

@@ -105,8 +105,12 @@ private Q_SLOTS:
         QCOMPARE(prompt->geometry(), QRect((375 - 251) / 2, 200, 251, 180));
         // The prompt shows the number it dials.
         QVERIFY(prompt->message().endsWith("400-000-0000"));
-        // Keys do not reach the page under the prompt.
+        // Keys do not reach the page under the prompt, nor press its buttons.
         QVERIFY(prompt->isAncestorOf(QApplication::focusWidget()));
+        GuiFixture::pressKey(f.window(), Qt::Key_Space);
+        GuiFixture::pressKey(f.window(), Qt::Key_Return);
+        QVERIFY(prompt && prompt->isVisible());
+        QVERIFY(m_opened.isEmpty());
 
         GuiFixture::tap(more->removeBtn(), QPoint(10, 10));
         GuiFixture::settle();
