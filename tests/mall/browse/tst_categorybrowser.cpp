@@ -250,7 +250,7 @@ private Q_SLOTS:
         auto *screen = openBrowser(f, {headed("A", "数码", "a1"), headed("B", "服饰", "b1")});
         QListView *goods = screen->goodsTableView();
 
-        for (const QString &category : {"A", "B"}) {
+        for (const QString &category : {QStringLiteral("A"), QStringLiteral("B")}) {
             if (category == "B") {
                 m_service.enqueueEnvelope(kCategories, QJsonArray{headed("B", "服饰", "b2")});
                 QListView *left = screen->categoryTableView();
